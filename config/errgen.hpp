@@ -1,0 +1,13 @@
+// The fatal-error stop of the model.
+#pragma once
+
+#include <string_view>
+
+namespace shorvex {
+
+// Writes "ERROR: " and the first 73 characters of the message as one console
+// line of exactly 80 characters, then ends the run with exit status 1 after
+// closing every file.  Callers write their explanatory lines first.
+[[noreturn]] void ERRGEN(std::string_view msg);
+
+}  // namespace shorvex

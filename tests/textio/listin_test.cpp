@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "tests/support/child.hpp"
+#include "tests/support/scratch.hpp"
+#include "textio/listin.hpp"
+
+namespace shorvex::textio {
+namespace {
+
+TEST(ListInput, IntegersNullsRepeatsAndSlash) {
+    std::array<std::int32_t, 5> v{-1, -1, -1, -1, -1};
+    ReadResult r = read_text("1, 2,,4 / 9", {std::span<std::int32_t>(v)});
+    EXPECT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.filled, 3);
+    EXPECT_EQ(v, (std::array<std::int32_t, 5>{1, 2, -1, 4, -1}));
+
+    std::array<std::int32_t, 4> w{0, 0, 0, 0};
+    r = read_text("3*7 8", {std::span<std::int32_t>(w)});
+    EXPECT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(w, (std::array<std::int32_t, 4>{7, 7, 7, 8}));
+
+    std::array<float, 3> f{5, 5, 5};
+    r = read_text("2* 1.5", {std::span<float>(f)});
+    EXPECT_EQ(r.status, ReadStatus::Ok);
+    EXPECT_EQ(r.filled, 1);
+    EXPECT_EQ(f, (std::array<float, 3>{5, 5, 1.5f}));
+
+    std::int32_t a = 9, b = 9;
+    r = read_text(",3", {a, b});
+    EXPECT_EQ(a, 9);  // a leading comma is an empty first value
+    EXPECT_EQ(b, 3);
+}
+
+TEST(ListInput, TypesAndErrors) {
+    struct Case {
+        const char* text;
+        ReadStatus want;
+    };
+    std::int32_t i = 0;
+    float x = 0;
+    for (const Case& c : {Case{"1.5", ReadStatus::Error}, Case{"12", ReadStatus::Ok}, Case{"+12", ReadStatus::Ok},
+                          Case{"1e3", ReadStatus::Error}, Case{"abc", ReadStatus::Error},
+                          Case{"99999999999", ReadStatus::Error}, Case{"", ReadStatus::End}}) {
+        EXPECT_EQ(read_text(c.text, {i}).status, c.want) << c.text;
+    }
+    for (const Case& c : {Case{"abc", ReadStatus::Error}, Case{"1.5", ReadStatus::Ok}, Case{"3", ReadStatus::Ok},
+                          Case{".5e1", ReadStatus::Ok}, Case{"2.5D-1", ReadStatus::Ok},
+                          Case{"'1.0'", ReadStatus::Error}, Case{"1e99", ReadStatus::Error},
+                          Case{"nan", ReadStatus::Error}, Case{"-", ReadStatus::Error}}) {
+        EXPECT_EQ(read_text(c.text, {x}).status, c.want) << c.text;
+    }
+    std::int16_t h = 0;
+    EXPECT_EQ(read_text("2330", {h}).status, ReadStatus::Ok);
+    EXPECT_EQ(h, 2330);
+    EXPECT_EQ(read_text("40000", {h}).status, ReadStatus::Error);  // does not fit 16 bits
+
+    bool l = false;
+    for (auto [text, want, value] : {std::tuple{".TRUE.", ReadStatus::Ok, true}, std::tuple{"t", ReadStatus::Ok, true},
+                                     std::tuple{"F", ReadStatus::Ok, false},
+                                     std::tuple{"no", ReadStatus::Error, false}}) {
+        l = !value;
+        EXPECT_EQ(read_text(text, {l}).status, want) << text;
+        if (want == ReadStatus::Ok) {
+            EXPECT_EQ(l, value) << text;
+        }
+    }
+}
+
+TEST(ListInput, PrecisionOfEachItem) {
+    float f = 0;
+    double d = 0;
+    ASSERT_TRUE(read_text("0.1 0.1", {f, d}).ok());
+    EXPECT_EQ(static_cast<double>(f), 0.100000001490116119384765625);
+    EXPECT_EQ(d, 0.1);
+}
+
+TEST(ListInput, TextsAndWords) {
+    float h = 0;
+    FixedText<20> name;
+    std::string word;
+    ReadResult r = read_text("1.5 wave1.dat remark", {h, name});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(h, 1.5f);
+    EXPECT_EQ(name.trimmed(), "wave1.dat");
+
+    r = read_text("\"my waves.dat\" 'it''s'", {name, word});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(name.trimmed(), "my waves.dat");
+    EXPECT_EQ(word, "it's");
+
+    r = read_text("data/run 1/waves.dat,x", {word});  // slashes need no quotes
+    EXPECT_EQ(word, "data/run");
+    r = read_text("/abs/path.dat", {word});
+    EXPECT_EQ(word, "/abs/path.dat");
+
+    FixedText<4> short_text;
+    ASSERT_TRUE(read_text("abcdef", {short_text}).ok());
+    EXPECT_EQ(short_text.view(), "abcd");
+}
+
+TEST(ListInput, TooFewValuesKeepWhatWasRead) {
+    std::int32_t a = 0, b = 0, c = -5;
+    const ReadResult r = read_text("4 5", {a, b, c});
+    EXPECT_EQ(r.status, ReadStatus::End);
+    EXPECT_EQ(r.filled, 2);
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 5);
+    EXPECT_EQ(c, -5);
+}
+
+TEST(ListInput, FileReadsRecordByRecord) {
+    for (const char* eol : {"\n", "\r\n"}) {
+        testing::ScratchDir dir;
+        const std::string e = eol;
+        dir.write("waves.dat", "1 2" + e + "3 4 99" + e + e + "5 6" + e + "7");
+        ASSERT_TRUE(open_unit(Role::WaveDated, 201, "waves.dat"));
+        Stream& s = *unit(Role::WaveDated, 201);
+        std::int32_t a = 0, b = 0, c = 0;
+        EXPECT_TRUE(read_file(s, {a, b, c}).ok());  // spans two records
+        EXPECT_EQ(c, 3);
+        EXPECT_TRUE(read_file(s, {a}).ok());  // the rest of "3 4 99" was skipped
+        EXPECT_EQ(a, 5);
+        EXPECT_TRUE(read_file(s, {a}).ok());  // a last line without a line end counts
+        EXPECT_EQ(a, 7);
+        EXPECT_EQ(read_file(s, {a}).status, ReadStatus::End);
+        close_unit(Role::WaveDated, 201);
+    }
+}
+
+TEST(ListInput, UncheckedReadStopsNamingTheFile) {
+    testing::ScratchDir dir;
+    dir.write("wave1.wav", "20000101 0 1.0 8.0\n");
+    const auto r = testing::run_in_child([] {
+        open_unit(Role::WaveDated, 201, "wave1.wav");
+        std::int32_t date = 0;
+        std::int16_t time = 0;
+        float h = 0, t = 0, z = 0;
+        read_file_or_stop(*unit(Role::WaveDated, 201), {date, time, h, t, z});
+    });
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out, " Cannot read file wave1.wav: end of file\n");
+
+    dir.write("wave2.wav", "20000101 2500x 1.0 8.0 0\n");
+    const auto bad = testing::run_in_child([] {
+        open_unit(Role::WaveDated, 202, "wave2.wav");
+        std::int32_t date = 0;
+        std::int16_t time = 0;
+        read_file_or_stop(*unit(Role::WaveDated, 202), {date, time});
+    });
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_EQ(bad.out.rfind(" Cannot read file wave2.wav: ", 0), 0u) << bad.out;
+}
+
+}  // namespace
+}  // namespace shorvex::textio

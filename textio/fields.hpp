@@ -1,0 +1,78 @@
+// Fixed-width fields of the print and result files, and the records built
+// from them.  A value that does not fit its field is written as w asterisks
+// and the record goes on.  Reals are rounded on their exact binary value with
+// halves away from zero; a negative value that rounds to zero keeps its sign;
+// the zero before the decimal point is dropped only when the field is one
+// column too narrow for it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "textio/streams.hpp"
+#include "textio/text.hpp"
+
+namespace shorvex::textio {
+
+// Integer in w columns (Iw).
+std::string field_i(int w, std::int64_t v);
+// Fixed point in w columns with d decimals (Fw.d); Fw.0 keeps the point.
+std::string field_f(int w, int d, double v);
+// Exponent form with one digit before the point and d decimals in w columns
+// (1PEw.d): "    1.2346E+05" for w = 14, d = 4.
+std::string field_e(int w, int d, double v);
+// Text in w columns (Aw): a longer text is cut to its first w characters, a
+// shorter one right-aligned.
+std::string field_a(int w, std::string_view s);
+
+// One formatted record, built field by field.
+class Record {
+public:
+    Record& i(int w, std::int64_t v) { return put(field_i(w, v)); }
+    Record& f(int w, int d, double v) { return put(field_f(w, d, v)); }
+    Record& e(int w, int d, double v) { return put(field_e(w, d, v)); }
+    Record& a(int w, std::string_view s) { return put(field_a(w, s)); }
+    // Text as it stands (A without a width).
+    Record& a(std::string_view s) { return put(s); }
+    template <std::size_t N>
+    Record& a(const FixedText<N>& s) {
+        return put(s.view());
+    }
+    // n blanks (nX).
+    Record& x(int n) { return put(std::string(static_cast<std::size_t>(n), BLANK)); }
+
+    const std::string& str() const { return s_; }
+    bool empty() const { return s_.empty(); }
+    // Writes the record and starts a new, empty one.
+    void write_to(Sink& sink) {
+        sink.put_record(s_);
+        s_.clear();
+    }
+
+private:
+    Record& put(std::string_view s) {
+        s_ += s;
+        return *this;
+    }
+    std::string s_;
+};
+
+// Writes items 1..n, `per_line` to a record, each as field(i) returns it;
+// the last record holds the remainder.  Nothing is written for n < 1.
+template <class FieldOf>
+void write_table(Sink& sink, int n, int per_line, FieldOf field, std::string_view lead = "") {
+    Record r;
+    int on_line = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (on_line == 0) r.a(lead);
+        r.a(field(i));
+        if (++on_line == per_line) {
+            r.write_to(sink);
+            on_line = 0;
+        }
+    }
+    if (on_line > 0) r.write_to(sink);
+}
+
+}  // namespace shorvex::textio
