@@ -22,6 +22,7 @@ void zero(T& x) {
 }
 template <std::size_t N>
 void zero(Text<N>&) {}  // texts keep their value through the reset
+void zero(std::string&) {}
 template <class T, int N>
 void zero(Arr<T, N>& a) {
     for (T& e : a.v) zero(e);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/array.hpp"
 #include "textio/text.hpp"
@@ -131,7 +132,7 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(i32, U_VCX, Kept)                  \
     M(i32, U_BYP, Kept)                  \
     /* file names */                     \
-    M(Text<255>, CFGNAME, Kept)          \
+    M(std::string, CFGNAME, Kept)        \
     M(Text<255>, DWLFIL, Kept)           \
     M(Text<255>, TIDFIL, Kept)           \
     M(Text<255>, PRTFIL, Kept)           \

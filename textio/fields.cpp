@@ -83,4 +83,43 @@ std::string field_a(int w, std::string_view s) {
     return std::string(static_cast<std::size_t>(w) - s.size(), BLANK) + std::string(s);
 }
 
+bool read_field_i(std::string_view field, std::int32_t& v) {
+    std::int64_t value = 0;
+    bool negative = false;
+    bool sign_allowed = true;
+    for (const char c : field) {
+        if (c == BLANK) continue;
+        if ((c == '+' || c == '-') && sign_allowed) {
+            negative = c == '-';
+            sign_allowed = false;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        sign_allowed = false;
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return false;
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) return false;
+    v = static_cast<std::int32_t>(value);
+    return true;
+}
+
+bool read_field_l(std::string_view field, bool& v) {
+    std::size_t i = 0;
+    while (i < field.size() && field[i] == BLANK) ++i;
+    if (i < field.size() && field[i] == '.') ++i;
+    if (i >= field.size()) return false;
+    const char c = field[i];
+    if (c == 'T' || c == 't') {
+        v = true;
+        return true;
+    }
+    if (c == 'F' || c == 'f') {
+        v = false;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace shorvex::textio

@@ -26,6 +26,14 @@ std::string field_e(int w, int d, double v);
 // shorter one right-aligned.
 std::string field_a(int w, std::string_view s);
 
+// Input fields.  An integer field (Iw) holds an optional sign and digits;
+// blanks anywhere in it are ignored and an all-blank field reads 0.  A logical
+// field (Lw) holds optional blanks, an optional point, then T or F in either
+// case; the rest of the field is ignored.  Anything else is an error (false,
+// the item unchanged).
+bool read_field_i(std::string_view field, std::int32_t& v);
+bool read_field_l(std::string_view field, bool& v);
+
 // One formatted record, built field by field.
 class Record {
 public:

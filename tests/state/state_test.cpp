@@ -92,6 +92,7 @@ template <std::size_t N>
 void mark(Text<N>& t) {
     t = "MARK";
 }
+void mark(std::string& t) { t = "MARK"; }
 template <class T, int N>
 void mark(Arr<T, N>& a) {
     for (T& e : a.v) mark(e);
@@ -129,6 +130,7 @@ template <std::size_t N>
 bool holds(Text<N>& t, bool) {
     return t == std::string_view("MARK").substr(0, N);  // cut to a short text's length
 }
+bool holds(std::string& t, bool) { return t == "MARK"; }
 template <class T, int N>
 bool holds(Arr<T, N>& a, bool marked) {
     for (T& e : a.v)

@@ -114,3 +114,38 @@ TEST(Fields, RecordBuilder) {
 
 }  // namespace
 }  // namespace shorvex::textio
+
+namespace shorvex::textio {
+namespace {
+
+TEST(InputFields, IntegerAndLogical) {
+    struct IntCase {
+        const char* field;
+        bool ok;
+        std::int32_t value;
+    };
+    for (const IntCase& c : {IntCase{"20000101", true, 20000101}, IntCase{"2000 010", true, 2000010},
+                             IntCase{"  -12   ", true, -12}, IntCase{"+7", true, 7}, IntCase{"        ", true, 0},
+                             IntCase{"2 per da", false, 0}, IntCase{"6.0", false, 0}, IntCase{"1-2", false, 0},
+                             IntCase{"12abc", false, 0}}) {
+        std::int32_t v = -99;
+        EXPECT_EQ(read_field_i(c.field, v), c.ok) << c.field;
+        EXPECT_EQ(v, c.ok ? c.value : -99) << c.field;
+    }
+    struct LogCase {
+        const char* field;
+        bool ok;
+        bool value;
+    };
+    for (const LogCase& c : {LogCase{".FALSE.", true, false}, LogCase{"F", true, false}, LogCase{"true", true, true},
+                             LogCase{"  .t", true, true}, LogCase{"no", false, false}, LogCase{"1", false, false}}) {
+        bool v = !c.value;
+        EXPECT_EQ(read_field_l(c.field, v), c.ok) << c.field;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.field;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace shorvex::textio

@@ -1,0 +1,170 @@
+// Completion of a configuration reading: groin order, required content,
+// alongshore expansion of the segment lists, unit switches and the checks of
+// the run dates and intervals.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "config/errgen.hpp"
+#include "config/reader_memory.hpp"
+#include "config/text_helpers.hpp"
+#include "textio/listout.hpp"
+#include "textio/streams.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// Selection sort of a groin list by wall; the permutation records where each
+// entry came from, and the companion lists follow it.  Equal walls may change
+// their order (entries are exchanged, not shifted).
+template <class Walls, class Perm>
+void sort_by_wall(Walls& IX, Perm& INDX, int n) {
+    for (int I = 1; I <= n - 1; ++I) {
+        int K = I;
+        for (int J = I + 1; J <= n; ++J) {
+            if (IX(J) < IX(K)) K = J;
+        }
+        if (K != I) {
+            std::swap(IX(I), IX(K));
+            std::swap(INDX(I), INDX(K));
+        }
+    }
+}
+
+template <class List, class Perm>
+void follow(List& list, const Perm& INDX, int n) {
+    List old = list;
+    for (int J = 1; J <= n; ++J) list(J) = old(INDX(J));
+}
+
+struct Alongshore {
+    Arr<r32, MAXWALL>& V;   // segment values
+    Arr<i32, MAXWALL>& E;   // segment end cells
+    Arr<i32, MAXWALL>& S;   // segment start cells
+    Arr<r32, MAXWALL>& T;   // per-cell (per-wall) target
+    r32 factor;             // conversion of the values
+    const char* value_key;  // keyword of the values
+    const char* end_key;    // keyword of the end cells
+    bool keeps_preset;      // without a value line the target keeps its preset
+    const char* notice;
+};
+
+// Segment I covers cells E(I-1)+1 to E(I); the segment whose end is 0 (none
+// given) or N runs to N+1.  Only the first segment ending that way means the
+// parameter is constant alongshore, which the notice reports.
+void expand(const Alongshore& p, int N) {
+    const int last = std::clamp(N + 1, 1, MAXWALL);
+    const bool write = !p.keeps_preset || cfgmem.value_lines.count(p.value_key) > 0;
+    auto fill = [&](int from, int to, r32 v) {
+        if (!write) return;
+        for (int c = std::max(from, 1); c <= std::min(to, MAXWALL); ++c) p.T(c) = v * p.factor;
+    };
+    p.S(1) = 1;
+    for (int I = 1; I <= last; ++I) {
+        const i32 e = p.E(I);
+        if (e == 0 || e == N) {
+            if (I == 1) reader_notice(p.notice);
+            fill(p.S(I), last, p.V(I));
+            return;
+        }
+        if (e < 1 || e > MAXWALL) {
+            reader_error(std::string(p.end_key) + ": end cell " + std::to_string(e) + " outside 1 to " +
+                         std::to_string(MAXWALL));
+        }
+        if (I < MAXWALL) p.S(I + 1) = e + 1;
+        fill(p.S(I), e, p.V(I));
+    }
+}
+
+// The unit texts "(ft)" and "(m)", in any case and with leading blanks.
+// Returns 2 for feet, 1 for metres, 0 for anything else.
+template <std::size_t N>
+int unit_system(Text<N>& un) {
+    LHJUST(un.chars());
+    LOCASE(un.chars());
+    if (un(2) == 'f' && un(3) == 't') return 2;
+    if (un(2) == 'm') return 1;
+    return 0;
+}
+
+}  // namespace
+
+bool complete_configuration() {
+    auto& cfg = a2cfg;
+    auto& spd = a2spd;
+
+    textio::close_unit(textio::Role::Config, cfg.U_CFG);
+
+    sort_by_wall(spd.IXNDG, cfgmem.INDXNDG, spd.NNDG);
+    follow(spd.YNDG, cfgmem.INDXNDG, spd.NNDG);
+    follow(spd.PNDG, cfgmem.INDXNDG, spd.NNDG);
+    sort_by_wall(spd.IXDG, cfgmem.INDXDG, spd.NDG);
+    follow(spd.YDG, cfgmem.INDXDG, spd.NDG);
+    follow(spd.DDG, cfgmem.INDXDG, spd.NDG);
+    follow(spd.PDG, cfgmem.INDXDG, spd.NDG);
+
+    if (!cfgmem.marker) ERRGEN("Configuration file not targeted for Shorvex");
+    if (cfgmem.SHRINIFIL(1) == ' ') reader_error("Initial Shoreline filename omitted in config file");
+    if (cfgmem.WAVINFIL.blank()) reader_error("WAVEINFILE filename omitted in config file");
+
+    if (cfgmem.diffracting && cfgmem.DDDG == 0.0f) {
+        textio::list(textio::console()) << "Diffracting groin depth file DDG omitted or set to  zero in config file";
+        return false;
+    }
+
+    auto& m = cfgmem;
+    const Alongshore params[] = {
+        {m.K1VARIN, m.IK1NE, m.IK1NS, cfg.K1N, 1.0f, "K1", "IK1END", false,
+         "No IK1END specified. K1 is constant alongshore"},
+        {m.K2VARIN, m.IK2NE, m.IK2NS, cfg.K2N, 1.0f, "K2", "IK2END", false,
+         "No IK2END specified. K2 is constant alongshore"},
+        {m.HCNGFVARIN, m.IHCNGFNE, m.IHCNGFNS, cfg.HCNGF, 1.0f, "HAMP", "IHAMPEND", true,
+         "No IHAMPEND specified. HAMP is constant alongshore"},
+        {m.ZCNGFVARIN, m.IZCNGFNE, m.IZCNGFNS, cfg.ZCNGF, 1.0f, "THETAAMP", "ITHETAAMPEND", true,
+         "No ITHETAAMPEND specified. THETAAMP is constant alongshore"},
+        {m.ZCNGAVARIN, m.IZCNGANE, m.IZCNGANS, cfg.ZCNGA, 0.017453294f, "THETADEL", "ITHETADELEND", true,
+         "No ITHETADELEND specified. THETADEL is constant alongshore"},
+        {m.ABHVARIN, m.IABHNE, m.IABHNS, cfg.ABH, 1.0f, "BERMHT", "IBERMHTEND", false,
+         "No IBERMHTEND specified. BERMHT is constant alongshore"},
+        {m.DCLOSVARIN, m.IDCLOSNE, m.IDCLOSNS, cfg.DCLOS, 1.0f, "DCLOS", "IDCLOSEND", false,
+         "No IDCLOSEND specified. DCLOS is constant alongshore"},
+    };
+    for (const Alongshore& p : params) expand(p, spd.NX);
+
+    if (cfg.PRTOUT && cfg.PRTFIL(1) == ' ') reader_error("PRTFILE filename omitted in config file");
+
+    cfg.IPRWARN = cfg.PRWARN ? 1 : 0;
+
+    switch (unit_system(cfg.SHVUN)) {
+        case 2:
+            cfg.IUNITSYS = 2;
+            cfg.FEETUNITS = true;
+            cfg.VOLUN = "CY";
+            break;
+        case 1:
+            cfg.IUNITSYS = 1;
+            cfg.FEETUNITS = false;
+            cfg.VOLUN = "M3";
+            break;
+        default:
+            reader_error("SHVUNITS must be (ft) or (m)");
+    }
+    switch (unit_system(cfg.WAVUN)) {
+        case 2:
+            cfg.WAVHFAC = 0.3048f;
+            break;
+        case 1:
+            cfg.WAVHFAC = 1.0f;
+            break;
+        default:
+            reader_error("WAVUNITS must be (ft) or (m)");
+    }
+
+    if (cfg.SIMDATE < cfg.SIMDATS) reader_error("SIMDATE must be >= SIMDATS");
+    if (!(cfg.DT > 0.0f)) reader_error("DT must be > 0.");
+    if (!(cfg.DTSAVE > 0.0f)) reader_error("DTSAVE must be > 0.");
+    return true;
+}
+
+}  // namespace shorvex

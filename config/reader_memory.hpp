@@ -1,0 +1,56 @@
+// What the configuration reader keeps for itself: the segment lists of the
+// alongshore parameters and the groin permutations, which persist from one
+// reading to the next, and the items of the current reading that only the
+// reader and its completion use.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "state/groups.hpp"
+
+namespace shorvex {
+
+struct CfgReaderMemory {
+    // Segment values, segment end cells and segment start cells of the seven
+    // alongshore parameters; kept between readings.
+    Arr<r32, MAXWALL> K1VARIN, K2VARIN, HCNGFVARIN, ZCNGFVARIN, ZCNGAVARIN, ABHVARIN, DCLOSVARIN;
+    Arr<i32, MAXWALL> IK1NE, IK2NE, IHCNGFNE, IZCNGFNE, IZCNGANE, IABHNE, IDCLOSNE;
+    Arr<i32, MAXWALL> IK1NS, IK2NS, IHCNGFNS, IZCNGFNS, IZCNGANS, IABHNS, IDCLOSNS;
+
+    // Order of the groins as read; permuted by the sort at completion.
+    Arr<i32, MAXSTRUCT> INDXNDG, INDXDG;
+
+    // Duration of the next dredging volume, days (value of the latest DRDAY line).
+    r32 DRDAYI = 0.0f;
+    // Value of IDB1, which nothing else reads.
+    i32 IDB1 = 0;
+
+    // Items of the current reading.
+    Text<255> SHRINIFIL, SHRREGFIL, WAVINFIL;
+    bool marker = false;          // a SHORVEX line was read
+    bool diffracting = false;     // an IXDG line was read
+    r32 DDDG = 0.0f;              // value of the latest DDG line
+    bool drday_given = false;     // a DRDAY line came before
+    // Running counts and read temporaries of the repeatable keys, by keyword.
+    std::unordered_map<std::string, int> count;
+    std::unordered_map<std::string, i32> itemp;
+    std::unordered_map<std::string, r32> rtemp;
+    // The alongshore keys whose lines gave at least one value.
+    std::unordered_set<std::string> value_lines;
+};
+
+extern CfgReaderMemory cfgmem;
+
+// The completion that runs when the line loop meets the end of the file.
+bool complete_configuration();
+
+// A notice of the reader, written as a 73-character text to the console and
+// then to the print file when one is open.
+void reader_notice(std::string_view text);
+
+// Stops the run through the error stop with the message given.
+[[noreturn]] void reader_error(std::string_view message);
+
+}  // namespace shorvex
