@@ -50,6 +50,10 @@ using Text = textio::FixedText<N>;
 // Array types of the tables, named <element>_<extents>; Lazy and Dyn name the
 // arrays whose storage is taken only when used.
 using I32_250 = Arr<i32, 250>;
+// The breakwater endpoint list: two ends for each of 125 breakwaters and a
+// virtual endpoint at each model end.
+inline constexpr int MAXDBEND = 2 * MAXDB + 2;
+using I32_252 = Arr<i32, MAXDBEND>;
 using I32_500 = Arr<i32, 500>;
 using I32_1000 = Arr<i32, 1000>;
 using I32_4000 = Arr<i32, 4000>;
@@ -58,6 +62,7 @@ using I32_25000 = Arr<i32, 25000>;
 using I32_3_250 = Arr2<i32, 3, 250>;
 using R32_9 = Arr<r32, 9>;
 using R32_250 = Arr<r32, 250>;
+using R32_252 = Arr<r32, MAXDBEND>;
 using R32_500 = Arr<r32, 500>;
 using R32_1000 = Arr<r32, 1000>;
 using R32_4000 = Arr<r32, 4000>;
@@ -295,8 +300,8 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(R32_4001, BPVOLNEG, Kept)                 \
     /* structure state */                       \
     M(i32, IDBON, Kept)                         \
-    M(I32_250, IXDB, Zero)                      \
-    M(R32_250, YDB, Zero)                       \
+    M(I32_252, IXDB, Zero)                      \
+    M(R32_252, YDB, Zero)                       \
     M(I32_3_250, IXDBTP, Zero)                  \
     M(I32_4001, LDB, Zero)                      \
     M(R32_4001, QDB, Zero)                      \

@@ -1,6 +1,8 @@
 #include "tests/config/cfgdump.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -11,97 +13,6 @@
 #include "textio/streams.hpp"
 
 namespace shorvex::testing {
-
-namespace {
-
-std::string num(float v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.9g", static_cast<double>(v));
-    return b;
-}
-std::string num(double v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    return b;
-}
-std::string num(std::int32_t v) { return std::to_string(v); }
-std::string num(std::int16_t v) { return std::to_string(v); }
-std::string num(bool v) { return v ? "T" : "F"; }
-template <std::size_t N>
-std::string num(const Text<N>& t) {
-    return "\"" + std::string(t.trimmed()) + "\"";
-}
-std::string num(const std::string& t) { return "\"" + t + "\""; }
-
-template <class T>
-bool is_zero(const T& v) {
-    if constexpr (std::is_arithmetic_v<T>) {
-        return v == T{};
-    } else {
-        return v.blank();
-    }
-}
-
-// Non-zero elements 1..n of a 1-D array, equal neighbours folded into runs.
-template <class Get>
-void runs(std::ostream& out, const std::string& name, int n, Get get) {
-    int i = 1;
-    while (i <= n) {
-        const auto v = get(i);
-        int j = i;
-        while (j + 1 <= n && get(j + 1) == v) ++j;
-        if (!is_zero(v)) {
-            out << name << "(" << i;
-            if (j > i) out << ":" << j;
-            out << ") = " << num(v) << "\n";
-        }
-        i = j + 1;
-    }
-}
-
-struct Dumper {
-    std::ostream& out;
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    void item(const std::string& name, T& v) {
-        out << name << " = " << num(v) << "\n";
-    }
-    template <std::size_t N>
-    void item(const std::string& name, Text<N>& v) {
-        out << name << " = " << num(v) << "\n";
-    }
-    void item(const std::string& name, std::string& v) { out << name << " = " << num(v) << "\n"; }
-    template <class T, int N>
-    void item(const std::string& name, Arr<T, N>& a) {
-        runs(out, name, N, [&](int i) { return a(i); });
-    }
-    template <class T, int N1, int N2>
-    void item(const std::string& name, Arr2<T, N1, N2>& a) {
-        for (int j = 1; j <= N2; ++j) {
-            runs(out, name + "(*," + std::to_string(j) + ")", N1, [&](int i) { return a(i, j); });
-        }
-    }
-    template <class T, int N>
-    void item(const std::string& name, LazyArr<T, N>& a) {
-        if (a.allocated()) runs(out, name, N, [&](int i) { return a(i); });
-    }
-    template <class T, int N1, int N2>
-    void item(const std::string& name, LazyArr2<T, N1, N2>& a) {
-        if (!a.allocated()) return;
-        for (int i = 1; i <= N1; ++i) {
-            runs(out, name + "(" + std::to_string(i) + ",*)", N2, [&](int j) { return a(i, j); });
-        }
-    }
-    template <class T, int N1, int N2>
-    void item(const std::string& name, DynArr2<T, N1, N2>& a) {
-        out << name << ".extents = " << a.extent1() << "," << a.extent2() << "\n";
-        for (int j = 1; j <= a.extent2(); ++j) {
-            runs(out, name + "(*," + std::to_string(j) + ")", a.extent1(), [&](int i) { return a(i, j); });
-        }
-    }
-};
-
-}  // namespace
 
 void dump_state(std::ostream& out, const AdaptiveStepArgs& step_in, const BudgetArgs& budget_in, bool result) {
     Dumper d{out};
@@ -149,7 +60,7 @@ void dump_state(std::ostream& out, const AdaptiveStepArgs& step_in, const Budget
     out << "result = " << (result ? "T" : "F") << "\n";
 }
 
-ConfigRun run_config(const std::string& config, int realisations, bool v1) {
+ConfigRun run_case(const std::string& config, const std::function<void(std::ostream&)>& body) {
     {
         std::ofstream f("case.cfg", std::ios::binary);
         f << config;
@@ -157,17 +68,9 @@ ConfigRun run_config(const std::string& config, int realisations, bool v1) {
     std::remove("dump.txt");
     ConfigRun run;
     const ChildResult r = run_in_child([&] {
-        if (v1) set_release(Release::V1);
         std::ofstream dump("dump.txt");
-        for (int k = 1; k <= realisations; ++k) {
-            reset_state();
-            AdaptiveStepArgs step;
-            BudgetArgs budget;
-            const bool ok = GETCFG("case.cfg", step, budget);
-            dump << "=== realisation " << k << "\n";
-            dump_state(dump, step, budget, ok);
-            dump.flush();
-        }
+        body(dump);
+        dump.flush();
         textio::stop_run(0);
     });
     run.console = r.out;
@@ -177,6 +80,21 @@ ConfigRun run_config(const std::string& config, int realisations, bool v1) {
     ss << in.rdbuf();
     run.dump = ss.str();
     return run;
+}
+
+ConfigRun run_config(const std::string& config, int realisations, bool v1) {
+    return run_case(config, [&](std::ostream& dump) {
+        if (v1) set_release(Release::V1);
+        for (int k = 1; k <= realisations; ++k) {
+            reset_state();
+            AdaptiveStepArgs step;
+            BudgetArgs budget;
+            const bool ok = GETCFG("case.cfg", step, budget);
+            dump << "=== realisation " << k << "\n";
+            dump_state(dump, step, budget, ok);
+            dump.flush();
+        }
+    });
 }
 
 std::string dump_value(const std::string& dump, const std::string& name, int realisation) {
@@ -189,6 +107,31 @@ std::string dump_value(const std::string& dump, const std::string& name, int rea
     if (at == std::string::npos || (to != std::string::npos && at > to)) return "<none>";
     const std::size_t start = at + key.size();
     return dump.substr(start, dump.find('\n', start) - start);
+}
+
+std::vector<std::string> dump_array(const std::string& dump, const std::string& name, int n) {
+    std::vector<std::string> values(static_cast<std::size_t>(std::max(n, 0)), "0");
+    const std::string head = "=== realisation 1\n";
+    std::size_t from = dump.find(head);
+    if (from == std::string::npos) return values;
+    from += head.size();
+    std::size_t to = dump.find("=== realisation", from);
+    if (to == std::string::npos) to = dump.size();
+    std::istringstream in(dump.substr(from, to - from));
+    const std::string open = name + "(";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(open, 0) != 0) continue;
+        // "name(i) = v" or "name(i:j) = v"
+        const std::size_t close = line.find(") = ", open.size());
+        if (close == std::string::npos) continue;
+        const std::string range = line.substr(open.size(), close - open.size());
+        const std::string value = line.substr(close + 4);
+        const std::size_t colon = range.find(':');
+        const int first = std::atoi(range.substr(0, colon).c_str());
+        const int last = colon == std::string::npos ? first : std::atoi(range.substr(colon + 1).c_str());
+        for (int i = std::max(first, 1); i <= std::min(last, n); ++i) values[static_cast<std::size_t>(i - 1)] = value;
+    }
+    return values;
 }
 
 }  // namespace shorvex::testing

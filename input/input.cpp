@@ -1,0 +1,209 @@
+// Input preparation, stage 1: units, dates, step counts and grid.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "config/errgen.hpp"
+#include "input/stages.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace input_detail {
+
+void fatal(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) textio::list(textio::console()) << line;
+    ERRGEN(*lines.begin());
+}
+
+void fatal_limit(std::string_view line1, std::string_view line2, i32 limit) {
+    textio::list(textio::console()) << line1;
+    textio::list(textio::console()) << line2;
+    textio::list(textio::console()) << " MAXIMUM NUMBER IS " << limit;
+    ERRGEN(line1);
+}
+
+void warn(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) textio::list(textio::console()) << line;
+}
+
+namespace {
+
+// Splits YYYYMMDD by integer division; the day is held as a real.
+void split_date(i32 date, i32& year, i32& month, r32& day) {
+    year = date / 10000;
+    month = date / 100 - 100 * year;
+    day = static_cast<r32>(date - 100 * month - 10000 * year);
+}
+
+// Days from the start date to a later end date.  Every year divisible by 4
+// is a leap year; which years' 29 February lie in the run depends only on
+// the two months.
+i32 day_count(const InputArgs& a, i32 YE, i32 ME, r32 DE) {
+    const i32 MON = a.MON;
+    i32 S = 0;
+    for (int k = std::min(MON, ME); k <= std::max(MON, ME) - 1; ++k) S += static_cast<i32>(a.DPM(k));
+    const i32 D = static_cast<i32>(DE - a.DAY);
+    i32 NDAYS = MON <= ME ? D + S : D - S;
+    NDAYS += 365 * (YE - a.YEAR);
+    i32 first = 0;
+    i32 last = 0;
+    if (MON <= 2 && ME > 2) {
+        first = a.YEAR;
+        last = YE;
+    } else if (MON > 2 && ME > 2) {
+        first = a.YEAR + 1;
+        last = YE;
+    } else if (MON <= 2 && ME <= 2) {
+        first = a.YEAR;
+        last = YE - 1;
+    } else {
+        first = a.YEAR + 1;
+        last = YE - 1;
+    }
+    for (i32 y = first; y <= last; ++y) {
+        if (y % 4 == 0) ++NDAYS;
+    }
+    return NDAYS;
+}
+
+void positive_or_stop(bool ok, std::string_view key) {
+    if (ok) return;
+    const std::string line = " ERROR. \"" + std::string(key) + "\" MUST BE GREATER THAN ZERO.";
+    fatal({line, " PLEASE CORRECT YOUR .cfg FILE."});
+}
+
+}  // namespace
+
+r32 prepare_run_control(InputArgs& a) {
+    auto& cfg = a2cfg;
+    auto& spd = a2spd;
+
+    if (cfg.IUNITSYS == 1) {
+        cfg.FLEN = 1.0f;
+        cfg.FYD = 1.0f;
+    } else if (cfg.IUNITSYS == 2) {
+        cfg.FLEN = 0.3048f;
+        cfg.FYD = 0.9144f;
+    } else {
+        textio::list(textio::console()) << " ERROR. WRONG VALUE ON \"SHVUNITS\".";
+        textio::list(textio::console()) << " MUST BE \"ft\" OR \"m\".";
+        textio::list(textio::console()) << " PLEASE CORRECT YOUR .cfg FILE.";
+        ERRGEN("ERROR. WRONG VALUE ON \"SHVUNITS\".");
+    }
+    const r32 FYD3 = cfg.FYD * cfg.FYD * cfg.FYD;
+
+    if (spd.IINLSW == 1) {
+        for (int I = 1; I <= spd.NINL; ++I) {
+            for (auto* v : {&spd.VVSE, &spd.VVSF, &spd.VVSBL, &spd.VVSBR, &spd.VVSAL, &spd.VVSAR, &spd.VVSEQ,
+                            &spd.VVSFQ, &spd.VVSBQL, &spd.VVSBQR, &spd.VVSAQL, &spd.VVSAQR}) {
+                (*v)(I) = (*v)(I) * FYD3;
+            }
+        }
+    }
+    if (spd.IDREDSW == 1) {
+        for (int I = 1; I <= spd.NINL; ++I) {
+            for (int J = 1; J <= spd.NDRED; ++J) spd.DREDV(I, J) = spd.DREDV(I, J) * FYD3;
+        }
+    }
+
+    a.TLPD = 24.0f / cfg.DT;
+
+    if (a.step.DTADAPT == 1) {
+        if (a.step.DTMIN == 0.0) a.step.DTMIN = 1.0e-4;
+        if (a.step.DTMAX == 0.0f) a.step.DTMAX = cfg.DT;
+        if (a.step.NSTABDTMIN == 0.0f) a.step.NSTABDTMIN = 28.0f;
+        a.step.NSTABDTMIN = a.step.NSTABDTMIN * a.TLPD;
+    }
+
+    a.SIMDTS = cfg.SIMDATS;
+    a.SIMDTE = cfg.SIMDATE;
+    split_date(a.SIMDTS, a.YEAR, a.MON, a.DAY);
+    const auto bad_start = [] {
+        fatal({" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", " PLEASE CORRECT YOUR .cfg FILE."});
+    };
+    if (a.MON > 12 || a.DAY > 31.0f) bad_start();
+
+    r32 run_steps = 0.0f;
+    if (a.SIMDTE > a.SIMDTS) {
+        i32 YE = 0;
+        i32 ME = 0;
+        r32 DE = 0.0f;
+        split_date(a.SIMDTE, YE, ME, DE);
+        // The month table has twelve entries: a month outside 1..12 in a date
+        // run cannot be counted.
+        if (a.MON < 1) bad_start();
+        if (ME < 1 || ME > 12 || DE > 31.0f) {
+            fatal({" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", " PLEASE CORRECT YOUR .cfg FILE."});
+        }
+        a.NDAYS = day_count(a, YE, ME, DE);
+        run_steps = static_cast<r32>(a.NDAYS) * a.TLPD;
+        a.NTS = static_cast<i32>(std::lround(run_steps));
+    } else if (a.SIMDTE < 18000000) {
+        a.NTS = a.SIMDTE;
+        run_steps = static_cast<r32>(a.NTS);
+    } else {
+        fatal({" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
+               " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
+    }
+
+    if (cfg.NOUT > MAXPRINT) {
+        fatal_limit(" ERROR. TOO MANY INTERMEDIATE PRINT-OUTS REQUESTED.",
+                    " PLEASE CHANGE VALUE OF \"NOUT\" IN START FILE.", MAXPRINT);
+    }
+
+    for (int I = 1; I <= MAXWALL; ++I) {
+        cfg.ABH(I) = cfg.ABH(I) * cfg.FLEN;
+        cfg.DCLOS(I) = cfg.DCLOS(I) * cfg.FLEN;
+    }
+
+    a.NN = spd.NX;
+    if (spd.NX > MAXCELL) {
+        fatal_limit(" ERROR. TOO MANY SHORELINE CELLS.", " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE.",
+                    MAXCELL);
+    }
+    // Without cells there is no coast to model, and later stages would
+    // address cell 0.
+    if (spd.NX < 1) {
+        fatal({" ERROR. NO SHORELINE CELLS.", " PLEASE GIVE THE NUMBER OF CELLS \"NX\" IN YOUR .cfg FILE."});
+    }
+
+    if (spd.DX(1) != -1.0f) {
+        positive_or_stop(spd.DX(1) > 0.0f, "DX");
+        const r32 width = spd.DX(1) * cfg.FLEN;
+        for (int I = 1; I <= spd.NX; ++I) spd.DX(I) = width;
+    }
+
+    // Values that would turn the model's divisions into infinities.
+    positive_or_stop(cfg.GAMMA > 0.0f, "GAMMA");
+    positive_or_stop(cfg.D50 > 0.0f, "D50");
+    for (int I = 1; I <= spd.NX; ++I) {
+        if (!(cfg.DCLOS(I) + cfg.ABH(I) > 0.0f)) {
+            fatal({" ERROR. DEPTH OF CLOSURE PLUS BERM HEIGHT MUST BE GREATER THAN ZERO",
+                   " ON EVERY CELL. PLEASE CORRECT \"DCLOS\" OR \"BERMHT\" IN YOUR .cfg FILE."});
+        }
+    }
+
+    a2dim.NCELL = a.NN;
+    a.IBEG = 1;
+    return run_steps;
+}
+
+}  // namespace input_detail
+
+void InputArgs::reset() {
+    *this = InputArgs{};
+    const r32 days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int k = 1; k <= 12; ++k) DPM(k) = days[k - 1];
+}
+
+bool INPUT(std::string_view CFGFILE, InputArgs& a) {
+    a2spd.ISSTART = 1;
+    if (!GETCFG(CFGFILE, a.step, a.budget)) return false;
+    const r32 run_steps = input_detail::prepare_run_control(a);
+    input_detail::prepare_groins_and_breakwaters(a);
+    input_detail::prepare_ends_tips_and_fills(a, run_steps);
+    return true;
+}
+
+}  // namespace shorvex

@@ -1,0 +1,27 @@
+// The three stages of input preparation and their shared way of failing.
+#pragma once
+
+#include <initializer_list>
+#include <string_view>
+
+#include "input/input.hpp"
+
+namespace shorvex::input_detail {
+
+// Writes each line to the console as a list-directed line, then stops the run
+// through the error stop with the first line as the summary.
+[[noreturn]] void fatal(std::initializer_list<std::string_view> lines);
+
+// The same, with a last line " MAXIMUM NUMBER IS " followed by the limit.
+[[noreturn]] void fatal_limit(std::string_view line1, std::string_view line2, i32 limit);
+
+// Lines written to the console; the run goes on.
+void warn(std::initializer_list<std::string_view> lines);
+
+// Stage 1 returns the run length in steps before rounding (the day count
+// times the steps per day, or the step count).
+r32 prepare_run_control(InputArgs& a);
+void prepare_groins_and_breakwaters(InputArgs& a);
+void prepare_ends_tips_and_fills(InputArgs& a, r32 run_steps);
+
+}  // namespace shorvex::input_detail

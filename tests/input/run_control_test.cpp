@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+
+#include "input/stages.hpp"
+#include "tests/input/input_harness.hpp"
+#include "tests/support/scratch.hpp"
+
+namespace shorvex {
+namespace {
+
+using testing::beach_config;
+using testing::dump_value;
+using testing::fatal_console;
+using testing::run_input;
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The run-control stage on its own, in process, for checks over many dates.
+class RunControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_state();
+        a.reset();
+        a2cfg.IUNITSYS = 1;
+        a2cfg.DT = 3.0f;
+        a2cfg.GAMMA = 0.78f;
+        a2cfg.D50 = 0.3f;
+        a2spd.NX = 10;
+        a2spd.DX(1) = 50.0f;
+        for (int i = 1; i <= 10; ++i) a2cfg.DCLOS(i) = 8.0f;
+    }
+    r32 run(i32 start, i32 end) {
+        a2cfg.SIMDATS = start;
+        a2cfg.SIMDATE = end;
+        return input_detail::prepare_run_control(a);
+    }
+    InputArgs a;
+};
+
+TEST_F(RunControl, WorkedDatesAndSteps) {
+    struct Case {
+        i32 start, end;
+        r32 dt;
+        i32 days, steps;
+    };
+    for (const Case& c : {Case{20000101, 20010101, 3.0f, 366, 2928}, Case{19990115, 20000315, 24.0f, 425, 425},
+                          Case{19000101, 19010101, 24.0f, 366, 366},  // 1900 counts as a leap year
+                          Case{20000301, 20010301, 24.0f, 365, 365},  // starts after the leap day
+                          Case{20000215, 20010301, 24.0f, 380, 380},  // starts before it
+                          Case{20000101, 20000102, 9.6f, 1, 3}}) {    // 2.5 steps rounds to 3
+        SetUp();
+        a2cfg.DT = c.dt;
+        run(c.start, c.end);
+        EXPECT_EQ(a.NDAYS, c.days) << c.start << " " << c.end;
+        EXPECT_EQ(a.NTS, c.steps) << c.start << " " << c.end;
+    }
+    SetUp();
+    EXPECT_EQ(run(1000, 1000), 1000.0f);  // equal values below 18,000,000 count steps
+    EXPECT_EQ(a.NTS, 1000);
+    EXPECT_EQ(a.MON, 10);
+    EXPECT_EQ(a.DAY, 0.0f);
+}
+
+TEST_F(RunControl, DayCountIsTheCalendarDifference) {
+    using namespace std::chrono;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> day(0, 365 * 198);
+    const sys_days base = sys_days{year{1901} / January / 1};
+    for (int n = 0; n < 3000; ++n) {
+        sys_days d1 = base + days{day(rng)};
+        sys_days d2 = base + days{day(rng)};
+        if (d1 == d2) continue;
+        if (d2 < d1) std::swap(d1, d2);
+        const year_month_day a1{d1}, a2d{d2};
+        const auto pack = [](const year_month_day& y) {
+            return int(y.year()) * 10000 + int(unsigned(y.month())) * 100 + int(unsigned(y.day()));
+        };
+        SetUp();
+        run(pack(a1), pack(a2d));
+        EXPECT_EQ(a.NDAYS, (d2 - d1).count()) << pack(a1) << " " << pack(a2d);
+    }
+}
+
+TEST_F(RunControl, AdaptiveDefaults) {
+    a.step.DTADAPT = 1;
+    a2cfg.DT = 6.0f;
+    run(20000101, 20000201);
+    EXPECT_EQ(a.step.DTMIN, 1.0e-4);
+    EXPECT_EQ(a.step.DTMAX, 6.0f);
+    EXPECT_EQ(a.step.NSTABDTMIN, 112.0f);
+
+    SetUp();
+    a.step.DTADAPT = 0;
+    run(20000101, 20000201);
+    EXPECT_EQ(a.step.DTMIN, 0.0);
+    EXPECT_EQ(a.step.NSTABDTMIN, 0.0f);
+}
+
+TEST_F(RunControl, FeetConversions) {
+    a2cfg.IUNITSYS = 2;
+    a2spd.DX(1) = 100.0f;
+    a2spd.DX(2) = 7.0f;  // only the first value of a uniform grid counts
+    a2spd.IINLSW = 1;
+    a2spd.NINL = 1;
+    a2spd.VVSE(1) = 1000.0f;
+    a2spd.IDREDSW = 1;
+    a2spd.NDRED = 1;
+    a2spd.DREDV(1, 1) = 10.0f;
+    a2cfg.ABH(4001) = 10.0f;
+    run(20000101, 20000201);
+    const r32 f = 0.3048f;
+    const r32 y3 = 0.9144f * 0.9144f * 0.9144f;
+    EXPECT_NEAR(y3, 0.764555f, 1e-6f);
+    for (int i = 1; i <= 10; ++i) EXPECT_EQ(a2spd.DX(i), 100.0f * f);
+    EXPECT_EQ(a2spd.DX(1), 30.48f);
+    EXPECT_EQ(a2spd.VVSE(1), 1000.0f * y3);
+    EXPECT_EQ(a2spd.DREDV(1, 1), 10.0f * y3);
+    EXPECT_EQ(a2cfg.DCLOS(1), 8.0f * f);
+    EXPECT_EQ(a2cfg.ABH(4001), 10.0f * f);  // the whole array
+    EXPECT_EQ(a2dim.NCELL, 10);
+    EXPECT_EQ(a.IBEG, 1);
+}
+
+TEST_F(RunControl, VariableGridKeepsItsMarker) {
+    a2spd.DX(1) = -1.0f;
+    a2spd.DX(2) = 33.0f;
+    run(20000101, 20000201);
+    EXPECT_EQ(a2spd.DX(1), -1.0f);
+    EXPECT_EQ(a2spd.DX(2), 33.0f);
+}
+
+TEST(InputFatal, RunControlChecks) {
+    testing::ScratchDir dir;
+    std::string prdates;
+    for (int i = 0; i < 501; ++i) prdates += "PRDATE: 20000601\n";
+    struct Case {
+        std::string extra;
+        std::string tail;
+    };
+    const std::vector<Case> cases = {
+        {"SIMDATS: 20001301\nSIMDATE: 20011301\n",
+         fatal_console({" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", " PLEASE CORRECT YOUR .cfg FILE."})},
+        {"SIMDATE: 20000101\n", fatal_console({" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
+                                               " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."})},
+        {prdates, testing::fatal_console_limit(" ERROR. TOO MANY INTERMEDIATE PRINT-OUTS REQUESTED.",
+                                               " PLEASE CHANGE VALUE OF \"NOUT\" IN START FILE.", 500)},
+        {"NX: 4001\n", testing::fatal_console_limit(" ERROR. TOO MANY SHORELINE CELLS.",
+                                                    " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE.", 4000)},
+        {"NX: 0\n", fatal_console({" ERROR. NO SHORELINE CELLS.",
+                                   " PLEASE GIVE THE NUMBER OF CELLS \"NX\" IN YOUR .cfg FILE."})},
+        {"GAMMA: 0\n",
+         fatal_console({" ERROR. \"GAMMA\" MUST BE GREATER THAN ZERO.", " PLEASE CORRECT YOUR .cfg FILE."})},
+        {"D50: -0.2\n", fatal_console({" ERROR. \"D50\" MUST BE GREATER THAN ZERO.", " PLEASE CORRECT YOUR .cfg FILE."})},
+        {"DX: 0\n", fatal_console({" ERROR. \"DX\" MUST BE GREATER THAN ZERO.", " PLEASE CORRECT YOUR .cfg FILE."})},
+        {"DCLOS: 10 -1.5\nIDCLOSEND: 50\n",
+         fatal_console({" ERROR. DEPTH OF CLOSURE PLUS BERM HEIGHT MUST BE GREATER THAN ZERO",
+                        " ON EVERY CELL. PLEASE CORRECT \"DCLOS\" OR \"BERMHT\" IN YOUR .cfg FILE."})},
+    };
+    for (const Case& c : cases) {
+        const auto r = run_input(beach_config(c.extra));
+        EXPECT_EQ(r.exit_code, 1) << c.extra;
+        EXPECT_TRUE(ends_with(r.console, c.tail)) << c.extra << "\n--- got:\n" << r.console << "--- want tail:\n"
+                                                   << c.tail;
+    }
+}
+
+TEST(InputLimits, FiveHundredPrintDatesAndFourThousandCellsPass) {
+    testing::ScratchDir dir;
+    std::string prdates;
+    for (int i = 0; i < 500; ++i) prdates += "PRDATE: 20000601\n";
+    const auto r = run_input(beach_config(prdates + "NX: 4000\n"));
+    EXPECT_EQ(r.exit_code, 0) << r.console;
+    EXPECT_EQ(dump_value(r.dump, "a2dim.NCELL"), "4000");
+    EXPECT_EQ(dump_value(r.dump, "a2spd.DX(1:4000)"), "50");
+    EXPECT_EQ(dump_value(r.dump, "in.NTS"), "2928");
+    EXPECT_EQ(dump_value(r.dump, "in.NDAYS"), "366");
+}
+
+}  // namespace
+}  // namespace shorvex
