@@ -14,6 +14,7 @@
 #include <string>
 
 #include "config/errgen.hpp"
+#include "config/print_file.hpp"
 #include "config/reader_memory.hpp"
 #include "config/text_helpers.hpp"
 #include "textio/fields.hpp"
@@ -33,7 +34,7 @@ void reader_notice(std::string_view text) {
     const Text<73> ERMSG(text);
     textio::list(textio::console()) << ERMSG;
     // Before the print file is named there is no file for the copy.
-    if (textio::Stream* prt = textio::unit(Role::Print, a2cfg.U_PRT)) textio::list(*prt) << ERMSG;
+    textio::list(print_file()) << ERMSG;
 }
 
 void reader_error(std::string_view message) {

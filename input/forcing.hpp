@@ -1,0 +1,53 @@
+// The time-varying forcing: offshore wave records on every cell wall, the
+// water-level series and the tidal-current series.
+#pragma once
+
+#include "state/groups.hpp"
+#include "textio/streams.hpp"
+
+namespace shorvex {
+
+using WallArray = Arr<r32, MAXWALL>;
+
+// The wave of the current wave interval on walls 1..NX+1: every station's
+// record (read from its wave file, or drawn in Monte Carlo wave mode) is
+// cleaned, interpolated along the coast, turned into the model's angle with
+// the change factors and capped at a deep-water steepness of 0.142.  T, HZ,
+// ZZDEG and ZZDEGROTBACK receive the values of wall NX+1.
+//
+// Returns true when a dated wave file ran out in this call and was read again
+// from its first record at or after the start date (the driver reports that).
+bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& T, r32& HZ, r32& ZZDEG,
+           i32& IWARNW, i32 NX, const WallArray& XCOORD, WallArray& ZRFPRTOUT, r32& ZZDEGROTBACK,
+           const WallArray& YREGANG, i32 DATUT);
+
+// Monte Carlo wave mode: while a drawing routine is set, WAVIN draws every
+// station's record with it instead of reading the wave files, and writes each
+// draw to the wave log.  Release 1.1 never draws.
+using RandomWaveDraw = void (*)(r32& H, r32& T, r32& A);
+void set_random_waves(RandomWaveDraw draw, textio::Sink* log);
+
+// Reads the water-level series, converts it to metres and derives and checks
+// its record interval.  Every failure stops the run; the result is true.
+bool GETWLIN(i32& IERR);
+
+// Reads the tidal-current series of every station and interpolates each record
+// onto walls 1..N+1 (TMPTIDE, sized to the run).  WALLS receives the number of
+// walls filled, N+1.  Every failure stops the run; the result is true.
+bool GETTIDIN(i32& WALLS, i32& IERR);
+
+// The tidal current of a wall for a record of the series; zero past its end.
+r32 tidal_current(int wall, int record);
+
+// Record interval in steps: the nearest whole number to interval / DT, and
+// at least 1, since it serves as a divisor.
+i32 interval_steps(r32 interval, r32 dt);
+
+// Reference depth per wall from equally spaced stations (a mode nothing turns
+// on: the driver uses the station depths as they are).
+void DEPIN(WallArray& DRF, i32 ISM, i32 IS, i32 LSTOP, i32 ISTASP, i32 NCELL, r32 FLEN);
+
+// An empty routine that nothing calls.
+void GETWVIN();
+
+}  // namespace shorvex

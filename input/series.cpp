@@ -1,0 +1,70 @@
+#include "input/series.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "config/errgen.hpp"
+#include "config/print_file.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace forcing_detail {
+
+namespace {
+
+// Days since a fixed origin in the civil calendar (any date gives a number,
+// so unset records cannot fault).
+std::int64_t day_number(i32 date) {
+    std::int64_t y = date / 10000;
+    const std::int64_t m = date / 100 % 100;
+    const std::int64_t d = date % 100;
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t mp = (m + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe;
+}
+
+std::int64_t minutes_of_day(i16 hhmm) {
+    const std::int64_t h = static_cast<std::int64_t>(static_cast<r32>(hhmm) / 100.0f);
+    return 60 * h + (hhmm - 100 * h);
+}
+
+}  // namespace
+
+r32 record_interval(i32 date1, i16 time1, i32 date2, i16 time2) {
+    const std::int64_t minutes =
+        (day_number(date2) - day_number(date1)) * 1440 + minutes_of_day(time2) - minutes_of_day(time1);
+    return static_cast<r32>(minutes) / 60.0f;
+}
+
+void check_interval(r32 interval, r32 dt, const IntervalMessages& m) {
+    auto stop = [](const char* const (&lines)[2], const char* summary) {
+        textio::list(print_file()) << lines[0];
+        textio::list(print_file()) << lines[1];
+        ERRGEN(summary);
+    };
+    if (interval > 6.0f) stop(m.over_six, m.over_six_summary);
+    if (dt > interval) stop(m.below_step, m.below_step_summary);
+    const r32 rest = std::fmod(interval * 1000.0f, dt * 1000.0f);
+    if (!(rest == 0.0f)) stop(m.not_multiple, m.not_multiple_summary);
+}
+
+void stop_with(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) textio::list(textio::console()) << line;
+    ERRGEN(*lines.begin());
+}
+
+}  // namespace forcing_detail
+
+i32 interval_steps(r32 interval, r32 dt) {
+    const r32 q = interval / dt;
+    if (!(q >= 1.5f)) return 1;
+    if (q >= 2.0e9f) return 2000000000;
+    return static_cast<i32>(std::lround(q));
+}
+
+}  // namespace shorvex

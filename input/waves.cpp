@@ -1,0 +1,171 @@
+// Wave records per station, cleaned and carried onto every cell wall.
+#include <string>
+
+#include "config/print_file.hpp"
+#include "input/series.hpp"
+#include "textio/fields.hpp"
+#include "textio/listin.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+using forcing_detail::stop_with;
+
+// The current record of every station; kept between calls.
+Arr<r32, MAXWALL> HIN, TIN, AIN;
+Arr<i32, MAXWALL> YMD1NOW;
+Arr<i16, MAXWALL> HM1NOW;
+
+RandomWaveDraw random_draw = nullptr;
+textio::Sink* wave_log = nullptr;
+
+std::string station_text(int k) { return std::to_string(k); }
+
+// A station whose file was opened in the other form (its WAVEID line gave a
+// record count that disagrees with the last one) has no stream here.
+textio::Stream& station_stream(int k, bool dated) {
+    using textio::Role;
+    textio::Stream* s = textio::unit(dated ? Role::WaveDated : Role::WaveConstant, (dated ? 200 : 100) + k);
+    if (s) return *s;
+    const textio::Stream* other = textio::unit(dated ? Role::WaveConstant : Role::WaveDated, (dated ? 100 : 200) + k);
+    if (other) {
+        stop_with({" ERROR. WAVE FILE " + other->name() + " OF STATION " + station_text(k) + " IS GIVEN IN THE",
+                   std::string(dated ? " CONSTANT FORM (RECORD COUNT 0) WHILE THE LAST WAVEID LINE GIVES DATED RECORDS."
+                                     : " DATED FORM WHILE THE LAST WAVEID LINE GIVES A RECORD COUNT OF 0."),
+                   " ALL WAVEID LINES MUST AGREE ON THE FORM OF THE WAVE FILES."});
+    }
+    stop_with({" ERROR. NO WAVE FILE FOR WAVE STATION " + station_text(k) + ".",
+               " PLEASE GIVE A WAVEID LINE FOR EVERY STATION OF \"NUMWAVES\" IN YOUR .cfg FILE."});
+}
+
+// The stations must be usable before any record is read.
+void check_stations(int NX) {
+    const auto& xrw = a2xrw;
+    if (xrw.NWFIL < 1 || xrw.NWFIL > MAXWALL) {
+        stop_with({" ERROR. THE NUMBER OF WAVE STATIONS \"NUMWAVES\" MUST LIE BETWEEN 1 AND 4001.",
+                   " PLEASE CORRECT YOUR .cfg FILE."});
+    }
+    for (int k = 1; k <= xrw.NWFIL; ++k) {
+        if (xrw.IWBND(k) < 1 || xrw.IWBND(k) > NX + 1) {
+            stop_with({" ERROR. WAVE STATION " + station_text(k) + " LIES OUTSIDE THE CALCULATION GRID.",
+                       " PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE."});
+        }
+    }
+}
+
+// Next record of a dated file at or after the start date.  A file that runs
+// out is read again from its start; returns true when that happened.
+bool read_dated(int k, textio::Stream& s) {
+    bool cycled = false;
+    for (;;) {
+        const textio::ReadResult r = textio::read_file(s, {YMD1NOW(k), HM1NOW(k), HIN(k), TIN(k), AIN(k)});
+        if (r.status == textio::ReadStatus::Error) textio::fail_read(s.name(), r.detail);
+        if (r.status == textio::ReadStatus::End) {
+            if (r.filled > 0) textio::fail_read(s.name(), "end of file within a record");
+            if (cycled) textio::fail_read(s.name(), "no wave record at or after the start date");
+            s.rewind();
+            cycled = true;
+            continue;
+        }
+        if (YMD1NOW(k) >= a2cfg.SIMDATS) return cycled;
+    }
+}
+
+void draw(int k, i32 DATUT) {
+    random_draw(HIN(k), TIN(k), AIN(k));
+    if (wave_log) {
+        textio::Record r;
+        r.x(1).i(10, DATUT).x(1).f(9, 3, HIN(k)).x(1).f(9, 3, TIN(k)).x(1).f(9, 3, AIN(k));
+        r.write_to(*wave_log);
+    }
+}
+
+// Height 0, period 0.1, direction 0.
+void calm(int k) {
+    HIN(k) = 0.0f;
+    TIN(k) = 0.1f;
+    AIN(k) = 0.0f;
+}
+
+void clean(int k) {
+    if (HIN(k) < 0.1f || TIN(k) < 0.1f || HIN(k) > 98.0f || TIN(k) > 98.0f) {
+        calm(k);
+    } else if (AIN(k) > 90.0f || AIN(k) < -90.0f) {
+        ++a2other.NOFFWAV;
+        calm(k);
+    }
+}
+
+}  // namespace
+
+void set_random_waves(RandomWaveDraw draw_routine, textio::Sink* log) {
+    random_draw = draw_routine;
+    wave_log = log;
+}
+
+bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& T, r32& HZ, r32& ZZDEG,
+           i32& IWARNW, i32 NX, const WallArray& XCOORD, WallArray& ZRFPRTOUT, r32& ZZDEGROTBACK,
+           const WallArray& YREGANG, i32 DATUT) {
+    const auto& xrw = a2xrw;
+    const auto& cfg = a2cfg;
+    const r32 PI = a2dim.PI;
+    const bool dated = a2osw.NWAVREC > 0;
+    const bool montecarlo = random_draw != nullptr && !is_v1();
+    check_stations(NX);
+
+    bool cycled = false;
+    for (int k = 1; k <= xrw.NWFIL; ++k) {
+        if (!dated) {
+            textio::Stream& s = station_stream(k, false);
+            s.rewind();
+            if (montecarlo) {
+                draw(k, DATUT);
+            } else {
+                textio::read_file_or_stop(s, {HIN(k), TIN(k), AIN(k)});
+            }
+        } else if (montecarlo) {
+            draw(k, DATUT);
+        } else {
+            cycled = read_dated(k, station_stream(k, true)) || cycled;
+        }
+        clean(k);
+    }
+
+    forcing_detail::along_stations(xrw.NWFIL, xrw.IWBND, NX, XCOORD, [&](int I, int l, int r, r32 f) {
+        const r32 H = HIN(l) + (HIN(r) - HIN(l)) * f;
+        const r32 TT = TIN(l) + (TIN(r) - TIN(l)) * f;
+        const r32 A = AIN(l) + (AIN(r) - AIN(l)) * f;
+        const r32 D = xrw.WMDEP(l) + (xrw.WMDEP(r) - xrw.WMDEP(l)) * f;
+        const r32 Aprime = cfg.IREG == 1 ? A - YREGANG(I) * 180.0f / PI : A;
+
+        HRF(I) = H * cfg.HCNGF(I) * cfg.WAVHFAC;
+        TRF(I) = TT;
+        ZRFPRTOUT(I) = A;
+        ZRF(I) = Aprime * PI / 180.0f * cfg.ZCNGF(I) + cfg.ZCNGA(I);
+        DRF(I) = D;
+
+        const r32 L0 = 1.56f * (TRF(I) * TRF(I));
+        if (HRF(I) / L0 > 0.142f) {
+            HRF(I) = 0.142f * L0;
+            if (cfg.IPRWARN == 1 || IWARNW == 0) {
+                textio::Sink& prt = print_file();
+                textio::list(prt) << "WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS.";
+                textio::list(prt) << " WAVE HEIGHT REDUCED TO MATCH HZ/LZ = 0.142";
+                textio::list(prt) << " GIVING HZ = " << HRF(I) / cfg.FLEN;
+                textio::list(prt);
+                if (IWARNW == 0) IWARNW = 1;
+                if (IWARNW == -1) IWARNW = 2;
+            }
+        }
+
+        T = TRF(I);
+        HZ = HRF(I);
+        ZZDEG = ZRF(I) * 180.0f / PI;
+        ZZDEGROTBACK = (A * PI / 180.0f * cfg.ZCNGF(I) + cfg.ZCNGA(I)) * 180.0f / PI;
+    });
+    return cycled;
+}
+
+}  // namespace shorvex
