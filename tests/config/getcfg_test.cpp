@@ -368,7 +368,7 @@ TEST(ConfigReader, EveryRealisationReadsTheSame) {
                                "IXDG: 3\nYDG: 5\nDDG: 2\n"
                                "TRANDB: 0.4\nKTMETDB: 2\nD50DB: 0.35\nHDB: 2\nDTWL: 1\n"
                                "ISWBEG: 10\nISWEND: 20\nSWY1: 100\nSWY2: 120\n"
-                               "QBP: 0.1\nYADD: ,\n"
+                               "QBP: 0.1\nYADD: ,\nYADD: 2\n"
                                "IINLS: 5\nINLNAME: North inlet\nJBCL: 0.5\nIMOR: 3\nDRDAY: 10\nDREDV: 24000\n"
                                "VVSEQ: 0\nIVOXAV1: 3\nIVOXAV2: 8\nPRDATE: 20000601\n"
                                "TIDEFILE: 5 10 beach.tid\n";
