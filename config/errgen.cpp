@@ -16,4 +16,9 @@ void ERRGEN(std::string_view msg) {
     textio::stop_run(1);
 }
 
+void stop_with_text(std::string_view text) {
+    textio::console().put_record(text);
+    textio::stop_run(1);
+}
+
 }  // namespace shorvex

@@ -10,4 +10,8 @@ namespace shorvex {
 // closing every file.  Callers write their explanatory lines first.
 [[noreturn]] void ERRGEN(std::string_view msg);
 
+// A stop with a text of its own: the text on a console line as it stands,
+// then the end of the run with exit status 1 after closing every file.
+[[noreturn]] void stop_with_text(std::string_view text);
+
 }  // namespace shorvex

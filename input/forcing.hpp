@@ -7,8 +7,6 @@
 
 namespace shorvex {
 
-using WallArray = Arr<r32, MAXWALL>;
-
 // The wave of the current wave interval on walls 1..NX+1: every station's
 // record (read from its wave file, or drawn in Monte Carlo wave mode) is
 // cleaned, interpolated along the coast, turned into the model's angle with

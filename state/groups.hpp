@@ -47,6 +47,9 @@ using r64 = double;
 template <std::size_t N>
 using Text = textio::FixedText<N>;
 
+// A value per cell wall (or per cell, where entry N+1 is used too).
+using WallArray = Arr<r32, MAXWALL>;
+
 // Array types of the tables, named <element>_<extents>; Lazy and Dyn name the
 // arrays whose storage is taken only when used.
 using I32_250 = Arr<i32, 250>;

@@ -1,0 +1,77 @@
+// Averages of the undiffracted breaking wave over a realisation, printed at
+// its last step.  Diagnostic only.
+#include <cmath>
+
+#include "config/print_file.hpp"
+#include "textio/fields.hpp"
+#include "textio/listout.hpp"
+#include "waves/waves.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// Per wall: breaking height (user's unit), angle to the shoreline and the
+// transport rate those waves would drive.
+WallArray HSUM, ZBSSUM, HZSUM_RATE;
+
+void table(textio::Sink& out, const WallArray& v, int n, r32 factor) {
+    textio::write_table(out, n, 10, [&](int i) { return textio::field_f(7, 2, v(i) * factor); });
+}
+
+}  // namespace
+
+void reset_wave_statistics() {
+    HSUM.fill(0.0f);
+    ZBSSUM.fill(0.0f);
+    HZSUM_RATE.fill(0.0f);
+}
+
+void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i32 NS, i32 NTS,
+            const WallArray& KAP1N) {
+    const int N = a2dim.NCELL;
+    const r32 FLEN = a2cfg.FLEN;
+    for (int I = 1; I <= N + 1; ++I) {
+        // A shoreline angle of 900 or more carries a flag of 999.
+        const r32 Z = ZSC(I) >= 900.0f ? ZSC(I) - 999.0f : ZSC(I);
+        const r32 A = ZBR(I) - Z;
+        HSUM(I) += HBR(I) / FLEN;
+        ZBSSUM(I) += A;
+        HZSUM_RATE(I) += HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * std::sin(2.0f * A);
+    }
+    if (NS != NTS) return;
+
+    textio::Sink& prt = print_file();
+    textio::list(prt);
+    textio::list(prt);
+    textio::list(prt) << " ********************";
+    textio::list(prt) << " OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS";
+    textio::list(prt) << " N.B. THESE VALUES ARE NOT SMOOTHED!";
+    const r32 steps = static_cast<r32>(NTS);
+    for (int I = 1; I <= N + 1; ++I) {
+        HSUM(I) = HSUM(I) / steps;
+        ZBSSUM(I) = ZBSSUM(I) * 180.0f / a2dim.PI / steps;
+        HZSUM_RATE(I) = HZSUM_RATE(I) / steps;
+    }
+    const bool feet = FLEN < 0.5f;
+    textio::list(prt) << (feet ? " AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS (FT)."
+                               : " AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS (M).");
+    table(prt, HSUM, N + 1, 1.0f);
+    textio::list(prt);
+    textio::list(prt) << " AVERAGE UNDIFFRACTED BREAKING WAVE ANGLE TO SHORELINE (DEG)";
+    table(prt, ZBSSUM, N + 1, 1.0f);
+    textio::list(prt);
+    if (feet) {
+        textio::list(prt) << " AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES *100 (YARDS3/SEC)";
+        const r32 FYD = a2cfg.FYD;
+        textio::write_table(prt, N + 1, 10, [&](int i) {
+            return textio::field_f(7, 2, HZSUM_RATE(i) * 100.0f / (FYD * FYD * FYD));
+        });
+    } else {
+        textio::list(prt) << " AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES *100 (M3/SEC)";
+        table(prt, HZSUM_RATE, N + 1, 100.0f);
+    }
+    textio::list(prt);
+}
+
+}  // namespace shorvex

@@ -1,0 +1,64 @@
+// Wave transformation: linear-wave kernels, breaking, the offshore contour,
+// the wave windows between structure tips, the energy sum over windows and
+// the undiffracted breaking-wave statistics.  Single precision throughout.
+#pragma once
+
+#include "state/groups.hpp"
+
+namespace shorvex {
+
+// The nine-term dispersion series F(y), y = k0 h, with (kh)^2 = y F(y).
+r32 dispersion_series(r32 y);
+
+// Wave number WK, n = group speed / phase speed CN and group speed CG for a
+// period T and a depth D, from the explicit dispersion series (with its own
+// g = 9.81 and pi = 3.14159).  A depth below 0.01 gives a wave length of 0.1.
+void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK);
+
+// Carries a wave (wave number, height, angle, group speed) to the depth D2
+// over straight parallel contours whose normal has the angle ZREF: Snell's
+// law, refraction and shoaling.  K0 and SIGMA of the shared state must belong
+// to the wave's period.  Leaves the shoaling coefficient in the shared KS.
+void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2, r32& Z2, r32& CG2);
+
+// The wave at incipient breaking at one wall, in one explicit step from the
+// reference wave (KRF, HRF, TRF, ZRF and n = CN at the reference depth; ZOC
+// the contour normal).  CGRF and DRF are not read.
+void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 CGRF, r32 DRF, r32 CN, r32& KBR, r32& HBR, r32& ZBR, r32& CGBR,
+           r32 ZOC, r32 GAMMA);
+
+// Breaker search by bisection on the depth with SNELL; nothing calls it.
+void FINDBR(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 D1, r32& WK2, r32& H2, r32& Z2, r32& CG2, r32 ZREF, i32& IERR);
+
+// The offshore contour: the shoreline smoothed twice by a moving average of
+// ISMOOTH cells (made odd in place) with straight ramps at both ends, then
+// moved 300 m seaward.
+void OFFIN(const Arr<r64, MAXCELL>& YIN, Arr<r32, MAXCELL>& YOUT, i32 NCELL, i32& ISMOOTH);
+
+// Cuts the coast into wave windows between consecutive structure tips and
+// gives each its transmission: 1.0 open water, a breakwater's coefficient, or
+// -1.0 blocked by a groin.  TRANDB holds the per-breakwater coefficients on
+// entry and the per-window values on exit.  IWIND is the processing order
+// (partly transmitting windows last), IOWIND the open windows in that order.
+void WINDOW(i32 NCELL, i32& NEW, Arr<i32, MAXTIP>& IXTP, Arr<r32, MAXTIP>& YTP, Arr<r32, MAXTIP>& DTP,
+            Arr<r32, 1000>& TRANDB, i32& NOEW, i32& NTP, Arr<i32, MAXWINDOW>& IWIND, Arr<i32, MAXWINDOW>& IOWIND,
+            Arr<i32, MAXWALL>& LAS);
+
+// Adds one open window's breaking waves (walls ISTART..ISTOP) to the energy
+// sums; the call for the last open window (IOEW = NOEW) turns the sums into
+// the combined height HBTOT and angle ZBTOT on every wall 1..NCELL+1.
+void HZSUM(const WallArray& HB, WallArray& HBTOT, const WallArray& ZB, WallArray& ZBTOT, i32 IOEW, i32 NOEW,
+           i32 ISTART, i32 ISTOP, i32 NCELL, const WallArray& ZSC);
+
+// An empty routine that nothing calls.
+void SHVVIS(i32 a, i32 b);
+
+// Sums the undiffracted breaking wave of every wall over the steps of a
+// realisation; at NS = NTS prints the averages to the print file.
+void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i32 NS, i32 NTS,
+            const WallArray& KAP1N);
+
+// Brings the sums of WAVSTA back to zero; part of the per-realisation reset.
+void reset_wave_statistics();
+
+}  // namespace shorvex
