@@ -1,0 +1,102 @@
+// Sources of the shoreline balance: beach fills and sand bypassing.
+#include <algorithm>
+#include "shoreline/shoreline.hpp"
+
+namespace shorvex {
+
+namespace {
+bool cell_in_grid(int J) { return J >= 1 && J <= a2dim.NCELL; }
+}  // namespace
+
+void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
+           const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
+           i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX, const WallArray& DCLOS,
+           const WallArray& ABH) {
+    for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
+        if (!(BFDATS(k) <= NUM && NUM < BFDATE(k))) continue;
+        for (int J = IBFS(k); J <= IBFE(k); ++J) {
+            if (!cell_in_grid(J)) continue;
+            Y(J) = Y(J) + static_cast<r64>(YADD(k));
+            const r32 V = DX(J) * YADD(k) * (DCLOS(J) + ABH(J));
+            if (YADD(k) > 0.0f) {
+                BFVOLPOS(J) = BFVOLPOS(J) + V;
+            } else {
+                BFVOLNEG(J) = BFVOLNEG(J) + V;
+            }
+        }
+    }
+}
+
+r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {
+    const auto& spd = a2spd;
+    if (spd.BFDATS(1) > 18000000) {
+        auto split = [](i32 date, i32& y, i32& m, i32& d) {
+            y = date / 10000;
+            m = date / 100 - 100 * y;
+            d = date - 100 * m - 10000 * y;
+        };
+        i32 Y1 = 0, M1 = 0, D1 = 0, Y2 = 0, M2 = 0, D2 = 0;
+        split(spd.BFDATS(k), Y1, M1, D1);
+        split(spd.BFDATE(k), Y2, M2, D2);
+        i32 S = 0;
+        if (M2 > M1) {
+            for (int m = M1; m <= M2 - 1; ++m) S += static_cast<i32>(DPM(std::clamp(m, 1, 12)));
+        } else if (M2 < M1) {
+            for (int m = M1 - 1; m >= M2; --m) S -= static_cast<i32>(DPM(std::clamp(m, 1, 12)));
+        }
+        const i32 L = 365 * (Y2 - Y1) + S + (D2 - D1);
+        return static_cast<r32>(L) * TLPD;
+    }
+    // A window of step numbers acts from its start up to the step before its end.
+    return static_cast<r32>(spd.BFDATE(k) - spd.BFDATS(k));
+}
+
+void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
+            const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
+            i32 NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT) {
+    for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
+        if (!(BPDATS(k) <= NUM && NUM < BPDATE(k))) continue;
+        for (int J = IBPS(k); J <= IBPE(k); ++J) {
+            if (!cell_in_grid(J)) continue;
+            QQ(J) = QQ(J) + QBP(k) / 3600.0 / static_cast<r64>(NWAVES);
+            const r32 V = static_cast<r32>(QBP(k) * static_cast<r64>(DX(J)) * static_cast<r64>(DT));
+            if (QBP(k) > 0.0) {
+                BPVOLPOS(J) = BPVOLPOS(J) + V;
+            } else {
+                BPVOLNEG(J) = BPVOLNEG(J) + V;
+            }
+        }
+    }
+}
+
+void BPASS1(SourceArray& QQ, i32 IBPS, i32 IBPE, i32& DATS1, i32& DATE1, i32& DATS2, i32& DATE2, r32 FLEN, r32 FYD,
+            i32 NWAVES, i32& IBPFLH, i32& /*IERR*/, i32& IBPTIPTR, const Arr<i32, MAXSTRUCT>& BPIDATS,
+            const Arr<i32, MAXSTRUCT>& BPIDATE, LazyArr2<r64, MAXSTRUCT, MAXWALL>& QNUBP, i32 NBPI) {
+    auto period = [](int p) { return p >= 1 && p <= MAXSTRUCT; };
+    if (IBPFLH == 0) {
+        IBPTIPTR = IBPTIPTR + 1;
+        if (period(IBPTIPTR)) {
+            DATS1 = BPIDATS(IBPTIPTR);
+            DATE1 = BPIDATE(IBPTIPTR);
+        }
+        IBPFLH = 1;
+        return;
+    }
+    const r32 factor = FYD * FYD * FYD / FLEN / 3600.0f / static_cast<r32>(NWAVES);
+    if (period(IBPTIPTR)) {
+        int K = 1;
+        for (int J = IBPS; J <= IBPE; ++J, ++K) {
+            if (cell_in_grid(J) && K <= MAXWALL) QQ(J) = QNUBP(IBPTIPTR, K);
+        }
+        for (int J = IBPS; J <= IBPE; ++J) {
+            if (cell_in_grid(J)) QQ(J) = QQ(J) * static_cast<r64>(factor);
+        }
+    }
+    if (IBPTIPTR + 1 > NBPI) IBPTIPTR = 0;
+    if (period(IBPTIPTR + 1)) {
+        DATS2 = BPIDATS(IBPTIPTR + 1);
+        DATE2 = BPIDATE(IBPTIPTR + 1);
+    }
+}
+
+}  // namespace shorvex

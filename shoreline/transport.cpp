@@ -1,0 +1,248 @@
+// The transport step: longshore transport rate at every wall, its
+// corrections at structures and model ends, and the shoreline update.
+#include <algorithm>
+#include <cmath>
+
+#include "shoreline/shoreline.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// Work arrays of the step, rebuilt in every call.
+CellArray DD;     // time factor per cell, s/m
+WallArray UM;     // orbital velocity at breaking
+WallArray VWAVE;  // wave-driven current: K1 term minus K2 term
+WallArray VWIND;  // wind-driven current, always 0
+WallArray VL;     // total longshore current
+WallArray ALPHA;  // breaking angle to the shoreline
+WallArray FAC;    // high-angle factor of each wall
+CellArrayD YOLD;  // shoreline at the start of the call
+
+// Ratio KAP1N / K1N of the driver's first transport coefficient.
+constexpr r32 KAP1N_PER_K1 = 1.0f / (16.0f * 2.3620732f);
+
+// The alongshore difference of UM squared that drives the K2 term, by the
+// first rule that applies: none at the ends of the range, at exposed
+// diffracting groins, trapped walls and attached breakwater cells; one-sided
+// next to groins, attached cells and on walls 2 and N; central otherwise;
+// none where a cell used by the difference has reached the breakwater line.
+r32 height_gradient(const TranseArgs& a, int I) {
+    const auto& spd = a2spd;
+    const auto& LDG = a.LDG;
+    const auto& LDB = spd.LDB;
+    const auto& Y = spd.Y;
+    const auto& DBY = a.DBY;
+    const int N = a2dim.NCELL;
+    // The end walls have a cell on one side only.
+    if (I <= 1 || I >= N + 1) return 0.0f;
+    if (spd.ITRAP(I) == 1) return 0.0f;
+    if (I == a.ISTART || I == a.ISTOP || LDG(I) == 1 || LDG(I) == 3 || LDB(I) == -1) return 0.0f;
+    if (std::abs(LDG(I + 1)) == 1 || I == N || std::abs(LDG(I + 1)) == 3 || LDB(I + 1) == -1) {
+        if (Y(I) >= DBY(I) || Y(I - 1) >= DBY(I - 1)) return 0.0f;
+        return 2.0f * (UM(I) * UM(I) - UM(I - 1) * UM(I - 1));
+    }
+    if (std::abs(LDG(I - 1)) == 1 || I == a.IBEG + 1 || std::abs(LDG(I - 1)) == 3 || LDB(I - 1) == -1) {
+        if (Y(I + 1) >= DBY(I + 1) || Y(I) >= DBY(I)) return 0.0f;
+        return 2.0f * (UM(I + 1) * UM(I + 1) - UM(I) * UM(I));
+    }
+    if (Y(I + 1) >= DBY(I + 1) || Y(I - 1) >= DBY(I - 1)) return 0.0f;
+    return UM(I + 1) * UM(I + 1) - UM(I - 1) * UM(I - 1);
+}
+
+// The open-beach rate of wall I (before any correction).
+r32 wall_rate(const TranseArgs& a, int I) {
+    const auto& cfg = a2cfg;
+    const r32 G = a2dim.G;
+    const r32 GAMMA = cfg.GAMMA;
+    const int N = a2dim.NCELL;
+    ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
+    const r32 DUM2 = height_gradient(a, I);
+    const r32 width = I == a.ISTOP ? a2spd.DX(I - 1) : a2spd.DX(std::min(I, N));
+    const r32 HB = a.HBTOT(I);
+    const r32 root = std::sqrt(1.416f / GAMMA / G);
+    const r32 K1 = cfg.K1N(I);
+    if (K1 != 0.0f) {
+        const r32 CF = K1 / 2.7f;
+        const r32 VK1 = (K1 / CF) * UM(I) * std::sin(ALPHA(I));
+        const r32 VK2 = (cfg.K2N(I) / CF) * UM(I) * 4.0f / GAMMA / G / width * 0.5f * DUM2 / a.SLOPE;
+        VWAVE(I) = VK1 - VK2;
+        VWIND(I) = 0.0f;
+        VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
+        return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * a.KAP1N(I) / K1 * CF * std::cos(ALPHA(I)) * VL(I) * root;
+    }
+    // Without a K1 term the factors K1 cancels from are taken out first, so
+    // the K2 term keeps its finite share: (KAP1N / 2.7) (K2 / (K1 / 2.7))
+    // is K2 times KAP1N / K1.
+    const r32 VK1 = 2.7f * UM(I) * std::sin(ALPHA(I));
+    const r32 VK2 = cfg.K2N(I) * KAP1N_PER_K1 * UM(I) * 4.0f / GAMMA / G / width * 0.5f * DUM2 / a.SLOPE;
+    VWAVE(I) = VK1;
+    VWIND(I) = 0.0f;
+    VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
+    const r32 driving = a.KAP1N(I) / 2.7f * VL(I) - VK2;
+    return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * std::cos(ALPHA(I)) * driving * root;
+}
+
+}  // namespace
+
+void depth_factor(CellArray& D) {
+    const r32 DDT = a2cfg.DT * 3600.0f;
+    for (int I = 1; I <= a2spd.NX; ++I) D(I) = DDT / (a2cfg.DCLOS(I) + a2cfg.ABH(I));
+}
+
+void transport_rates(TranseArgs& a) {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int N = a2dim.NCELL;
+    const r32 PI = a2dim.PI;
+    for (int I = 1; I <= N + 1; ++I) {
+        a.Q(I) = 0.0f;
+        spd.QDB(I) = 0.0f;
+        a.QLSUM(I) = 0.0f;
+        a.QRSUM(I) = 0.0f;
+        a.QGSUM(I) = 0.0f;
+        UM(I) = std::sqrt(cfg.GAMMA * a2dim.G * a.HBTOT(I) * 0.25f / 1.416f);
+        ALPHA(I) = 0.0f;
+        FAC(I) = 0.0f;
+    }
+    a.IBEG = 1;
+
+    int IG = 1;  // the next groin of the merged list
+    auto next_groin_wall = [&] { return IG <= spd.NGR ? spd.IXGR(IG) : -1; };
+    for (int I = a.IBEG; I <= N + 1; ++I) {
+        const bool groin_wall = I == next_groin_wall();
+        if (I < a.ISTART || I > a.ISTOP) {
+            a.Q(I) = 0.0f;
+            if (groin_wall) ++IG;
+            continue;
+        }
+        a.Q(I) = wall_rate(a, I);
+
+        // Groin pass factor: an exposed groin, or one with the shoreline at
+        // its tip, lets through its share; a buried one everything.
+        int ALDG = 0;
+        r32 groin_pass = 1.0f;
+        if (groin_wall) {
+            ALDG = std::abs(a.LDG(I));
+            groin_pass = a.PBG(IG);
+            if (ALDG == 1 || ALDG == 3) a.Q(I) = groin_pass * a.Q(I);
+            ++IG;
+        }
+
+        // Breakwater shadow edge: half of the transport that passes the end
+        // of a breakwater is handed to its shadow zone.
+        if (I >= 2 && I <= N && a.LDG(I) != 1 && a.LDG(I) != 3) {
+            int cell = 0;
+            if (std::abs(spd.LDB(I)) == 1 && spd.LDB(I - 1) == 0 && a.Q(I) > 0.0f) cell = I;
+            if (spd.LDB(I) == 0 && std::abs(spd.LDB(I - 1)) == 1 && a.Q(I) < 0.0f) cell = I - 1;
+            if (cell > 0) {
+                const r64 DBYE = a.DBY(cell);
+                const r32 DLT = 1.27f / cfg.GAMMA * a.HBTOT(I);
+                const r32 WBW = static_cast<r32>(DBYE - 0.5 * (spd.Y(I) + spd.Y(I - 1)));
+                const r32 DBW = WBW < 0.0f ? 0.0f : spd.A * std::pow(WBW, 0.667f);
+                r32 PASS = DLT > 0.01f ? 1.0f - DBW / DLT : 0.0f;
+                if (DBW > DLT) PASS = 0.0f;
+                PASS = std::min(PASS, 1.0f);
+                spd.QDB(I) = a.Q(I) * PASS * 0.5f;
+                a.Q(I) = a.Q(I) - spd.QDB(I);
+            }
+        }
+
+        // Waves breaking at more than 90 degrees to the shoreline: the wall
+        // carries a little more than its up-drift neighbour.
+        FAC(I) = ALDG == 1 ? 1.1f * groin_pass : 1.1f;
+        if (ALPHA(I) > PI / 2.0f && I > a.IBEG) a.Q(I) = FAC(I) * a.Q(I - 1);
+    }
+    // The same limit the other way round, from right to left, so that a
+    // mirrored coast carries mirrored transport.
+    for (int I = std::min(N, a.ISTOP); I >= std::max(a.IBEG, a.ISTART); --I) {
+        if (ALPHA(I) < -PI / 2.0f) a.Q(I) = FAC(I) * a.Q(I + 1);
+    }
+}
+
+void model_ends(TranseArgs& a, const CellArray& D) {
+    const int N = a2dim.NCELL;
+    const auto& DX = a2spd.DX;
+    if (a.BC1 == 1) a.Q(1) = a.Q(2) + a.YC1 * DX(1) / D(1);
+    if (a.INEST1 == 1) a.Q(1) = a.QNEST1;
+    if (a.BCN == 1) a.Q(N + 1) = a.Q(N) - a.YCN * DX(N) / D(N);
+    if (a.INESTN == 1) a.Q(N + 1) = a.QNESTN;
+}
+
+bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
+    if (S < 2) return false;  // no wall up-drift of the inlet
+    if (Q(S - 1) > 0.0f) {
+        if (LDG(S) == 0 || LDG(S) == 4) Q(S) = Q(S - 1);
+        return true;
+    }
+    Q(S) = 0.0f;
+    return false;
+}
+
+bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E) {
+    const int N = a2dim.NCELL;
+    if (E + 2 > N + 1) return false;
+    if (Q(E + 2) < 0.0f) {
+        if (LDG(E + 1) == 0 || LDG(E + 1) == 4) Q(E + 1) = Q(E + 2);
+        return true;
+    }
+    Q(E + 1) = 0.0f;
+    return false;
+}
+
+void smooth_release11(WallArray& Q, int N) {
+    constexpr r32 SMALL = 1.0e-6f;
+    for (int I = 3; I <= N - 1; ++I) {
+        if (!(Q(I) < SMALL)) continue;
+        for (int M = I - 1; M >= std::max(2, I - 11); --M) {
+            if (Q(M) < SMALL) break;
+            Q(M) = (6.0f * Q(M - 1) + 2.0f * Q(M)) / 8.0f;
+        }
+        for (int M = I + 1; M <= std::min(N - 2, I + 10); ++M) {
+            if (Q(M) < SMALL) break;
+            Q(M) = (6.0f * Q(M + 1) + 2.0f * Q(M)) / 8.0f;
+        }
+    }
+}
+
+void report_transport(TranseArgs& a) {
+    const auto& spd = a2spd;
+    const int N = a2dim.NCELL;
+    auto wall = [&](int w) { return w >= 1 && w <= N + 1; };
+    if (spd.IINLSW == 1) {
+        for (int k = 1; k <= spd.NINL; ++k) {
+            const int S = spd.IINLS(k);
+            const int E = spd.IINLE(k);
+            if (wall(S)) a.Q(S) = 0.0f;
+            if (wall(E + 1)) a.Q(E + 1) = 0.0f;
+            if (wall(S - 1) && wall(S - 2)) a.Q(S - 1) = a.Q(S - 2);
+            if (wall(E + 2) && wall(E + 3)) a.Q(E + 2) = a.Q(E + 3);
+        }
+    }
+    for (int I = std::max(1, a.ISTART); I <= std::min(N + 1, a.ISTOP); ++I) {
+        if (a.Q(I) > 0.0f) {
+            a.QRSUM(I) += a.Q(I);
+        } else {
+            a.QLSUM(I) += a.Q(I);
+        }
+        a.QGSUM(I) += std::fabs(a.Q(I));
+    }
+}
+
+void TRANSE(TranseArgs& a) {
+    const int N = a2dim.NCELL;
+    auto& spd = a2spd;
+
+    depth_factor(DD);
+    for (int I = 1; I <= N; ++I) YOLD(I) = spd.Y(I);
+    transport_rates(a);
+    model_ends(a, DD);
+    // Inlet reservoirs and dredging events feed on the rates here.
+    if (is_v1()) smooth_release11(a.Q, N);
+    const r32 B1 = 0.0f;
+    YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
+    // Shoreline behind detached breakwaters, then buried groins (full model).
+    report_transport(a);
+}
+
+}  // namespace shorvex
