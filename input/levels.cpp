@@ -26,7 +26,11 @@ const forcing_detail::IntervalMessages kWaterLevel = {
 bool GETWLIN(i32& /*IERR*/) {
     auto& dwl = a2dwl;
     textio::list(textio::console()) << "Reading WTRELFILE";
-    if (dwl.NWL < 0 || dwl.NWL > water_level_capacity()) {
+    if (dwl.NWL < 0) {
+        forcing_detail::stop_with({" ERROR. THE WATER LEVEL RECORD COUNT MUST NOT BE NEGATIVE.",
+                                   " PLEASE CORRECT \"WLFILE\" IN YOUR .cfg FILE."});
+    }
+    if (dwl.NWL > water_level_capacity()) {
         forcing_detail::stop_with({" ERROR. TOO MANY WATER LEVEL RECORDS: " + std::to_string(dwl.NWL) + ".",
                                    " THE MAXIMUM NUMBER IS " + std::to_string(water_level_capacity()) +
                                        ". PLEASE CORRECT \"WLFILE\" IN YOUR .cfg FILE."});

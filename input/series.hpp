@@ -2,6 +2,10 @@
 // the coast, and the record interval of a dated series with its checks.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
 #include "input/forcing.hpp"
 
 namespace shorvex::forcing_detail {
@@ -32,6 +36,10 @@ void along_stations(int nsta, const Arr<i32, MAXWALL>& cell, int N, const WallAr
         if (lsta != rsta) {
             const r32 span = XCOORD(rcell) - XCOORD(lcell);
             if (span != 0.0f) fraction = (XCOORD(I) - XCOORD(lcell)) / span;
+            // A wall never lies outside its two stations: the coordinate of
+            // the last wall is not kept, so a station there must not make the
+            // walls before it extrapolate.
+            fraction = std::clamp(fraction, 0.0f, 1.0f);
         }
         f(I, lsta, rsta, fraction);
     }

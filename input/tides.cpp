@@ -28,9 +28,17 @@ Arr<r32, MAXWALL> TMPNX;
 // Counts and stations must fit the series and the grid before anything is read.
 void check_stations(int N) {
     const auto& tid = a2tid;
-    if (tid.NTID < 0 || tid.NTID > MAXTIDREC) {
+    if (tid.NTID < 0) {
+        forcing_detail::stop_with({" ERROR. THE TIDAL CURRENT RECORD COUNT MUST NOT BE NEGATIVE.",
+                                   " PLEASE CORRECT \"TIDEFILE\" IN YOUR .cfg FILE."});
+    }
+    if (tid.NTID > MAXTIDREC) {
         forcing_detail::stop_with({" ERROR. TOO MANY TIDAL CURRENT RECORDS: " + std::to_string(tid.NTID) + ".",
                                    " THE MAXIMUM NUMBER IS 100000. PLEASE CORRECT \"TIDEFILE\" IN YOUR .cfg FILE."});
+    }
+    if (tid.NTIDSTA < 1) {
+        forcing_detail::stop_with({" ERROR. NO TIDAL CURRENT STATIONS.",
+                                   " PLEASE GIVE A \"TIDEFILE\" LINE FOR EVERY STATION IN YOUR .cfg FILE."});
     }
     if (tid.NTIDSTA > N + 1) {
         forcing_detail::stop_with({" ERROR. MORE TIDAL CURRENT STATIONS THAN CELL WALLS.",
