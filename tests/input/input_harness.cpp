@@ -1,5 +1,7 @@
 #include "tests/input/input_harness.hpp"
 
+#include "tests/config/getcfg_cases.hpp"
+
 #include "textio/listout.hpp"
 
 namespace shorvex::testing {
@@ -44,25 +46,8 @@ ConfigRun run_input(const std::string& config) {
 }
 
 std::string beach_config(const std::string& extra) {
-    return "SHORVEX:\n"
-           "TITLE: Test beach\n"
-           "INIFILE: beach.shi\n"
-           "PRFILE: beach.prt\n"
-           "NUMWAVES: 1\n"
-           "WAVEID: 1 10.0 0 beach.wav\n"
-           "NX: 100\n"
-           "DX: 50\n"
-           "SIMDATS: 20000101\n"
-           "SIMDATE: 20010101\n"
-           "DT: 3\n"
-           "DTSAVE: 24\n"
-           "K1: 0.5\n"
-           "K2: 0.25\n"
-           "SHVUNITS: (m)\n"
-           "D50: 0.3\n"
-           "BERMHT: 1.5\n"
-           "DCLOS: 8\n" +
-           extra;
+    // The minimal reading fixture on 100 cells: a later line of a scalar key wins.
+    return kMinimal + "NX: 100\n" + extra;
 }
 
 std::string fatal_console(std::initializer_list<std::string> texts) {
