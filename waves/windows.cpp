@@ -18,10 +18,10 @@ constexpr r32 BLOCKED = -1.0f;
 bool is_open(r32 t) { return t > 0.01f; }
 bool is_partial(r32 t) { return t > 0.01f && t < 0.999f; }
 
-[[noreturn]] void too_many(const char* what) {
-    textio::list(print_file()) << std::string(" ERROR. TOO MANY ") + what + " BETWEEN STRUCTURE TIPS.";
+[[noreturn]] void too_many(const char* explanation, const char* summary) {
+    textio::list(print_file()) << explanation;
     textio::list(print_file()) << " PLEASE REDUCE THE NUMBER OF GROINS AND DETACHED BREAKWATERS.";
-    ERRGEN(std::string("ERROR. Too many ") + what + ".");
+    ERRGEN(summary);
 }
 
 [[noreturn]] void bad_list() {
@@ -43,7 +43,7 @@ struct Tips {
     }
     // Entry i stands twice: entries i.. move one place up.
     void repeat(int i) {
-        if (n >= MAXTIP) too_many("STRUCTURE TIPS");
+        if (n >= MAXTIP) too_many(" ERROR. TOO MANY STRUCTURE TIPS.", "ERROR. Too many structure tips.");
         ++n;
         for (int k = n; k > i; --k) copy(k, k - 1);
     }
@@ -67,7 +67,8 @@ void WINDOW(i32 NCELL, i32& NEW, Arr<i32, MAXTIP>& IXTP, Arr<r32, MAXTIP>& YTP, 
     int IB = 1;
     bool open_next = true;  // the kind of the next window
     auto set = [&](int w, r32 t) {
-        if (w < 1 || w > MAXWINDOW) too_many("WAVE WINDOWS");
+        if (w < 1 || w > MAXWINDOW)
+            too_many(" ERROR. TOO MANY WAVE WINDOWS BETWEEN STRUCTURE TIPS.", "ERROR. Too many wave windows.");
         TTRAND(w) = t;
     };
 
