@@ -170,7 +170,11 @@ void model_ends(TranseArgs& a, const CellArray& D) {
 }
 
 bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
-    if (S < 2) return false;  // no wall up-drift of the inlet
+    if (S < 2) {
+        // No wall up-drift of the inlet: nothing arrives on this side.
+        if (S == 1) Q(S) = 0.0f;
+        return false;
+    }
     if (Q(S - 1) > 0.0f) {
         if (LDG(S) == 0 || LDG(S) == 4) Q(S) = Q(S - 1);
         return true;
@@ -181,7 +185,10 @@ bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
 
 bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E) {
     const int N = a2dim.NCELL;
-    if (E + 2 > N + 1) return false;
+    if (E + 2 > N + 1) {
+        if (E + 1 == N + 1) Q(E + 1) = 0.0f;
+        return false;
+    }
     if (Q(E + 2) < 0.0f) {
         if (LDG(E + 1) == 0 || LDG(E + 1) == 4) Q(E + 1) = Q(E + 2);
         return true;
