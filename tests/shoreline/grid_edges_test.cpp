@@ -86,13 +86,18 @@ TEST(GridEdges, NothingBeyondASmallGridChanges) {
 TEST(GridEdges, InletEdgesAtTheEndsOfTheGrid) {
     const int N = MAXCELL;
     auto coast = std::make_unique<Coast>(N);
-    coast->Q.fill(0.5f);
     // No wall up-drift of an inlet that starts at cell 1, none down-drift of
-    // one that ends at cell N: those sides are never fed.
+    // one that ends at cell N: those sides are never fed and their edge wall
+    // carries nothing.
+    coast->Q.fill(0.5f);
     EXPECT_FALSE(inlet_left_edge(coast->Q, coast->LDG, 1));
+    EXPECT_EQ(coast->Q(1), 0.0f);
+    coast->Q.fill(0.5f);
     EXPECT_TRUE(inlet_left_edge(coast->Q, coast->LDG, 2));
     coast->Q.fill(-0.5f);
     EXPECT_FALSE(inlet_right_edge(coast->Q, coast->LDG, N));
+    EXPECT_EQ(coast->Q(N + 1), 0.0f);
+    coast->Q.fill(-0.5f);
     EXPECT_TRUE(inlet_right_edge(coast->Q, coast->LDG, N - 1));
 }
 
