@@ -40,7 +40,7 @@ Decimal round_at(double x, int keep_of(const Printed&, int), int arg) {
     d.negative = x < 0;
     const double ax = std::fabs(x);
     if (ax == 0.0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return d;
     }
@@ -96,7 +96,7 @@ Decimal round_at(double x, int keep_of(const Printed&, int), int arg) {
     std::size_t lead = 0;
     while (lead < kept.size() && kept[lead] == '0') ++lead;
     if (lead == kept.size()) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return d;
     }

@@ -28,7 +28,7 @@ std::string field_f(int w, int d, double v) {
     std::string int_part;
     std::string frac;
     if (r.zero()) {
-        int_part = "0";
+        int_part.assign(1, '0');
         frac.assign(static_cast<std::size_t>(d), '0');
     } else {
         // |v| = 0.digits x 10^point, with point + d digits in all.
@@ -38,7 +38,7 @@ std::string field_f(int w, int d, double v) {
             int_part = digits.substr(0, static_cast<std::size_t>(r.point));
             frac = digits.substr(static_cast<std::size_t>(r.point));
         } else {
-            int_part = "0";
+            int_part.assign(1, '0');
             frac = std::string(static_cast<std::size_t>(-r.point), '0') + digits;
         }
     }
