@@ -54,7 +54,7 @@ struct Alongshore {
 // given) or N runs to N+1.  Only the first segment ending that way means the
 // parameter is constant alongshore, which the notice reports.
 void expand(const Alongshore& p, int N) {
-    const int last = std::clamp(N + 1, 1, MAXWALL);
+    const int last = std::min(N + 1, MAXWALL);
     const bool write = !p.keeps_preset || cfgmem.value_lines.count(p.value_key) > 0;
     auto fill = [&](int from, int to, r32 v) {
         if (!write) return;

@@ -188,7 +188,7 @@ void merge_tips(InputArgs& a) {
         a.YTP(K) = spd.YDB(ib);
         a.DTP(K) = a.DDB(ib);
         ++ib;
-        if (JDG == JDB) {
+        if (JDG == JDB && ig <= a.NDGTP) {
             const r32 groin = spd.YDG(ig);
             const r32 end = spd.YDB(ib - 1);
             if (groin > end) connection_fault();

@@ -168,6 +168,22 @@ TEST(Breakwaters, ModelEndsAndGrid) {
     }
 }
 
+// A breakwater end far outside the grid in the middle of the endpoint list
+// meets no groin tip once the groins are used up: the overlap check stops the
+// run, and nothing is read past the tip lists.
+TEST(Breakwaters, EndpointBeyondTheGroinsIsAnOverlap) {
+    testing::ScratchDir dir;
+    std::string groins = "NX: 1000\n";
+    for (int k = 0; k < 250; ++k) groins += lines({"IXDG: " + std::to_string(52 + 2 * k), "YDG: 80", "DDG: 2"});
+    const std::string bws = lines({"DBI1: 3", "DBY1: 100", "DBDEP1: 3", "DBI2: 9999", "DBY2: 100", "DBDEP2: 3",
+                                   "DBI1: 600", "DBY1: 100", "DBDEP1: 3", "DBI2: 610", "DBY2: 100", "DBDEP2: 3"});
+    const auto run = run_input(beach_config(groins + bws));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(ends_with(run.console, fatal_console({" ERROR. DIFFRACTING STRUCTURES OVERLAP.",
+                                                      " PLEASE CONSULT YOUR MANUAL."})))
+        << run.console;
+}
+
 TEST(Breakwaters, TransmissionPresetAndFullList) {
     testing::ScratchDir dir;
     const auto computed = run_input(beach_config(kBreakwater3040 + lines({"TRANDB: 0.3", "TRANDB: 0.7", "TRANDB: 0.9",
