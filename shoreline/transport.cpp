@@ -170,8 +170,9 @@ void model_ends(TranseArgs& a, const CellArray& D) {
 }
 
 bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
-    if (S < 2) {
-        // No wall up-drift of the inlet: nothing arrives on this side.
+    const int N = a2dim.NCELL;
+    if (S < 2 || S > N + 1) {
+        // No wall up-drift of the inlet inside the grid: nothing arrives.
         if (S == 1) Q(S) = 0.0f;
         return false;
     }
@@ -185,7 +186,7 @@ bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
 
 bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E) {
     const int N = a2dim.NCELL;
-    if (E + 2 > N + 1) {
+    if (E + 2 > N + 1 || E + 1 < 1) {
         if (E + 1 == N + 1) Q(E + 1) = 0.0f;
         return false;
     }
