@@ -82,19 +82,25 @@ ConfigRun run_case(const std::string& config, const std::function<void(std::ostr
     return run;
 }
 
-ConfigRun run_config(const std::string& config, int realisations, bool v1) {
+ConfigRun run_config_at(const std::string& config, int realisations, bool v1, const std::string& path,
+                        const std::function<void(std::ostream&)>& after_each) {
     return run_case(config, [&](std::ostream& dump) {
         if (v1) set_release(Release::V1);
         for (int k = 1; k <= realisations; ++k) {
             reset_state();
             AdaptiveStepArgs step;
             BudgetArgs budget;
-            const bool ok = GETCFG("case.cfg", step, budget);
+            const bool ok = GETCFG(path, step, budget);
             dump << "=== realisation " << k << "\n";
             dump_state(dump, step, budget, ok);
+            if (after_each) after_each(dump);
             dump.flush();
         }
     });
+}
+
+ConfigRun run_config(const std::string& config, int realisations, bool v1) {
+    return run_config_at(config, realisations, v1, "case.cfg", {});
 }
 
 std::string dump_value(const std::string& dump, const std::string& name, int realisation) {

@@ -121,6 +121,11 @@ struct ConfigRun {
 // child process, the per-realisation reset and the reader `realisations` times.
 ConfigRun run_config(const std::string& config, int realisations = 1, bool v1 = false);
 
+// The same with the reader given `path` (which must hold the configuration)
+// and `after_each` adding its own lines to every realisation's dump.
+ConfigRun run_config_at(const std::string& config, int realisations, bool v1, const std::string& path,
+                        const std::function<void(std::ostream&)>& after_each);
+
 // Writes `config` to case.cfg and runs body(dump) in a child process; what the
 // body wrote to `dump` and flushed before it ended comes back as the run's dump.
 ConfigRun run_case(const std::string& config, const std::function<void(std::ostream&)>& body);

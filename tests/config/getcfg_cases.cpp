@@ -1,9 +1,12 @@
 #include "tests/config/getcfg_cases.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 
 #include "config/getcfg.hpp"
+#include "tests/support/scratch.hpp"
 #include "textio/streams.hpp"
 
 namespace shorvex::testing {
@@ -112,24 +115,22 @@ void dump_streams(std::ostream& out) {
 
 }  // namespace
 
+void expect_items(const std::vector<ItemRow>& rows) {
+    for (const ItemRow& r : rows) {
+        SCOPED_TRACE(r.lines);
+        ScratchDir dir;
+        const auto run = run_config(kMinimal + r.lines);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(dump_value(run.dump, r.item), r.value);
+    }
+}
+
 ConfigRun run_reading(const std::string& config, int realisations, bool v1, const std::string& path) {
     if (path != "case.cfg") {
         std::ofstream f(path, std::ios::binary);
         f << config;
     }
-    return run_case(config, [&](std::ostream& dump) {
-        if (v1) set_release(Release::V1);
-        for (int k = 1; k <= realisations; ++k) {
-            reset_state();
-            AdaptiveStepArgs step;
-            BudgetArgs budget;
-            const bool ok = GETCFG(path, step, budget);
-            dump << "=== realisation " << k << "\n";
-            dump_state(dump, step, budget, ok);
-            dump_streams(dump);
-            dump.flush();
-        }
-    });
+    return run_config_at(config, realisations, v1, path, dump_streams);
 }
 
 std::string dump_section(const std::string& dump, int realisation) {

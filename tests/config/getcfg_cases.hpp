@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/config/cfgdump.hpp"
 
@@ -30,6 +31,18 @@ std::string error_line(std::string_view message);
 
 // kMinimal without the lines of the given keys, followed by `extra`.
 std::string minimal_without(std::initializer_list<std::string_view> keys, const std::string& extra = "");
+
+// A table row: configuration lines after kMinimal, and the value they leave
+// in one dump item.
+struct ItemRow {
+    std::string lines;
+    std::string item;
+    std::string value;
+};
+
+// Reads kMinimal plus each row's lines and expects a successful reading that
+// leaves the row's item at its value.
+void expect_items(const std::vector<ItemRow>& rows);
 
 // `line` and a line end, n times.
 std::string repeat(const std::string& line, int n);

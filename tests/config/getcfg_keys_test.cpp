@@ -13,6 +13,8 @@
 namespace shorvex {
 namespace {
 
+using testing::expect_items;
+
 using testing::constant_notices;
 using testing::dump_lines;
 using testing::dump_value;
@@ -48,12 +50,7 @@ void check_table(const std::vector<Case>& cases, std::initializer_list<const cha
 }
 
 TEST(ConfigKeys, ScalarKeys) {
-    struct Row {
-        std::string lines;
-        std::string item;
-        std::string value;
-    };
-    const std::vector<Row> rows = {
+    expect_items({
         {"AZIMUTH: 120\n", "a2spd.AZIM90", "30"},
         {"AZIMUTH: ,\n", "a2spd.AZIM90", "0"},  // nothing read, nothing derived
         {"KTIDE: 0.5\n", "a2cfg.KTIDE", "0.5"},
@@ -64,14 +61,7 @@ TEST(ConfigKeys, ScalarKeys) {
         {"LMOVY: 1.5 m per year\n", "a2cfg.LMOVY", "1.5"},
         {"LMOVY: 1.5\nLMOVY: ,\n", "a2cfg.LMOVY", "1.5"},  // a lone comma keeps the value
         {"IDB1: 4\nIDBN: 6\nY0: 12.5\n", "result", "T"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.lines);
-        testing::ScratchDir dir;
-        const auto run = run_config(kMinimal + r.lines);
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(dump_value(run.dump, r.item), r.value);
-    }
+    });
 }
 
 TEST(ConfigKeys, ListKeyLineReadsOverTheEarlierOne) {

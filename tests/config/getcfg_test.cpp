@@ -173,12 +173,7 @@ TEST(ConfigReader, ConfigurationFileThatCannotBeUsed) {
 }
 
 TEST(ConfigReader, KeySyntax) {
-    struct Case {
-        std::string lines;
-        std::string item;
-        std::string value;
-    };
-    const std::vector<Case> cases = {
+    testing::expect_items({
         {"dt : 6\n", "a2cfg.DT", "6"},
         {" DT: 6\n", "a2cfg.DT", "3"},
         {"DT 6\n", "a2cfg.DT", "3"},
@@ -190,14 +185,7 @@ TEST(ConfigReader, KeySyntax) {
         {"INIFILE: \"my beach.shi\" the first survey\n", "reader.SHRINIFIL", "\"my beach.shi  the first survey\""},
         {"SIMDATS: 2000 0101\n", "a2cfg.SIMDATS", "2000010"},
         {"SIMDATS: 199912319\n", "a2cfg.SIMDATS", "19991231"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines);
-        testing::ScratchDir dir;
-        const auto run = run_config(kMinimal + c.lines);
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(dump_value(run.dump, c.item), c.value);
-    }
+    });
 }
 
 TEST(ConfigReader, RemarksChangeNothing) {

@@ -22,4 +22,7 @@ std::string fatal_console(std::initializer_list<std::string> texts);
 // The same for a check whose third line gives the limit it exceeded.
 std::string fatal_console_limit(const std::string& line1, const std::string& line2, int limit);
 
+// Whether a console text ends with the given lines.
+inline bool ends_with(const std::string& s, const std::string& tail) { return s.ends_with(tail); }
+
 }  // namespace shorvex::testing

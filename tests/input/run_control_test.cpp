@@ -13,12 +13,9 @@ namespace {
 
 using testing::beach_config;
 using testing::dump_value;
+using testing::ends_with;
 using testing::fatal_console;
 using testing::run_input;
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 // The run-control stage on its own, in process, for checks over many dates.
 class RunControl : public ::testing::Test {

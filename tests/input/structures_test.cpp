@@ -12,13 +12,10 @@ namespace {
 using testing::beach_config;
 using testing::dump_array;
 using testing::dump_value;
+using testing::ends_with;
 using testing::fatal_console;
 using testing::run_input;
 using V = std::vector<std::string>;
-
-bool ends_with(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 std::string lines(std::initializer_list<std::string> l) {
     std::string s;
