@@ -1,0 +1,185 @@
+// The time step against the intervals of the forcing and the output, and the
+// fill and bypass schedules turned into per-step quantities.
+#include <cmath>
+#include <string>
+
+#include "config/print_file.hpp"
+#include "driver/setup.hpp"
+#include "input/forcing.hpp"
+#include "shoreline/shoreline.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// The single-precision remainder of two intervals scaled to thousandths of an
+// hour; a remainder that is not a number fails like a non-zero one.
+bool multiple_of(r32 interval, r32 dt) {
+    const r32 r = std::fmod(1000.0f * interval, 1000.0f * dt);
+    return r == 0.0f;
+}
+
+void first_wave_record() {
+    auto& osw = a2osw;
+    if (osw.NWAVREC <= 0) return;
+    const i32 start = drv.in.SIMDTS % 10000;
+    for (int i = 1; i <= osw.NWAVREC && i <= MAXREC; ++i) {
+        if (osw.YMD1(i) % 10000 == start) {
+            drv.IWVPTR = i;
+            return;
+        }
+    }
+}
+
+void interval_checks() {
+    const auto& cfg = a2cfg;
+    const r32 DT = cfg.DT;
+    if (DT > drv.DTWAVE) {
+        setup_fatal({" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.",
+                     " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
+                    "ERROR. Simulation time step greater than wave time step");
+    }
+    if (!multiple_of(drv.DTWAVE, DT)) {
+        setup_fatal({" ERROR. TIME STEP IN WAVE FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+                     " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
+                    "ERROR. Wave time step not a multiple of simulation time step");
+    }
+    if (!multiple_of(cfg.DTSAVE, DT) || cfg.DTSAVE < DT) {
+        setup_fatal({" ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+                     " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
+                    "ERROR. DTSAVE not a multiple of simulation time step.");
+    }
+    drv.NSAVESTEP = interval_steps(cfg.DTSAVE, DT);
+
+    if (drv.INEST1 == 1 || drv.INESTN == 1) {
+        if (DT > drv.DTNEST) {
+            setup_fatal({" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN TARNWAY.",
+                         " PLEASE REVIEW AND REVISE YOUR .cfg FILE."},
+                        "ERROR. Simulation time step greater than Tarnway time step");
+        }
+        if (!multiple_of(drv.DTNEST, DT)) {
+            setup_fatal({" ERROR. TIME STEP IN TARNWAY MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+                         " PLEASE REVIEW AND REVISE YOUR .cfg FILE."},
+                        "ERROR. Tarnway time step not a multiple of simulation time step");
+        }
+    }
+
+    if (cfg.IKTMET == 1) {
+        if (1000.0f * DT > 1000.0f * a2dwl.DTWL) {
+            setup_fatal({" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WATER LEVEL FILE.",
+                         " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WATER LEVEL FILES AS APPROPRIATE."},
+                        "ERROR. Simulation time step greater than water level time step");
+        }
+        if (!multiple_of(a2dwl.DTWL, DT)) {
+            setup_fatal({" ERROR. TIME STEP IN WATER LEVEL FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
+                         " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WATER LEVEL FILES AS APPROPRIATE."},
+                        "ERROR. Water level time step not a multiple of simulation time step");
+        }
+    }
+}
+
+void fill_checks() {
+    auto& spd = a2spd;
+    const auto& in = drv.in;
+    if (in.IBF != 1) return;
+    for (int k = 1; k <= spd.NBF && k <= MAXSTRUCT; ++k) {
+        if (spd.BFDATS(k) > 18000000) {
+            bool bad = false;
+            for (const i32 date : {spd.BFDATS(k), spd.BFDATE(k)}) {
+                const i32 y = date / 10000;
+                const i32 m = date / 100 - 100 * y;
+                const i32 d = date - 100 * m - 10000 * y;
+                bad = bad || m > 12 || d > 31;
+            }
+            if (bad) {
+                setup_fatal({" ERROR. INCORRECT FORMAT ON BEACH FILL DATES.", " PLEASE CORRECT YOUR .spd FILE."},
+                            "ERROR. Incorrect format on beach fill dates.");
+            }
+        }
+        // The advance is spread over the steps in which the fill acts; a
+        // window in which it never acts cannot place it.
+        const r32 steps = fill_active_steps(k, in.TLPD, in.DPM);
+        if (!(steps > 0.0f)) {
+            setup_fatal({" ERROR. BEACH FILL " + std::to_string(k) + " ENDS BEFORE OR WHEN IT STARTS.",
+                         " PLEASE CORRECT YOUR .cfg FILE."},
+                        "ERROR. Beach fill of zero duration.");
+        }
+        spd.YADD(k) = spd.YADD(k) / steps;
+    }
+}
+
+void bypass_warnings(int k, bool table) {
+    const auto& spd = a2spd;
+    const char* what = table ? " WARNING. BYPASS DATA " : " WARNING. BYPASS OPERATION ";
+    const auto line = [&](const char* tail) { return std::string(what) + tail; };
+    if (spd.BPDATS(k) < drv.in.SIMDTS) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (spd.BPDATS(k) > drv.in.SIMDTE) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
+    if (spd.BPDATE(k) < drv.in.SIMDTS) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (spd.BPDATE(k) > drv.in.SIMDTE) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
+}
+
+void bypass_grid_checks(int k) {
+    const auto& spd = a2spd;
+    if (spd.IBPS(k) <= 0 || spd.IBPE(k) > spd.NX) {
+        textio::Sink& prt = print_file();
+        textio::list(prt) << " ERROR. BYPASSED MATERIAL IS PLACED OUTSIDE ";
+        textio::list(prt) << " CALCULATION GRID. PLEASE CORRECT YOUR ";
+        setup_fatal({" SPATIAL DOMAIN FILE.", ""}, "ERROR. Bypassed material placed outside calculation grid.");
+    }
+    if (spd.IBPS(k) > spd.IBPE(k)) {
+        textio::Sink& prt = print_file();
+        textio::list(prt) << " ERROR. START X-COORDINATE OF PLACEMENT OF ";
+        textio::list(prt) << " BYPASS MATERIAL IS .GT. THE END X-COORDINATE.";
+        setup_fatal({" PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", ""},
+                    "ERROR. Bypass start coordinate is greater than end coordinate.");
+    }
+}
+
+void bypass_checks() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    drv.IBYPSW = spd.NBP > 0 ? 1 : 0;
+    if (spd.NBP == 1 && spd.BPIDATS(1) != 0) {
+        drv.IBYPKIND = 1;
+        drv.IBPTIPTR = 0;
+        bypass_warnings(1, true);
+        bypass_grid_checks(1);
+    } else {
+        drv.IBYPKIND = 2;
+        if (spd.NBP > MAXSTRUCT) {
+            textio::Sink& prt = print_file();
+            textio::list(prt) << " ERROR. TOO MANY BYPASSING OPERATIONS.";
+            textio::list(prt) << " PLEASE CHANGE VALUE OF \"NBP\" IN YOUR SPATIAL DOMAIN FILE.";
+            textio::list(prt) << " MAXIMUM NUMBER IS " << static_cast<i32>(MAXSTRUCT);
+            setup_fatal({""}, "ERROR. Too many bypassing operations.");
+        }
+        for (int k = 1; k <= spd.NBP; ++k) {
+            bypass_warnings(k, false);
+            bypass_grid_checks(k);
+            r32 width = 0.0f;
+            for (int i = spd.IBPS(k); i <= spd.IBPE(k); ++i) width += spd.DX(i);
+            const r64 fyd3 = static_cast<r64>(cfg.FYD) * cfg.FYD * cfg.FYD;
+            spd.QBP(k) = spd.QBP(k) * fyd3 / static_cast<r64>(width);
+        }
+    }
+    drv.IBPFLH = 0;
+    drv.IBPCALL = 0;
+}
+
+}  // namespace
+
+void setup_checks() {
+    first_wave_record();
+    interval_checks();
+    fill_checks();
+    const r32 DT = a2cfg.DT;
+    drv.DDAY = 1.0f / drv.in.TLPD;
+    drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
+    drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
+    a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);
+    a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, DT);
+    bypass_checks();
+}
+
+}  // namespace shorvex

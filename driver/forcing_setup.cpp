@@ -1,0 +1,141 @@
+// Water levels, breakwater areas and depths, and the wave record interval.
+#include <string>
+
+#include "config/errgen.hpp"
+#include "config/print_file.hpp"
+#include "driver/setup.hpp"
+#include "input/forcing.hpp"
+#include "state/extension.hpp"
+#include "textio/listin.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+void water_levels() {
+    i32& IERR = a2err.IERR;
+    if (a2cfg.IKTMET == 1) {
+        if (!GETWLIN(IERR)) textio::stop_run(1);
+        return;
+    }
+    if (!is_v1()) {
+        textio::list(textio::console()) << " NWL =" << a2dwl.NWL;
+        if (a2dwl.NWL > 0 && !GETWLIN(IERR)) textio::stop_run(1);
+    }
+    a2dwl.IWL = 2;
+}
+
+// Release 1.1 reads the tidal currents here; too few points end the
+// realisation's set-up.
+bool tidal_currents() {
+    if (!is_v1() || a2cfg.ITIDSW != 1) return true;
+    i32 points = 0;
+    if (!GETTIDIN(points, a2err.IERR)) textio::stop_run(1);
+    if (points <= a2spd.NX) {
+        textio::list(print_file()) << " Not enough tidal current data" << points << " points provided"
+                                   << static_cast<i32>(a2spd.NX + 1) << " points needed";
+        a2err.IERR = 1;
+        return false;
+    }
+    return true;
+}
+
+// Cross-section area of breakwater k: crest width times height and the two
+// side triangles.  Only the computed methods other than 1 and 2 use it; they
+// need positive side slopes, which are checked before dividing by them.
+void breakwater_areas() {
+    if (a2spd.NDB <= 0 || a2cfg.IKTMET != 1) return;
+    const auto& spd = a2spd;
+    for (int k = 1; k <= spd.NDB; ++k) {
+        const i32 method = spd.KTMETDB(k);
+        if (method == 1 || method == 2) {
+            drv.DBAREA(k) = 0.0f;
+            continue;
+        }
+        if (!(spd.SSDB(k) > 0.0f) || !(spd.SHSDB(k) > 0.0f)) {
+            setup_fatal({" ERROR. SIDE SLOPES \"SSDB\" AND \"SHSDB\" OF DETACHED BREAKWATER " + std::to_string(k),
+                         " MUST BE GREATER THAN ZERO FOR ITS TRANSMISSION METHOD. PLEASE CORRECT YOUR .cfg FILE."},
+                        "ERROR. Breakwater side slope not greater than zero.");
+        }
+        const r32 h = spd.HDB(k);
+        drv.DBAREA(k) = spd.BDB(k) * h + 0.5f * h * h / spd.SSDB(k) + 0.5f * h * h / spd.SHSDB(k);
+    }
+}
+
+// The interval of the dated wave files, from their first two records.
+r32 dated_wave_interval() {
+    auto& osw = a2osw;
+    textio::Stream* s = textio::unit(textio::Role::WaveDated, a2cfg.U_WAV2);
+    if (!s) textio::fail_open("dated wave file of the last WAVEID line", "file is not open");
+    if (osw.NWAVREC > MAXREC) {
+        setup_fatal({" ERROR. TOO MANY RECORDS IN THE DATED WAVE FILES.",
+                     " MAXIMUM NUMBER IS " + std::to_string(MAXREC)},
+                    "ERROR. Too many wave records.");
+    }
+    for (int k = 1; k <= osw.NWAVREC; ++k) textio::read_file_or_stop(*s, {osw.YMD1(k), osw.HM1(k)});
+    s->rewind();
+
+    i32 H[3], M[3], Y[3], MO[3], D[3];
+    for (int k = 1; k <= 2; ++k) {
+        const i32 hm = osw.HM1(k);
+        H[k] = static_cast<i32>(static_cast<r32>(hm) / 100.0f);
+        M[k] = hm - 100 * H[k];
+    }
+    i32 minutes = 60 * (H[2] - H[1]) + (M[2] - M[1]);
+    if (osw.YMD1(1) != osw.YMD1(2)) {
+        for (int k = 1; k <= 2; ++k) {
+            Y[k] = osw.YMD1(k) / 10000;
+            MO[k] = (osw.YMD1(k) - 10000 * Y[k]) / 100;
+            D[k] = osw.YMD1(k) - 10000 * Y[k] - 100 * MO[k];
+        }
+        if (Y[1] != Y[2]) {
+            setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
+                         " review and revise your input wave files."},
+                        "ERROR. Wave time step exceeds one year.");
+        }
+        if (MO[1] != MO[2]) {
+            setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
+                         " review and revise your input wave files."},
+                        "ERROR. Wave time step exceeds one month.");
+        }
+        minutes += 60 * static_cast<i32>(24.0f * static_cast<r32>(D[2] - D[1]));
+    }
+    return static_cast<r32>(minutes) / 60.0f;
+}
+
+void wave_interval() {
+    if (a2osw.NWAVREC == 0) {
+        const auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+        if (!is_v1() && mc.MONTECARLO && !mc.RUN_MONTECARLO_BEACHFILL) {
+            drv.DTWAVE = mc.WAVE_INTERVAL_MC;
+            textio::list(textio::console()) << " Offshore wave data interval for Monte Carlo=" << drv.DTWAVE
+                                            << " (hr)";
+        } else {
+            drv.DTWAVE = a2cfg.DT;
+        }
+    } else if (a2osw.NWAVREC > 0) {
+        drv.DTWAVE = dated_wave_interval();
+    }
+}
+
+}  // namespace
+
+bool forcing_setup() {
+    water_levels();
+    if (!tidal_currents()) return false;
+    for (int i = 1; i <= MAXWALL; ++i) a2tid.VTIDE(i) = 0.0f;
+    breakwater_areas();
+
+    wave_interval();
+    for (int i = 1; i <= MAXWALL; ++i) a2xrw.WMDEP(i) = a2xrw.WMDEP(i) * a2cfg.FLEN;
+    const auto& spd = a2spd;
+    for (int k = 1; k <= spd.NDB; ++k) {
+        const auto& DDB = drv.in.DDB;
+        drv.AVGDDB(k) = spd.IXDG(1) == 1 ? 0.5f * (DDB(2 * k) + DDB(2 * k - 1)) : 0.5f * (DDB(2 * k + 1) + DDB(2 * k));
+    }
+    drv.PERIOD_START = drv.in.SIMDTS;
+    return true;
+}
+
+}  // namespace shorvex

@@ -1,0 +1,213 @@
+// One realisation from the reset to its end, and the program around it.
+#include <string>
+
+#include "config/errgen.hpp"
+#include "config/print_file.hpp"
+#include "driver/results.hpp"
+#include "driver/run.hpp"
+#include "driver/setup.hpp"
+#include "input/input.hpp"
+#include "state/extension.hpp"
+#include "textio/fields.hpp"
+#include "textio/listout.hpp"
+#include "waves/waves.hpp"
+
+namespace shorvex {
+
+void setup_fatal(std::initializer_list<std::string_view> lines, std::string_view summary) {
+    for (std::string_view line : lines) {
+        if (line.empty()) {
+            textio::list(print_file());
+        } else {
+            textio::list(print_file()) << line;
+        }
+    }
+    ERRGEN(summary);
+}
+
+void setup_warning(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) textio::list(print_file()) << line;
+    textio::list(print_file());
+}
+
+namespace {
+
+using textio::list;
+
+// Every realisation starts from the same state.
+void reset_realisation() {
+    reset_state();
+    reset_driver_state();
+    reset_wave_statistics();
+    // Trapping behind breakwaters is found anew in every realisation.
+    a2spd.ITRAP.fill(0);
+    a2other.NOFFWAV = 0;
+    std::string title = "Shorvex Model Execution";
+    title.resize(80, ' ');
+    list(textio::console()) << title;
+}
+
+// The cross-shore values that depend on the grid.
+void cross_shore_setup() {
+    if (is_v1()) return;
+    auto& xs = PARAMETERS_SLR_ONSHORE;
+    auto& cs = CROSS_SHORE_SEDTRAN;
+    const int N = a2spd.NX;
+    if (xs.INCLUDE_XSHORE_SED) {
+        cs.I_XSH_RIGHTBC = N - 1;
+        if (cs.ADD_XSH_RIGHTBC) {
+            cs.I_XSH_RIGHTBC = N;
+            list(textio::console()) << "Xshore tran. moves shoreline at right end";
+        } else {
+            list(textio::console()) << "Xshore tran. does not move shoreline at right end";
+        }
+        list(textio::console()) << " I_XSH_RIGHTBC =" << cs.I_XSH_RIGHTBC;
+    }
+    if (xs.CHANGE_BEACHFACE_SLOPE && xs.BFSLOPE.allocated() && xs.W_STAR.allocated()) {
+        list(textio::console()) << " Slope varyies with shoreline change.";
+        for (int i = 1; i <= N; ++i) {
+            const double slope = xs.BFSLOPE(i);
+            if (!(slope > 0.0)) {
+                ERRGEN("ERROR. Beach-face slope of cell " + std::to_string(i) + " not greater than zero.");
+            }
+            xs.W_STAR(i) = static_cast<double>(a2cfg.DCLOS(i)) / slope;
+        }
+        // On a one-cell grid the middle cell is cell 1.
+        list(textio::console()) << "Width of active profile (m)=" << xs.W_STAR(N / 2 > 0 ? N / 2 : 1);
+    }
+}
+
+// Structures whose time-step stages are not in this build yet stop the run
+// before anything of it is computed.
+void refuse_unbuilt_structures() {
+    const auto& spd = a2spd;
+    std::string_view what;
+    if (spd.NGR > 0) what = "groins";
+    if (spd.NDB > 0) what = "detached breakwaters";
+    if (spd.IINLSW == 1) what = "inlets";
+    if (what.empty()) return;
+    setup_fatal({" ERROR. THIS BUILD OF THE MODEL DOES NOT YET RUN COASTS WITH " + std::string(what) + "."},
+                "ERROR. Structures of this kind are not supported by this build.");
+}
+
+// The end of a realisation: closing lines, files closed and wave files
+// rewound so that the next realisation reads every input from its start.
+void end_of_realisation(bool budget_written) {
+    textio::Sink& prt = print_file();
+    if (budget_written) {
+        list(prt) << " SIGN CONVENTION:  EROSION (-), ACCRETION (+)";
+        list(prt) << std::string(45, ' ') << std::string(63, '*');
+        list(prt);
+    }
+    list(prt);
+    const r64 fyd3 = static_cast<r64>(a2cfg.FYD) * a2cfg.FYD * a2cfg.FYD;
+    textio::Record total;
+    total.a(" ").a("CALCULATED TOTAL VOLUMETRIC CHANGE = ").e(14, 4, drv.VOLTOT / fyd3);
+    if (a2cfg.IUNITSYS == 1) total.a(" (M3)");
+    if (a2cfg.IUNITSYS == 2) total.a(" (YARDS3)");
+    if (a2cfg.IUNITSYS == 1 || a2cfg.IUNITSYS == 2) total.write_to(prt);
+    list(textio::console()) << "<<<Simulation finished>>>";
+    list(prt) << " SIGN CONVENTION:  EROSION (-), ACCRETION (+)";
+
+    using textio::Role;
+    textio::close_unit(Role::Print, a2cfg.U_PRT);
+    textio::close_unit(Role::Result, a2cfg.U_MQN);
+    if (is_v1()) return;
+    textio::close_unit(Role::InitialShoreline, a2cfg.U_SHOINI);
+    textio::close_unit(Role::Result, a2cfg.U_OFF);
+    textio::close_unit(Role::CellSpacing, a2cfg.U_DX);
+    textio::close_unit(Role::RegionalContour, regional_contour_unit());
+    if (a2dwl.NWL > 0) textio::close_unit(Role::WaterLevel, a2cfg.U_WL);
+    for (int k = 1; k <= a2xrw.NWFIL && k <= MAXWALL; ++k) {
+        const bool dated = a2osw.NWAVREC != 0;
+        if (dated) {
+            a2cfg.U_WAV2 = 200 + k;
+        } else {
+            a2cfg.U_WAV1 = 100 + k;
+        }
+        textio::Stream* s = textio::unit(dated ? Role::WaveDated : Role::WaveConstant, 200 * dated + 100 * !dated + k);
+        if (s) s->rewind();
+    }
+}
+
+void run_realisation(std::string_view cfgfile, bool reset_done) {
+    const auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    if (!is_v1() && (mc.RUN_MONTECARLO_BEACHFILL || mc.MONTECARLO)) {
+        list(textio::console()) << "IMonteCarlo =" << mc.IMONTECARLO << " TOTAL SIMJULATIONS=" << mc.NRUNS_MONTECARLO;
+        textio::Record header;
+        header.a(" ").i(6, mc.IMONTECARLO).i(6, mc.NRUNS_MONTECARLO);
+        const int log_unit = mc.RUN_MONTECARLO_BEACHFILL ? 99 : mc.IUNIT_WAVES;
+        if (textio::Stream* log = textio::unit(textio::Role::Extension, log_unit)) header.write_to(*log);
+    }
+    if (!reset_done) reset_realisation();
+    if (!INPUT(cfgfile, drv.in)) textio::stop_run(1);
+    cross_shore_setup();
+    read_cell_files();
+    regional_angles();
+    const bool forcing_ok = forcing_setup();
+    if (forcing_ok) {
+        banner_and_echo();
+        refuse_unbuilt_structures();
+        structures_relative_to_contour();
+        open_result_files();
+        boundary_flags_and_groin_codes();
+        shoreline_setup();
+        setup_checks();
+        structure_tables();
+        drv.ANNIVLATCH = 1;
+        drv.NTRANSEVAL = 0;
+        list(textio::console()) << "Time Simulation begins ...";
+    }
+    end_of_realisation(false);
+}
+
+}  // namespace
+
+int run_model(int argc, const char* const* argv) {
+    const bool v1 = is_v1();
+    // Release 1.1 resets before it looks at the command line.
+    if (v1) reset_realisation();
+    if (argc != 2) {
+        list(textio::console()) << "Please include a valid Shorvex configuration " << "file on the command line.";
+        textio::stop_run(1);
+    }
+    const std::string cfgfile = argv[1];
+    if (!textio::file_exists(cfgfile)) {
+        std::string name = cfgfile;
+        if (name.size() < 256) name.resize(256, ' ');
+        textio::console().put_record(" --> Cannot find the input file= " + name);
+        textio::stop_run(1);
+    }
+
+    if (v1) {
+        run_realisation(cfgfile, true);
+        list(textio::console()) << "Model run completed";
+        textio::close_all();
+        return 0;
+    }
+
+    auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    stop_with_text(" The full model needs its extension (control file and Monte Carlo runs), which this build lacks.");
+    const i32 count = mc.NRUNS_MONTECARLO;
+    for (mc.IMONTECARLO = 1; mc.IMONTECARLO <= count; ++mc.IMONTECARLO) run_realisation(cfgfile, false);
+
+    using textio::Role;
+    textio::close_unit(Role::Extension, mc.IUNIT_WAVES);
+    for (int u : {945, 946, 947}) textio::close_unit(Role::Extension, u);
+    const auto& xs = PARAMETERS_SLR_ONSHORE;
+    if (xs.INCLUDE_XSHORE_SED) {
+        textio::close_unit(Role::Result, U_XSH);
+        textio::close_unit(Role::Result, U_WVO);
+        if (xs.OUTPUT_XSHORE_3PARTS) {
+            for (int u : {U_XSHQW, U_XSHQC, U_XSHQD}) textio::close_unit(Role::Result, u);
+        }
+        textio::close_unit(Role::Result, U_BFSLP);
+    }
+    textio::close_unit(Role::Result, U_HSO);
+    if (a2spd.NDB > 0) textio::close_unit(Role::Result, U_KTV);
+    list(textio::console()) << "Shorvex run completed";
+    textio::close_all();
+    return 0;
+}
+
+}  // namespace shorvex

@@ -1,0 +1,106 @@
+// The driver's own data: the arrays and values of the main program that the
+// set-up builds and the time loop works on, passed by reference to the
+// routines of the other libraries.  Like the shared groups they exist once
+// for the whole run; reset_driver_state() gives them the values every
+// realisation starts from.
+#pragma once
+
+#include "input/input.hpp"
+#include "shoreline/shoreline.hpp"
+#include "state/groups.hpp"
+
+namespace shorvex {
+
+using WindowArray = Arr<i32, MAXWINDOW>;
+using CellFlags = Arr<i32, MAXCELL>;
+
+struct DriverState {
+    // Values input preparation fills (dates, step counts, structure and tip
+    // lists, adaptive-step settings, budget lists).
+    InputArgs in;
+
+    // Budget volumes per budget cell.
+    Arr<r64, MAXVOXA> VOXAVOLC, VOXABFPOS, VOXABFNEG, VOXABPPOS, VOXABPNEG;
+
+    // Per wall: transport, coefficients, window and groin state.
+    WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM, REG;
+    WallArray VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM, QINST;
+    WallArray HB, ZB, ZGEOM;
+    SourceArray QQ;
+    WallCodes LAS, LDG, LXTP;
+
+    // Per wall: the wave field.
+    WallArray HBR, ZBR, KBR, CGBR, DRF, HRF, TRF, ZRF;
+    WallArray H1HRF, H2HRF, H1ZRF, H2ZRF, KRF, CGRF, ZOC, ZSC;
+    WallArray HBTOT, ZBTOT, CGTOT, KBTOT, ZRFPRTOUT;
+
+    // Per cell: shoreline copies and structure lines.
+    CellArrayD YOFFIN, YINIT, YS, YS_ORG, DBYIN, DBY;
+    CellArray YOFF, YMAX, YMIN, YDIFF;
+    Arr<r32, MAXCELL> YREGANGS;  // raw regional-contour angle
+
+    // Per merged groin.
+    GroinArray QNX, PBG, PERM_ORG;
+    GroinArray YDGTMP;               // groin lengths from the baseline
+    Arr<r32, MAXSTRUCT> YNDGTMP;     // non-diffracting groin lengths from the baseline
+
+    // Per breakwater.
+    Arr<r32, 501> TRANBW;            // configured transmission coefficients
+    Arr<r32, MAXSTRUCT> AVGDDB, SUMKTDB, DBAREA;
+    Arr<i32, MAXSTRUCT> IXDBCC;      // middle cell
+
+    // Burial flags.
+    Arr<i32, MAXCELL> IBURYDB, IBURYDG;
+
+    // Wave windows.
+    i32 NOEW = 0;
+    WindowArray IWIND, IOWIND;
+
+    // Scalars of the main program.
+    i32 NS = 0;
+    r32 KZ = 0.0f, ZZ = 0.0f, T = 0.0f, HZ = 0.0f, CGZ = 0.0f, CN = 0.0f;
+    r32 SLOPE = 0.0f, DIFGR = 0.0f;
+    i32 INEST1 = 0, INESTN = 0;
+    r32 QNEST1 = 0.0f, QNESTN = 0.0f;
+    r32 KTP = 0.0f, KTP1 = 0.0f;
+    i32 IWARNW = 0;
+    i32 DATS1 = 0, DATE1 = 0, DATS2 = 0, DATE2 = 0;
+    i32 BC1 = 0, BCN = 0;            // 0 where a groin stands on the end wall
+    r32 ANGLE_LEFT = 0.0f, ANGLE_RIGHT = 0.0f;  // end-wall angles of boundary type 2
+    r32 DTWAVE = 0.0f;               // wave record interval, hours
+    r32 DTNEST = 0.0f;               // outer model's time step, hours (set by nothing)
+    i32 IWVPTR = 0;                  // wave record in use
+    i32 NSAVESTEP = 0, NWAVESTEP = 0, NNESTSTEP = 0;
+    r32 DDAY = 0.0f;
+    i32 IBYPSW = 0;                  // bypassing on
+    i32 IBYPKIND = 0;                // 1 time-varying table, 2 constant rates
+    i32 IBPTIPTR = 0, IBPFLH = 0, IBPCALL = 0;
+    r32 FLUXF = 0.0f;                // 3600 DT / FYD^3
+    i32 NOTIP = 0;                   // 1 when the tip list holds no tip
+    i32 PERIOD_START = 0;            // start date of the transport-volume period
+    r64 VOLTOT = 0.0;                // total volume change of the realisation
+
+    // Time-loop counters and switches that start every realisation fresh.
+    r64 HOURS = 0.0;
+    i32 NYEAR = 0;
+    i32 JANFLAG = 1;
+    i32 LDTCHANGED = 0;
+    i32 IPRPTR = 1;
+    i32 INSTABFLAG = 1;
+    i32 ANNIVLATCH = 0;
+    i32 NTRANSEVAL = 0;
+
+    // Run-time record layouts of the result files.
+    std::string FORMATSTRING, FORMATSTRINGQ, FORMATSTRINGBFS;
+};
+
+extern DriverState drv;
+
+// The starting values of every realisation: everything zero, the month
+// lengths, the breakwater line 99999 where there is none.
+void reset_driver_state();
+
+// The same value per wall, for loops that run over walls 1..N+1.
+inline int walls() { return a2spd.NX + 1; }
+
+}  // namespace shorvex
