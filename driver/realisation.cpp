@@ -3,6 +3,7 @@
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
+#include "driver/loop.hpp"
 #include "driver/results.hpp"
 #include "driver/run.hpp"
 #include "driver/setup.hpp"
@@ -144,8 +145,7 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     cross_shore_setup();
     read_cell_files();
     regional_angles();
-    const bool forcing_ok = forcing_setup();
-    if (forcing_ok) {
+    if (forcing_setup()) {
         banner_and_echo();
         refuse_unbuilt_structures();
         structures_relative_to_contour();
@@ -157,7 +157,10 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
         drv.ANNIVLATCH = 1;
         drv.NTRANSEVAL = 0;
         list(textio::console()) << "Time Simulation begins ...";
+        run_time_loop();
     }
+    final_reports();
+    run_statistics();
     end_of_realisation(false);
 }
 

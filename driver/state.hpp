@@ -78,10 +78,10 @@ struct DriverState {
     r32 FLUXF = 0.0f;                // 3600 DT / FYD^3
     i32 NOTIP = 0;                   // 1 when the tip list holds no tip
     i32 PERIOD_START = 0;            // start date of the transport-volume period
-    r64 VOLTOT = 0.0;                // total volume change of the realisation
+    r32 VOLTOT = 0.0f;               // total volume change of the realisation, m3
 
     // Time-loop counters and switches that start every realisation fresh.
-    r64 HOURS = 0.0;
+    r32 HOURS = 0.0f;                // elapsed hours
     i32 NYEAR = 0;
     i32 JANFLAG = 1;
     i32 LDTCHANGED = 0;
@@ -89,6 +89,27 @@ struct DriverState {
     i32 INSTABFLAG = 1;
     i32 ANNIVLATCH = 0;
     i32 NTRANSEVAL = 0;
+
+    // The step and its wave component.
+    i32 DATUT = 0;                   // date one step later
+    i32 MONHEAD = 0;                 // month at the head of the step
+    i32 LATCHDAY = 0;
+    i32 IWAVE = 0;
+    i32 WAVES_PRESENT = 0;
+    i32 NUM = 0;                     // schedule clock of fills and bypassing
+    r32 ZZDEG = 0.0f, ZZDEGROTBACK = 0.0f;
+    r32 T_STORED = 0.0f, HZ_STORED = 0.0f, ZZDEG_STORED = 0.0f;
+    r32 RUNSTEPS = 0.0f;             // planned steps before rounding
+    i32 ISTART = 0, ISTOP = 0;
+    WallArray HB2, ZB2, DLTZ;
+    WallArray ZTIP;
+    Arr<r32, MAXTIP> LTP;
+    WallArray RDY1, RDY2;
+    r32 STAB1 = 0.0f, STAB2 = 0.0f, STAB = 0.0f;
+    r32 THOUSANDS = 0.0f;            // largest gross volume at the last anniversary
+    Arr<r64, MAXWALL> QNMEAN, QLMEAN, QRMEAN;
+    Arr<r32, MAXSTRUCT> DBKTMIN, DBKTMAX, AVGKTDB;
+    Arr<r32, 1000> DBKRF, DBCGRF;
 
     // Run-time record layouts of the result files.
     std::string FORMATSTRING, FORMATSTRINGQ, FORMATSTRINGBFS;

@@ -5,6 +5,7 @@
 
 #include "config/print_file.hpp"
 #include "driver/setup.hpp"
+#include "driver/loop.hpp"
 #include "driver/structures.hpp"
 #include "textio/listout.hpp"
 
@@ -196,6 +197,12 @@ void burial_states(bool at_setup) {
             spd.IBURYTP(i) = 0;
         }
     }
+}
+
+void burial_states_of_component() {
+    drv.IBURYDB.fill(0);
+    a2spd.IBURYTP.fill(0);
+    burial_states(false);
 }
 
 void structure_tables() {

@@ -30,7 +30,11 @@ void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 /*CGRF*/, r32 /*DRF*/, r32 CN
     const r32 L = La * (1.0f + 0.1649f * xi + 0.5948f * xi2 - 1.6787f * (xi2 * xi) + 2.8573f * (xi2 * xi2));
     const r32 DB = L * (C * C) / G;
     HBR = DB * GAMMA;
-    ZBR = std::asin(sn * std::sqrt(L)) + ZOC;
+    // A reference wave that is already broken and oblique asks for a
+    // breaking angle whose sine exceeds 1: it breaks at the largest angle the
+    // balance allows instead of giving no angle at all.
+    const r32 sb = sn * std::sqrt(L);
+    ZBR = std::asin(sb > 1.0f ? 1.0f : (sb < -1.0f ? -1.0f : sb)) + ZOC;
     r32 CNB = 0.0f;
     DISP(TRF, DB, CGBR, CNB, KBR);
 }

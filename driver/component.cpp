@@ -1,0 +1,121 @@
+// The shoreline side of a wave component: seawall recheck, the first result
+// records, the offshore contour and its angles, beach fills, and the calm and
+// offshore tests with the calm actions.
+#include <cmath>
+
+#include "driver/loop.hpp"
+#include "shoreline/shoreline.hpp"
+#include "state/extension.hpp"
+#include "waves/waves.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// Angles of a line given per cell, at walls IBEG..N+1; the first wall takes
+// the slope between the first two cells.
+template <class Line>
+void wall_angles(const Line& y, WallArray& angle) {
+    const auto& DX = a2spd.DX;
+    const int N = a2spd.NX;
+    const int IBEG = drv.in.IBEG;
+    for (int i = IBEG; i <= N; ++i) {
+        if (i == IBEG) {
+            const r32 dxm = (DX(IBEG + 1) + DX(IBEG)) / 2.0f;
+            angle(i) = std::atan((y(IBEG + 1) - y(IBEG)) / dxm);
+        } else {
+            const r32 dxm = (DX(i) + DX(i - 1)) / 2.0f;
+            angle(i) = std::atan((y(i) - y(i - 1)) / dxm);
+        }
+    }
+    angle(N + 1) = angle(N);
+}
+
+// Bypass sources into the shoreline, end drifts and dredging: what a calm
+// component still does.
+void calm_actions() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int N = spd.NX;
+    const r32 seconds = 3600.0f * cfg.DT;
+    for (int l = 1; l <= N; ++l) {
+        spd.Y(l) = spd.Y(l) + static_cast<r64>(seconds) * drv.QQ(l) / static_cast<r64>(cfg.DCLOS(l) + cfg.ABH(l));
+    }
+    spd.Y(1) = spd.Y(1) + drv.in.YC1;
+    spd.Y(N) = spd.Y(N) + drv.in.YCN;
+}
+
+}  // namespace
+
+bool prepare_component() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int N = spd.NX;
+
+    if (!is_v1()) RECHECK_Y_SEAWALL(N, MAXCELL, drv.in.ISW, spd.Y, drv.YS);
+    for (int i = 1; i <= N; ++i) drv.YOFFIN(i) = spd.Y(i);
+    if (drv.NS == 1) write_records(true);
+
+    if (cfg.IREG != 3) OFFIN(drv.YOFFIN, drv.YOFF, N, a2cfg.ISMOOTH);
+    wall_angles(drv.YOFF, drv.ZOC);
+
+    drv.NUM = spd.BFDATS(1) > 18000000 ? cfg.DATE : drv.NS;
+    if (drv.in.IBF == 1 && drv.IWAVE == 1) {
+        // Random fill widths take the place of the configured ones in a Monte
+        // Carlo fill run; both place the same fills.
+        BFILL(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, spd.NBF, drv.NUM, spd.BFVOLPOS,
+              spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+    }
+
+    bool calm = false;
+    for (int i = 1; i <= N; ++i) {
+        if (drv.TRF(i) <= 0.0f || drv.HRF(i) == 0.0f) {
+            calm = true;
+            break;
+        }
+    }
+    if (calm) {
+        calm_actions();
+        return false;
+    }
+    return std::fabs(drv.ZZDEGROTBACK) < 90.0f;
+}
+
+void shoreline_angles() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int N = spd.NX;
+    const int IBEG = drv.in.IBEG;
+    auto& ZSC = drv.ZSC;
+    const auto& DX = spd.DX;
+    const auto& Y = spd.Y;
+    for (int i = IBEG; i <= N; ++i) {
+        const r64 dxm = i == IBEG ? (static_cast<r64>(DX(IBEG + 1)) + DX(IBEG)) / 2.0
+                                  : (static_cast<r64>(DX(i)) + DX(i - 1)) / 2.0;
+        const r64 dy = i == IBEG ? Y(IBEG + 1) - Y(IBEG) : Y(i) - Y(i - 1);
+        ZSC(i) = static_cast<r32>(std::atan(dy / dxm));
+    }
+    // At a groin that stands out of the beach the shoreline turns sharply;
+    // its wall takes the mean of its own angle and its neighbours' (those of
+    // this step; at wall N the last wall's angle is that of wall N).
+    const auto& LDG = drv.LDG;
+    for (int g = 1; g <= spd.NGR; ++g) {
+        const int i = spd.IXGR(g);
+        if (i <= 1 || i > N) continue;
+        if (LDG(i) == -2 || LDG(i) == 3) continue;
+        const r32 right = i < N ? ZSC(i + 1) : ZSC(N);
+        ZSC(i) = (ZSC(i - 1) + ZSC(i) + right) / 3.0f;
+    }
+    ZSC(N + 1) = ZSC(N);
+    const auto& YGR = drv.in.YGR;
+    if (LDG(1) == 1 || LDG(1) == -1) {
+        ZSC(IBEG) = static_cast<r32>(std::atan((Y(IBEG) - (YGR(1) - cfg.LGROINY)) / DX(IBEG)));
+        if (cfg.LBCTYPE == 2) ZSC(IBEG) = drv.ANGLE_LEFT;
+    }
+    if (LDG(N + 1) == 1 || LDG(N + 1) == -1) {
+        ZSC(N + 1) = static_cast<r32>(std::atan(((YGR(spd.NGR) - cfg.RGROINY) - Y(N)) / DX(N)));
+        if (cfg.RBCTYPE == 2) ZSC(N + 1) = drv.ANGLE_RIGHT;
+    }
+}
+
+}  // namespace shorvex

@@ -1,0 +1,166 @@
+// The head of a time step: calendar, bypass sources, water level and tidal
+// currents, and the wave field of the component.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "config/errgen.hpp"
+#include "config/print_file.hpp"
+#include "driver/loop.hpp"
+#include "input/forcing.hpp"
+#include "shoreline/shoreline.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+bool leap(i32 year) { return year % 4 == 0; }
+
+}  // namespace
+
+void advance_calendar() {
+    auto& in = drv.in;
+    drv.MONHEAD = in.MON;
+    if (drv.ANNIVLATCH) {
+        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(in.DAY)) : static_cast<i32>(in.DAY);
+    }
+    in.DAY = in.DAY + drv.DDAY;
+    if (in.DAY < 1.0f) in.DAY = 1.0f;
+    if (drv.ANNIVLATCH && static_cast<i32>(in.DAY) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
+    const auto days_of = [&](i32 month) { return static_cast<i32>(in.DPM(std::clamp(month, 1, 12))); };
+    const i32 day = static_cast<i32>(in.DAY);
+    if (day > days_of(in.MON) && !(leap(in.YEAR) && day == 29)) {
+        in.MON = in.MON + 1;
+        in.DAY = 1.0f;
+    }
+    if (in.MON == 13 && drv.JANFLAG == 0) {
+        in.MON = 1;
+        in.YEAR = in.YEAR + 1;
+        drv.JANFLAG = 1;
+        drv.NYEAR = drv.NYEAR + 1;
+    }
+    if (in.MON >= 2) drv.JANFLAG = 0;
+    a2cfg.DATE = in.YEAR * 10000 + in.MON * 100 + static_cast<i32>(in.DAY);
+
+    // The date the next step reaches.
+    i32 year = in.YEAR;
+    i32 month = in.MON;
+    i32 next = static_cast<i32>(in.DAY + drv.DDAY);
+    if (next > days_of(drv.MONHEAD) && !(leap(in.YEAR) && next == 29)) {
+        month = month + 1;
+        next = 1;
+    }
+    if (month == 13) {
+        month = 1;
+        year = year + 1;
+    }
+    drv.DATUT = year * 10000 + month * 100 + next;
+}
+
+void bypass_sources() {
+    auto& spd = a2spd;
+    const int N = spd.NX;
+    if (drv.IBPFLH == 0) {
+        for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
+    }
+    if (drv.IBYPSW != 1) return;
+    drv.NUM = spd.BPDATS(1) > 18000000 ? a2cfg.DATE : drv.NS;
+    const i32 NUM = drv.NUM;
+    if (drv.IBYPKIND == 1) {
+        const auto call = [&] {
+            BPASS1(drv.QQ, spd.IBPS(1), spd.IBPE(1), drv.DATS1, drv.DATE1, drv.DATS2, drv.DATE2, a2cfg.FLEN,
+                   a2cfg.FYD, a2osw.NWAVES, drv.IBPFLH, a2err.IERR, drv.IBPTIPTR, spd.BPIDATS, spd.BPIDATE, spd.QNUBP,
+                   spd.NBPI);
+        };
+        if (spd.BPDATS(1) <= NUM && NUM <= spd.BPDATE(1) + 1) {
+            if (NUM == spd.BPDATS(1) && drv.IBPFLH == 0) call();
+            if (NUM == drv.DATS1 && drv.IBPCALL == 0) {
+                call();
+                drv.IBPCALL = 1;
+            }
+        }
+        if (NUM > drv.DATE1 && drv.IBPCALL == 1) {
+            for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
+            drv.DATS1 = drv.DATS2;
+            drv.DATE1 = drv.DATE2;
+            drv.IBPCALL = 0;
+            drv.IBPTIPTR = drv.IBPTIPTR + 1;
+        }
+    } else {
+        BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, NUM, a2osw.NWAVES, spd.BPVOLPOS,
+               spd.BPVOLNEG, spd.DX, a2cfg.DT);
+    }
+}
+
+void water_level_and_tides() {
+    auto& dwl = a2dwl;
+    const bool advance = is_v1() ? a2cfg.IKTMET == 1 : (a2cfg.IKTMET == 1 || dwl.NWL > 1);
+    if (advance && (drv.NS - 1) % dwl.NWLSTEP == 0) {
+        dwl.IWL = dwl.IWL + 1;
+        if (dwl.IWL > dwl.NWL + 1) dwl.IWL = 2;
+    }
+    auto& tid = a2tid;
+    // The full model reads no tidal series: its currents stay zero.
+    if (a2cfg.ITIDSW != 0 && is_v1() && tid.NTIDSTEP > 0 && (drv.NS - 1) % tid.NTIDSTEP == 0) {
+        if (tid.ITID > tid.TMPTIDE.extent2()) {
+            textio::list(print_file()) << " ERROR. THE TIDAL CURRENT SERIES OF " << a2cfg.TIDFIL.trimmed()
+                                       << " ENDS BEFORE THE SIMULATION.";
+            textio::list(print_file()) << " PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.";
+            ERRGEN("ERROR. Tidal current series ends before the simulation.");
+        }
+        for (int i = 1; i <= a2spd.NX + 1; ++i) tid.VTIDE(i) = tidal_current(i, tid.ITID) * a2cfg.KTIDE;
+        tid.ITID = tid.ITID + 1;
+    }
+}
+
+void store_component() {
+    drv.T_STORED = drv.T;
+    drv.HZ_STORED = drv.HZ;
+    drv.ZZDEG_STORED = drv.ZZDEG;
+    for (int i = 1; i <= a2spd.NX + 1; ++i) {
+        drv.H1HRF(i) = drv.HRF(i);
+        drv.H1ZRF(i) = drv.ZRF(i);
+    }
+}
+
+namespace {
+
+void cycling_notice() {
+    const std::string stars(63, '*');
+    textio::list(print_file()) << std::string(44, ' ') << stars
+                               << " WARNING: Current wave event exceeds maximum number of wave    "
+                               << "          events as specified in control file(*.shv).          "
+                               << "          Cycling back to first wave event.                    "
+                               << "          Specified maximum number of wave events: " << a2osw.NWAVREC << " "
+                               << "          Current simulation date is:             " << drv.DATUT
+                               << "          Newly cycled wave event date is:        " << a2osw.YMD1(1) << stars;
+}
+
+}  // namespace
+
+void component_waves() {
+    const int N = a2spd.NX;
+    if ((drv.NS - 1) % drv.NWAVESTEP == 0) {
+        const bool cycled = WAVIN(drv.HRF, drv.TRF, drv.DRF, drv.ZRF, drv.T, drv.HZ, drv.ZZDEG, drv.IWARNW, a2spd.NX,
+                                  a2spd.XCOORD, drv.ZRFPRTOUT, drv.ZZDEGROTBACK, a2spd.YREGANG, drv.DATUT);
+        drv.IWVPTR = drv.IWVPTR + 1;
+        if (a2osw.NWAVREC > 0 && drv.IWVPTR > a2osw.NWAVREC) drv.IWVPTR = 1;
+        if (cycled) cycling_notice();
+        if (drv.IWARNW == 1 || (drv.IWARNW == 2 && a2cfg.IPRWARN == 1)) {
+            textio::list(print_file()) << " DATE IS " << a2cfg.DATE << ".  TIME STEP IS " << drv.NS;
+            drv.IWARNW = -1;
+        }
+    } else {
+        drv.T = drv.T_STORED;
+        drv.HZ = drv.HZ_STORED;
+        drv.ZZDEG = drv.ZZDEG_STORED;
+        for (int i = 1; i <= N + 1; ++i) {
+            drv.HRF(i) = drv.H1HRF(i);
+            drv.ZRF(i) = drv.H1ZRF(i);
+        }
+    }
+    if (drv.NWAVESTEP != 1) store_component();
+}
+
+}  // namespace shorvex

@@ -1,0 +1,225 @@
+// Transport of a wave component: dispersion at the breaking depth and the
+// groin states, the stability check with the adaptive time step, the call of
+// the transport step and the transport-volume sums.
+#include <cmath>
+#include <string>
+
+#include "config/print_file.hpp"
+#include "driver/loop.hpp"
+#include "input/forcing.hpp"
+#include "shoreline/shoreline.hpp"
+#include "textio/listout.hpp"
+#include "waves/waves.hpp"
+
+namespace shorvex {
+
+r64 fyd3() {
+    const r32 f = a2cfg.FYD;
+    return static_cast<r64>(f * f * f);
+}
+
+void breaking_depth_and_groins() {
+    const int N = a2spd.NX;
+    drv.ISTART = drv.in.IBEG;
+    drv.ISTOP = N + 1;
+    r32 CN = 0.0f;
+    for (int i = 1; i <= N + 1; ++i) {
+        const r32 depth = drv.HBTOT(i) / a2cfg.GAMMA;
+        if (depth > 0.0f) {
+            DISP(drv.T, depth, drv.CGTOT(i), CN, drv.KBTOT(i));
+        } else {
+            drv.KBTOT(i) = 0.0f;
+            drv.CGTOT(i) = 0.0f;
+        }
+    }
+}
+
+namespace {
+
+const std::string kStars(63, '*');
+const std::string kDashes(63, '-');
+
+// The dated wave record in use: the one before the record pointer.
+void wave_record_in_use(i32& date, i16& hour) {
+    date = 0;
+    hour = 0;
+    const i32 n = a2osw.NWAVREC;
+    if (n <= 0) return;
+    int k = drv.IWVPTR - 1;
+    if (k < 1) k = n;
+    if (k > n || k > MAXREC) return;
+    date = a2osw.YMD1(k);
+    hour = a2osw.HM1(k);
+}
+
+void stabil() {
+    const auto& cfg = a2cfg;
+    STABIL(drv.HBTOT, drv.ZBTOT, drv.CGTOT, cfg.ABH, drv.STAB1, drv.STAB2, cfg.DCLOS, drv.KAP1N, drv.KAP2N, cfg.DT,
+           a2spd.DX);
+    drv.STAB = drv.STAB1 + drv.STAB2;
+}
+
+template <class Write>
+void console_then_print(Write write) {
+    write(textio::console());
+    write(print_file());
+}
+
+void closing_lines(textio::ListWriter& w) {
+    w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
+      << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars << std::string(63, ' ');
+}
+
+}  // namespace
+
+void rescale_after_dt_change(r32 old_tlpd, r32 old_dday) {
+    auto& in = drv.in;
+    auto& cfg = a2cfg;
+    auto& spd = a2spd;
+    in.step.NSTABDTMIN = in.step.NSTABDTMIN / old_tlpd;
+    for (int k = 1; k <= MAXSTRUCT; ++k) spd.YADD(k) = spd.YADD(k) * old_tlpd;
+    in.TLPD = 24.0f / cfg.DT;
+    in.step.NSTABDTMIN = in.step.NSTABDTMIN * in.TLPD;
+    for (int k = 1; k <= MAXSTRUCT; ++k) spd.YADD(k) = spd.YADD(k) / in.TLPD;
+    // Dredging volumes are given per step as well.
+    for (int k = 1; k <= spd.NINL && k <= MAXSTRUCT; ++k) {
+        for (int j = 1; j <= spd.NDREDT(k) && j <= MAXDREDGE; ++j) {
+            spd.DREDV(k, j) = spd.DREDV(k, j) * old_tlpd / in.TLPD;
+        }
+    }
+    in.DAY = in.DAY - old_dday;
+    drv.DDAY = 1.0f / in.TLPD;
+    in.DAY = in.DAY + drv.DDAY;
+    drv.RUNSTEPS = static_cast<r32>(in.NDAYS) * in.TLPD;
+    in.NTS = static_cast<i32>(std::lround(drv.RUNSTEPS));
+    drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
+    drv.NSAVESTEP = interval_steps(cfg.DTSAVE, cfg.DT);
+    drv.NWAVESTEP = interval_steps(drv.DTWAVE, cfg.DT);
+    drv.NNESTSTEP = interval_steps(drv.DTNEST, cfg.DT);
+    a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, cfg.DT);
+    a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, cfg.DT);
+    if (drv.NWAVESTEP != 1) store_component();
+    const auto drift = [&](r32 moved, i32 period) {
+        r32 y = moved * cfg.FLEN;
+        if (period == 1) y = y / drv.RUNSTEPS;
+        if (period == 2) y = y / in.TLPD;
+        return y;
+    };
+    in.YC1 = drift(cfg.LMOVY, cfg.LMOVPER);
+    in.YCN = drift(cfg.RMOVY, cfg.RMOVPER);
+}
+
+void stability_and_adaptive_step() {
+    auto& cfg = a2cfg;
+    auto& step = drv.in.step;
+    stabil();
+    if (drv.STAB > 0.5f) {
+        textio::list(textio::console()) << "WARNING!  Solution is unstable.";
+        textio::list(textio::console()) << "Check printable output file for details.";
+        if (cfg.IPRWARN == 1 || drv.INSTABFLAG == 1) {
+            i32 date = 0;
+            i16 hour = 0;
+            wave_record_in_use(date, hour);
+            textio::Sink& prt = print_file();
+            textio::list(prt) << " WARNING!  CALCULATION SCHEME UNSTABLE.";
+            textio::list(prt) << " STABILITY PARAMETER =" << drv.STAB;
+            textio::list(prt) << " PLEASE CONSULT YOUR MANUAL.";
+            textio::list(prt) << "date is" << cfg.DATE << " wave date is" << date << "hours is" << hour;
+            textio::list(prt) << "hz is" << drv.HZ << "zzdeg is" << drv.ZZDEG << "t is" << drv.T;
+            drv.INSTABFLAG = 0;
+        }
+    }
+    if (step.DTADAPT != 1) return;
+    drv.LDTCHANGED = 0;
+    const r32 old_tlpd = drv.in.TLPD;
+    const r32 old_dday = drv.DDAY;
+    if (drv.STAB > step.STABMIN) {
+        i32 date = 0;
+        i16 hour = 0;
+        wave_record_in_use(date, hour);
+        console_then_print([&](textio::Sink& out) {
+            textio::list(out) << std::string(44, ' ') << kStars
+                              << " WARNING: Solution is unstable.......................          "
+                              << "          Current simulation STABILITY PARAMETER is: " << drv.STAB
+                              << "          Current simulation date is:                " << drv.DATUT
+                              << "          Current wave event date is:           " << date
+                              << "          Current wave event hour is:            " << hour
+                              << "          Current wave Height (HZ)is:            " << drv.HZ
+                              << "          Current wave Period (T)is:             " << drv.T
+                              << "          Current wave Direction(zzdeg) is:      " << drv.ZZDEGROTBACK
+                              << " ACTION:  Commence adaptive time-step (DT) reduction!!!        " << kDashes;
+        });
+        const r32 dtmin = static_cast<r32>(step.DTMIN);
+        for (;;) {
+            cfg.DT = 0.5f * cfg.DT;
+            bool at_min = false;
+            if (static_cast<r64>(cfg.DT) < step.DTMIN) cfg.DT = dtmin;
+            if (cfg.DT == dtmin) at_min = true;
+            stabil();
+            if (drv.STAB <= step.STABMIN || at_min) break;
+        }
+        console_then_print([&](textio::Sink& out) {
+            textio::ListWriter w(out);
+            closing_lines(w);
+        });
+        drv.LDTCHANGED = 1;
+        rescale_after_dt_change(old_tlpd, old_dday);
+        return;
+    }
+    if (drv.STAB <= step.STABMAX) {
+        ++step.NSTABDT;
+    } else {
+        step.NSTABDT = 0;
+    }
+    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN) {
+        const r32 before = cfg.DT;
+        cfg.DT = cfg.DT + cfg.DT;
+        if (cfg.DT > step.DTMAX) cfg.DT = step.DTMAX;
+        stabil();
+        if (drv.STAB <= step.STABMIN) {
+            console_then_print([&](textio::Sink& out) {
+                textio::ListWriter w(out);
+                w << std::string(40, ' ') << kStars
+                  << " NOTICE: Computational efficiency can be improved...           " << kDashes
+                  << " ACTION:  Commence adaptive time-step (DT) increase!!!         "
+                  << "          Current simulation date is:                " << drv.DATUT;
+                w << "          ..................................NEW DT = " << cfg.DT << " "
+                  << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars
+                  << std::string(63, ' ');
+            });
+            drv.LDTCHANGED = 1;
+            rescale_after_dt_change(old_tlpd, old_dday);
+        } else {
+            cfg.DT = before;
+        }
+        step.NSTABDT = 0;
+    }
+}
+
+void transport_call() {
+    auto& in = drv.in;
+    TranseArgs args{drv.ZBR,    drv.HBTOT, drv.ZBTOT,  drv.ZSC,    drv.CGTOT,  drv.QQ,     drv.QNX,  drv.PBG,
+                    drv.NS,     in.IBEG,   drv.QSUM,   drv.BC1,    drv.BCN,    drv.LDG,    drv.ISTART, drv.ISTOP,
+                    drv.KAP1N,  drv.KAP2N, drv.SLOPE,  drv.QLSUM,  drv.QRSUM,  drv.QGSUM,  in.YC1,   in.YCN,
+                    drv.INEST1, drv.INESTN, drv.QNEST1, drv.QNESTN, drv.DBY,   drv.YS,     in.NDGTP, drv.PERM_ORG};
+    TRANSE(args);
+}
+
+void transport_volumes() {
+    const int N = a2spd.NX;
+    const r32 F = drv.FLUXF;
+    const r32 fyd = a2cfg.FYD;
+    const r32 per_year = fyd * fyd * fyd;
+    for (int i = 1; i <= N + 1; ++i) {
+        drv.VNTOT(i) += drv.QSUM(i) * F;
+        drv.VLTOT(i) += drv.QLSUM(i) * F;
+        drv.VRTOT(i) += drv.QRSUM(i) * F;
+        drv.VGTOT(i) += drv.QGSUM(i) * F;
+        drv.VNTOTCUM(i) += drv.QSUM(i) * F;
+        drv.VLTOTCUM(i) += drv.QLSUM(i) * F;
+        drv.VRTOTCUM(i) += drv.QRSUM(i) * F;
+        drv.QINST(i) = drv.QSUM(i) * 3600.0f * 24.0f * 365.25f / per_year;
+    }
+}
+
+}  // namespace shorvex
