@@ -249,7 +249,8 @@ void TRANSE(TranseArgs& a) {
     if (is_v1()) smooth_release11(a.Q, N);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
-    // Shoreline behind detached breakwaters, then buried groins (full model).
+    // Shoreline behind detached breakwaters.
+    if (!is_v1()) buried_groins(a.NDGTP, a.LDG, a.Q, spd.Y, YOLD, a.PERM_ORG);
     report_transport(a);
 }
 
