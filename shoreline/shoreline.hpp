@@ -69,6 +69,12 @@ void model_ends(TranseArgs& a, const CellArray& DD);
 void smooth_release11(WallArray& Q, int N);
 // The reported transport at the edge walls of inlets, and the parts of Q.
 void report_transport(TranseArgs& a);
+// The groin states from the moved shoreline and the treatment of buried
+// groins (full model): the four routines below in their order, over the
+// groin lists of the spatial domain.  YOLD is the caller's shoreline at the
+// start of its call.
+void buried_groins(i32 NDGTP, WallCodes& LDG, WallArray& Q, CellArrayD& Y, const CellArrayD& YOLD,
+                   const GroinArray& PERM_ORG);
 
 // Inlet edges: whether a side of inlet cells S..E is fed, with the edge wall's
 // transport made the inflow.  The left side is fed by transport arriving from
@@ -93,6 +99,45 @@ void YSIMP(r32 CQ, const CellArray& GG, i32 NCELL, const WallArray& E, const Wal
 void STABIL(const WallArray& HB, const WallArray& ZB, const WallArray& CGB, const WallArray& ABH, r32& STAB1,
             r32& STAB2, const WallArray& DCLOS, const WallArray& KAP1N, const WallArray& KAP2N, r32 DT,
             const WallArray& DX);
+
+// Permeability of a groin from the breaking height at its wall: the minimum
+// rate below the lower height, 1 above the upper, a straight line between.
+r32 FPERM_MODEL(r32 H);
+
+// The groin on wall I: limits the shoreline angle at the wall to +-pi/4 in
+// place, and returns the share of the transport that passes around the tip
+// (BYP), the pass factor of the groin with its permeability PKG (PERBYP) and
+// the potential transport at the wall (QNXT).  YL and YR are the lengths of
+// the groin seaward of the shoreline on its left and right sides.
+void BYPASS(i32 I, r32 A, r32 YL, r32 YR, const WallArray& ZB, WallArray& ZSC, r32 PKG, r32& PERBYP,
+            const WallArray& HB, const WallArray& CGB, i32 ISTART, i32 ISTOP, r32& QNXT, r32& BYP, r32 KAP1N,
+            r32 KAP2N);
+
+// Groin states from the shoreline: the tip against the higher cell beside
+// the groin's wall gives exposed, shoreline at the tip, or buried (codes 1, 3,
+// 4 for diffracting groins, -1, -3, -2 for the others), written at the wall.
+void CHECK_BURIED_DIFF_GROINS(i32 NDGTP, WallCodes& LDG, const Arr<i32, MAXGROIN>& IXDG,
+                              const Arr<r32, MAXGROIN>& YDG, const CellArrayD& Y);
+void CHECK_BURIED_NONDIFF_GROIN(i32 NNDG, WallCodes& LDG, const Arr<i32, MAXSTRUCT>& IXNDG,
+                                const Arr<r32, MAXSTRUCT>& YNDG, const CellArrayD& Y, const GroinArray& PERM,
+                                const GroinArray& PERM_ORG);
+// Buried groins: the cell left of the groin passes on the larger of two
+// like-signed rates on its walls; at a diffracting groin the cells beside it
+// are then held 0.0015 landward of its tip (sand seaward of that line goes).
+void TREAT_BURIED_DIFF_GROINS(i32 NDGTP, const WallCodes& LDG, const Arr<i32, MAXGROIN>& IXDG,
+                              const Arr<r32, MAXGROIN>& YDG, WallArray& Q, CellArrayD& Y, const CellArrayD& YOLD);
+void TREAT_BURIED_NONDIFF_GROINS(i32 NNDG, const WallCodes& LDG, const Arr<i32, MAXSTRUCT>& IXNDG,
+                                 const Arr<r32, MAXSTRUCT>& YNDG, WallArray& Q, const CellArrayD& Y,
+                                 const CellArrayD& YOLD);
+// Older treatments that nothing in the model calls: the cell right of a
+// buried diffracting groin set 0.002 landward of the tip in both shorelines;
+// at a buried non-diffracting groin a tenth of the up-drift rate moved to the
+// down-drift wall and the cells beside it held 0.002 landward of the tip.
+void TREAT_BURIED_DIFF_GROINS0(i32 NDGTP, const WallCodes& LDG, const Arr<i32, MAXGROIN>& IXDG,
+                               const Arr<r32, MAXGROIN>& YDG, WallArray& Q, CellArrayD& Y, CellArrayD& YOLD);
+void TREAT_BURIED_NONDIFF_GROINS_NOGOOD(i32 NNDG, const WallCodes& LDG, const Arr<i32, MAXSTRUCT>& IXNDG,
+                                        const Arr<r32, MAXSTRUCT>& YNDG, WallArray& Q, CellArrayD& Y,
+                                        CellArrayD& YOLD);
 
 // Beach fills active at the schedule clock NUM: each widens its cells by its
 // advance per step and books the volume at the cell.

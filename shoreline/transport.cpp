@@ -249,7 +249,10 @@ void TRANSE(TranseArgs& a) {
     if (is_v1()) smooth_release11(a.Q, N);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
-    // Shoreline behind detached breakwaters, then buried groins (full model).
+    // Shoreline behind detached breakwaters here.
+    // The full model looks at every groin against the moved shoreline; release
+    // 1.1 leaves the groin states to the driver.
+    if (!is_v1()) buried_groins(a.NDGTP, a.LDG, a.Q, spd.Y, YOLD, a.PERM_ORG);
     report_transport(a);
 }
 
