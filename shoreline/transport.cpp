@@ -245,7 +245,7 @@ void TRANSE(TranseArgs& a) {
     for (int I = 1; I <= N; ++I) YOLD(I) = spd.Y(I);
     transport_rates(a);
     model_ends(a, DD);
-    // Inlet reservoirs and dredging events feed on the rates here.
+    inlet_stage(a.Q, a.LDG, DD);
     if (is_v1()) smooth_release11(a.Q, N);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
