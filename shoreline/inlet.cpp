@@ -70,6 +70,7 @@ void DISTR(i32 IBYP1, i32 IBYP2, i32 NBYP) {
 }
 
 void INLET(i32 IDIR, r32& QIN, i32 JINL, r32 DDT, r32& QOUT, const CellArray& DD, i32 NCELL) {
+    if (JINL < 1 || JINL > MAXSTRUCT) return;
     auto& spd = a2spd;
     auto& Y = spd.Y;
     const auto& DX = spd.DX;
@@ -186,6 +187,7 @@ void INLET(i32 IDIR, r32& QIN, i32 JINL, r32 DDT, r32& QOUT, const CellArray& DD
 }
 
 void inlet_dredging(i32 JINL) {
+    if (JINL < 1 || JINL > MAXSTRUCT) return;
     auto& spd = a2spd;
     const int k = JINL;
     const i32 DATE = a2cfg.DATE;
