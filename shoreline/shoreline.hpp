@@ -1,7 +1,7 @@
 // Longshore transport and shoreline change: the transport rate at every cell
 // wall with its corrections at structures and model ends, the explicit
 // shoreline update under the seawall limit, the stability numbers of the
-// scheme, beach fills and sand bypassing.
+// scheme, beach fills, sand bypassing and the reservoirs of tidal inlets.
 #pragma once
 
 #include "state/groups.hpp"
@@ -81,6 +81,24 @@ void buried_groins(i32 NDGTP, WallCodes& LDG, WallArray& Q, CellArrayD& Y, const
 // the left, the right side by transport arriving from the right.
 bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S);
 bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E);
+
+// Tidal inlets.  The inlet stage of a transport step: for every inlet, its
+// dredging events active at DATE, then the side fed from the left (direction
+// +1) and the side fed from the right (-1), each with the transport at the
+// inlet's edge wall as its inflow.  DD is the caller's time factor per cell.
+void inlet_stage(WallArray& Q, const WallCodes& LDG, const CellArray& DD);
+// The dredging events of inlet JINL whose window holds DATE: each takes its
+// volume per step out of its reservoir (a negative volume puts sand in) and
+// books it, removals negative in VDREDSUMNEG, placements positive in
+// VDREDSUMPOS.
+void inlet_dredging(i32 JINL);
+// One step of the reservoir chain of inlet JINL for the side that direction
+// IDIR feeds, with the inflow QIN (returned as IDIR x QIN); QOUT is the
+// attachment bar's output, placed on the beach.
+void INLET(i32 IDIR, r32& QIN, i32 JINL, r32 DDT, r32& QOUT, const CellArray& DD, i32 NCELL);
+// Tent-shaped weights RBYP of attachment zone IBYP1..IBYP2 (NBYP cells),
+// normalised to add up to 1.
+void DISTR(i32 IBYP1, i32 IBYP2, i32 NBYP);
 
 // The explicit shoreline update with the seawall limit: every cell once, in
 // the direction the sand travels, transports cut where a cell would pass the

@@ -18,6 +18,8 @@ WallArray VL;     // total longshore current
 WallArray ALPHA;  // breaking angle to the shoreline
 WallArray FAC;    // high-angle factor of each wall
 CellArrayD YOLD;  // shoreline at the start of the call
+// Transport at the two edge walls of every inlet, as the reservoirs took it.
+Arr<r32, 2 * MAXSTRUCT> INLET_EDGE;
 
 // Ratio KAP1N / K1N of the driver's first transport coefficient.
 constexpr r32 KAP1N_PER_K1 = 1.0f / (16.0f * 2.3620732f);
@@ -81,6 +83,27 @@ r32 wall_rate(const TranseArgs& a, int I) {
     VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
     const r32 driving = a.KAP1N(I) / 2.7f * VL(I) - VK2;
     return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * std::cos(ALPHA(I)) * driving * root;
+}
+
+// Release 1.1 smooths the rates after the inlets have taken their inflow.
+// The edge walls keep the transport the reservoirs received, so that the sand
+// leaving the beach is the sand the inlet books; elsewhere the smoothing is
+// unchanged.
+void smooth_release11_beside_inlets(WallArray& Q) {
+    const auto& spd = a2spd;
+    const int N = a2dim.NCELL;
+    const int inlets = spd.IINLSW == 1 ? std::clamp<int>(spd.NINL, 0, MAXSTRUCT) : 0;
+    auto edges = [&](auto&& f) {
+        for (int k = 1; k <= inlets; ++k) {
+            for (int side = 0; side < 2; ++side) {
+                const int w = side == 0 ? spd.IINLS(k) : spd.IINLE(k) + 1;
+                if (w >= 1 && w <= N + 1) f(Q(w), INLET_EDGE(2 * k - 1 + side));
+            }
+        }
+    };
+    edges([](r32 q, r32& kept) { kept = q; });
+    smooth_release11(Q, N);
+    edges([](r32& q, r32 kept) { q = kept; });
 }
 
 }  // namespace
@@ -245,8 +268,8 @@ void TRANSE(TranseArgs& a) {
     for (int I = 1; I <= N; ++I) YOLD(I) = spd.Y(I);
     transport_rates(a);
     model_ends(a, DD);
-    // Inlet reservoirs and dredging events feed on the rates here.
-    if (is_v1()) smooth_release11(a.Q, N);
+    inlet_stage(a.Q, a.LDG, DD);
+    if (is_v1()) smooth_release11_beside_inlets(a.Q);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
     // Shoreline behind detached breakwaters here.

@@ -4,6 +4,7 @@
 // access; on a small grid the elements beyond it keep their values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -39,6 +40,20 @@ void crowd_the_ends(Coast& c, int S1, int E1, int S2, int E2) {
     a2spd.IINLE(2) = E2;
     for (int i = S1; i <= E1; ++i) a2spd.LINL(i) = 1;
     for (int i = S2; i <= E2; ++i) a2spd.LINL(i) = 1;
+    // Reservoirs part full, attachment zones reaching beyond both ends.
+    for (int k = 1; k <= 2; ++k) {
+        auto& spd = a2spd;
+        spd.VVSE(k) = spd.VVSF(k) = spd.VVSBL(k) = spd.VVSBR(k) = spd.VVSAL(k) = spd.VVSAR(k) = 50.0f;
+        spd.VVSEQ(k) = spd.VVSFQ(k) = spd.VVSBQL(k) = spd.VVSBQR(k) = spd.VVSAQL(k) = spd.VVSAQR(k) = 100.0f;
+    }
+    a2spd.IBYPL1(1) = -3;
+    a2spd.IBYPL2(1) = S1 - 1;
+    a2spd.IBYPR1(1) = E1 + 1;
+    a2spd.IBYPR2(1) = E1 + 3;
+    a2spd.IBYPL1(2) = S2 - 3;
+    a2spd.IBYPL2(2) = S2 - 1;
+    a2spd.IBYPR1(2) = E2 + 1;
+    a2spd.IBYPR2(2) = N + 5;
     c.YS.fill(99.99);
 }
 
@@ -60,6 +75,7 @@ TEST(GridEdges, TransportStepWithInletsAtTheEndsOfAFullGrid) {
             EXPECT_EQ(coast->Q(S2), 0.0f);
             EXPECT_EQ(coast->Q(E2 + 1), 0.0f);
             for (int i : {S1, E1, S2, E2}) EXPECT_EQ(a2spd.Y(i), 100.0) << "cell " << i;
+            for (int i = 1; i <= N; ++i) ASSERT_TRUE(std::isfinite(a2spd.Y(i))) << "cell " << i;
         }
     }
 }
