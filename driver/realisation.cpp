@@ -41,7 +41,16 @@ void reset_realisation() {
     reset_driver_state();
     reset_wave_statistics();
     // Trapping behind breakwaters is found anew in every realisation.
-    a2spd.ITRAP.fill(0);
+    auto& spd = a2spd;
+    spd.ITRAP.fill(0);
+    // Every accumulator of a realisation starts from zero, as in the first.
+    for (auto* sums : {&spd.BFVOLPOS, &spd.BFVOLNEG, &spd.BPVOLPOS, &spd.BPVOLNEG}) sums->fill(0.0f);
+    for (auto* sums : {&spd.VDREDSUMNEG, &spd.VDREDSUMPOS, &spd.VINSUM, &spd.VUTSUM, &spd.VIELSUM, &spd.VIERSUM,
+                       &spd.VICLSUM, &spd.VICRSUM, &spd.VUTRSUM, &spd.VUTLSUM, &spd.QIEL, &spd.QIER, &spd.QEBL,
+                       &spd.QEBR, &spd.QBAL, &spd.QBAR, &spd.QOUTL, &spd.QOUTR, &spd.QQFE, &spd.QQCE, &spd.QICL,
+                       &spd.QICR}) {
+        sums->fill(0.0f);
+    }
     a2other.NOFFWAV = 0;
     std::string title = "Shorvex Model Execution";
     title.resize(80, ' ');
