@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes the data files of the example cases (shoreline and wave files).
+
+The examples are small synthetic coasts; this script documents how their data
+were made and rewrites them identically.  Run it from any folder.
+"""
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def cell_file(path, title, values, unit):
+    with open(path, "w") as f:
+        f.write(f"{title}\n")
+        f.write(f"Positions in {unit}, measured seaward from the baseline\n")
+        f.write(f"{len(values)} cells, ten values per line\n")
+        f.write("----\n")
+        for i in range(0, len(values), 10):
+            f.write(" ".join(f"{v:.3f}" for v in values[i:i + 10]) + "\n")
+
+
+def days_in(year, month):
+    return [31, 29 if year % 4 == 0 else 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1]
+
+
+def dated_waves(path, year, hours, height, period, direction):
+    """One record every `hours` hours for a whole year: date, time, H, T, angle."""
+    with open(path, "w") as f:
+        step = 0
+        for month in range(1, 13):
+            for day in range(1, days_in(year, month) + 1):
+                for hour in range(0, 24, hours):
+                    t = step * hours / 24.0  # days since 1 January
+                    f.write(f"{year}{month:02d}{day:02d} {hour:02d}00 "
+                            f"{height(t):.2f} {period(t):.1f} {direction(t):.1f}\n")
+                    step += 1
+
+
+def straight_beach(folder, feet):
+    os.makedirs(folder, exist_ok=True)
+    unit = "feet" if feet else "metres"
+    scale = 1.0 / 0.3048 if feet else 1.0
+    cell_file(os.path.join(folder, "beach.shi"), "Straight beach: initial shoreline",
+              [60.96 * scale] * 100, unit)
+    # Winter storms from the south-west, calmer summer swell; the direction
+    # swings around 20 degrees so the net drift runs toward higher cells.
+    dated_waves(os.path.join(folder, "beach.wav"), 2010, 3,
+                lambda t: 1.1 + 0.5 * math.cos(2 * math.pi * t / 365.0) + 0.2 * math.sin(2 * math.pi * t / 9.0),
+                lambda t: 8.0 + 1.5 * math.cos(2 * math.pi * t / 365.0),
+                lambda t: 20.0 + 10.0 * math.sin(2 * math.pi * t / 13.0))
+
+
+def beach_fill(folder):
+    os.makedirs(folder, exist_ok=True)
+    cell_file(os.path.join(folder, "fill.shi"), "Eroded beach before nourishment", [50.0] * 80, "metres")
+    dated_waves(os.path.join(folder, "fill.wav"), 2010, 3,
+                lambda t: 1.0 + 0.3 * math.cos(2 * math.pi * t / 365.0),
+                lambda t: 7.0,
+                lambda t: 0.0)
+
+
+def seawall(folder):
+    os.makedirs(folder, exist_ok=True)
+    # A salient in front of a town: the seawall behind it holds the line when
+    # oblique waves erode the salient.
+    values = []
+    for i in range(60):
+        x = (i - 30) / 8.0
+        values.append(80.0 + 25.0 * math.exp(-x * x))
+    cell_file(os.path.join(folder, "town.shi"), "Salient in front of a seawall", values, "metres")
+    dated_waves(os.path.join(folder, "town.wav"), 2010, 3,
+                lambda t: 1.4 + 0.4 * math.cos(2 * math.pi * t / 365.0),
+                lambda t: 9.0,
+                lambda t: 25.0 + 5.0 * math.sin(2 * math.pi * t / 11.0))
+
+
+if __name__ == "__main__":
+    straight_beach(os.path.join(HERE, "straight_beach"), feet=False)
+    straight_beach(os.path.join(HERE, "straight_beach_feet"), feet=True)
+    beach_fill(os.path.join(HERE, "beach_fill"))
+    seawall(os.path.join(HERE, "seawall"))
