@@ -90,7 +90,7 @@ void depth_factor(CellArray& D) {
     for (int I = 1; I <= a2spd.NX; ++I) D(I) = DDT / (a2cfg.DCLOS(I) + a2cfg.ABH(I));
 }
 
-void transport_rates(TranseArgs& a) {
+void transport_rates(TranseArgs& a, StepAdditions* extra) {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = a2dim.NCELL;
@@ -117,6 +117,7 @@ void transport_rates(TranseArgs& a) {
             continue;
         }
         a.Q(I) = wall_rate(a, I);
+        if (extra != nullptr) extra->at_wall(I, ALPHA(I), VWAVE(I));
 
         // Groin pass factor: an exposed groin, or one with the shoreline at
         // its tip, lets through its share; a buried one everything.
@@ -237,20 +238,26 @@ void report_transport(TranseArgs& a) {
     }
 }
 
-void TRANSE(TranseArgs& a) {
+void longshore_phases(TranseArgs& a, const CellArray& DD, CellArrayD& YOLD, StepAdditions* extra) {
     const int N = a2dim.NCELL;
     auto& spd = a2spd;
 
-    depth_factor(DD);
     for (int I = 1; I <= N; ++I) YOLD(I) = spd.Y(I);
-    transport_rates(a);
+    transport_rates(a, extra);
     model_ends(a, DD);
     // Inlet reservoirs and dredging events feed on the rates here.
     if (is_v1()) smooth_release11(a.Q, N);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
-    // Shoreline behind detached breakwaters, then buried groins (full model).
+    // Shoreline behind detached breakwaters (full model).
+    if (extra != nullptr) extra->after_update(DD);
+    // Buried groins (full model).
     report_transport(a);
+}
+
+void TRANSE(TranseArgs& a) {
+    depth_factor(DD);
+    longshore_phases(a, DD, YOLD, nullptr);
 }
 
 }  // namespace shorvex
