@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "tests/extension/xshore_coast.hpp"
 
@@ -89,7 +90,8 @@ TEST(SeaLevelRise, TheBermSinksWithTheSeaDownToTheWaterLine) {
 }
 
 TEST(SeaLevelRise, AShallowerProfileMovesFartherUnderTheSameTransport) {
-    // A lowered berm raises the depth factor of the longshore update.
+    // A lowered berm raises the depth factor of the longshore update and of
+    // the prescribed end movement.
     auto run = [](bool lowered) {
         auto coast = coast_of(10);
         auto& p = PARAMETERS_SLR_ONSHORE;
@@ -100,13 +102,18 @@ TEST(SeaLevelRise, AShallowerProfileMovesFartherUnderTheSameTransport) {
         p.BFSLOPE.fill(1.0e30);  // no retreat to speak of
         // Sand leaves the first cell: nothing comes in over wall 1.
         for (int w = 2; w <= 11; ++w) coast->ZBTOT(w) = 0.2f;
-        coast->BC1 = coast->BCN = 0;
+        coast->BC1 = 0;
+        coast->BCN = 1;
+        coast->YCN = 0.01f;
         coast->step();
-        return a2spd.Y(1);
+        return std::make_pair(a2spd.Y(1), coast->Q(10) - coast->Q(11));
     };
-    const double plain = run(false), lowered = run(true);
+    const auto [plain, plain_end] = run(false);
+    const auto [lowered, lowered_end] = run(true);
     EXPECT_LT(plain, 100.0);
     EXPECT_NEAR((100.0 - lowered) / (100.0 - plain), 10.0 / 8.9, 1e-5);
+    // The same end movement takes less transport from a shallower profile.
+    EXPECT_NEAR(lowered_end / plain_end, 8.9 / 10.0, 1e-5);
 }
 
 TEST(BeachFaceSlope, FollowsTheWidthOfTheActiveProfile) {
