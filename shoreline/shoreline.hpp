@@ -58,11 +58,28 @@ void TRANSE(TranseArgs& a);
 // Pieces of the transport step, for the steps that run the same phases with a
 // depth factor of their own.
 //
+// What a step adds to the shared phases.
+class StepAdditions {
+public:
+    virtual ~StepAdditions() = default;
+    // At wall I of the transport range, right after its open-beach rate and
+    // before its corrections: the breaking angle to the shoreline and the
+    // wave-driven current of that rate.
+    virtual void at_wall(int I, r32 ALPHA_B, r32 VWAVE) = 0;
+    // After the shoreline update and the breakwater segments, before the
+    // buried groins, with the depth factor of the step.
+    virtual void after_update(const CellArray& DD) = 0;
+};
+
 // The time factor per cell: DT x 3600 / (DCLOS + ABH), seconds per metre.
 void depth_factor(CellArray& DD);
+// Every phase of the transport step after the depth factor, with the given
+// depth factor and start-of-step shoreline copy; `extra` (may be null) adds a
+// step's own work at its two places.
+void longshore_phases(TranseArgs& a, const CellArray& DD, CellArrayD& YOLD, StepAdditions* extra);
 // Rates with the corrections at groins, breakwater ends and high angles, on
 // walls 1..N+1; clears QDB, QLSUM, QRSUM and QGSUM first.
-void transport_rates(TranseArgs& a);
+void transport_rates(TranseArgs& a, StepAdditions* extra = nullptr);
 // The model ends: prescribed end movements and outer-model transports.
 void model_ends(TranseArgs& a, const CellArray& DD);
 // Release 1.1: the rates next to walls of (near) zero transport are smoothed.

@@ -113,7 +113,7 @@ void depth_factor(CellArray& D) {
     for (int I = 1; I <= a2spd.NX; ++I) D(I) = DDT / (a2cfg.DCLOS(I) + a2cfg.ABH(I));
 }
 
-void transport_rates(TranseArgs& a) {
+void transport_rates(TranseArgs& a, StepAdditions* extra) {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = a2dim.NCELL;
@@ -140,6 +140,7 @@ void transport_rates(TranseArgs& a) {
             continue;
         }
         a.Q(I) = wall_rate(a, I);
+        if (extra != nullptr) extra->at_wall(I, ALPHA(I), VWAVE(I));
 
         // Groin pass factor: an exposed groin, or one with the shoreline at
         // its tip, lets through its share; a buried one everything.
@@ -260,23 +261,29 @@ void report_transport(TranseArgs& a) {
     }
 }
 
-void TRANSE(TranseArgs& a) {
+void longshore_phases(TranseArgs& a, const CellArray& DD, CellArrayD& YOLD, StepAdditions* extra) {
     const int N = a2dim.NCELL;
     auto& spd = a2spd;
 
-    depth_factor(DD);
     for (int I = 1; I <= N; ++I) YOLD(I) = spd.Y(I);
-    transport_rates(a);
+    transport_rates(a, extra);
     model_ends(a, DD);
     inlet_stage(a.Q, a.LDG, DD);
     if (is_v1()) smooth_release11_beside_inlets(a.Q);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
     // Shoreline behind detached breakwaters here.
+    // Cross-shore change and sea-level-rise retreat of the full model's step.
+    if (extra != nullptr) extra->after_update(DD);
     // The full model looks at every groin against the moved shoreline; release
     // 1.1 leaves the groin states to the driver.
     if (!is_v1()) buried_groins(a.NDGTP, a.LDG, a.Q, spd.Y, YOLD, a.PERM_ORG);
     report_transport(a);
+}
+
+void TRANSE(TranseArgs& a) {
+    depth_factor(DD);
+    longshore_phases(a, DD, YOLD, nullptr);
 }
 
 }  // namespace shorvex

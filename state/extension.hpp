@@ -122,10 +122,60 @@ struct CrossShoreSedtran {
     std::int32_t I_XSH_RIGHTBC = 0;
 };
 
+// Samples of the near-bed velocity over one wave period.
+inline constexpr int UT_SAMPLES = 21;
+
+// The wave (skewness) and current (undertow) parts of the cross-shore flux:
+// constants of the formulas, the transport coefficients derived from them once
+// at start-up, and the working values of the wall computed last.  The first
+// six constants are single-precision values carried in double precision.
+struct USkew {
+    std::int32_t NPTS_WAVE = UT_SAMPLES;
+    double W_FALL = static_cast<double>(0.025f);  // fall velocity, m/s
+    double EPS_S = static_cast<double>(0.015f);   // suspended-load efficiency
+    double EPS_B = static_cast<double>(0.135f);   // bedload efficiency
+    double TAN_PHI = static_cast<double>(0.63f);  // friction angle of the sand
+    double G_XSH = static_cast<double>(9.806f);
+    double SG_SED = static_cast<double>(2.65f);
+    double CF_WAVE = 0.00039;
+    double CF_CURRENT = 1.0e-5;
+    // Nonlinearity and phase of the near-bed velocity from the Ursell number.
+    double RU_P1 = 0.0;
+    double RU_P2 = 0.857;
+    double RU_P3 = -0.471;
+    double RU_P4 = 0.297;
+    double RU_P5 = 0.851;
+    double RU_P6 = 0.672;
+    double U_MEAN_OFFSET = 0.0;
+    float ROLLER_COEF = 7.0f;
+
+    double C_BW = 0.0;  // bedload, wave
+    double C_SW = 0.0;  // suspended load, wave
+    double C_BC = 0.0;  // bedload, current
+    double C_SC = 0.0;  // suspended load, current
+
+    AllocArr<double, UT_SAMPLES> UT;
+    double URSELL = 0.0;
+    double U_ORB = 0.0;
+    double U_RETURN = 0.0;
+    double U_MEAN = 0.0;
+};
+
+// The gravity (downslope) part of the cross-shore flux.
+struct DiffusiveSedtran {
+    float DISS_COEF = 964.9551f;  // the single-precision 964.955078125
+    float GAMMA_DISS = 0.78f;
+    float RHO_W = 1029.0f;
+    double COEF_GRAV = 5.0e-7;
+    double SLOPE_FACTOR = 0.0;  // of the wall computed last
+};
+
 extern GroinPermModel GROIN_PERM_MODEL;
 extern RandomWaveParameters PARAMETERS_FOR_MAKING_RANDOM_WAVES;
 extern SlrOnshoreParameters PARAMETERS_SLR_ONSHORE;
 extern CrossShoreSedtran CROSS_SHORE_SEDTRAN;
+extern USkew U_SKEW;
+extern DiffusiveSedtran DIFFUSIVE_SEDTRAN;
 
 // Back to the load-time values (tests only: a run fills the groups once).
 void reset_extension_groups();

@@ -1,0 +1,87 @@
+// Sea-level rise in the transport step: the depth factor with the berm
+// lowered by the accumulated rise, the shoreline retreat of a Bruun-type rule
+// (the relative rise of the step over the beach-face slope), the beach-face
+// slope that follows the shoreline, and the shoreline change from retreat and
+// cross-shore flux.
+#include <algorithm>
+#include <cmath>
+
+#include "extension/xshore.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// Limits of a beach-face slope: single-precision constants carried in double
+// precision.
+constexpr r64 SLOPE_MAX = static_cast<r64>(0.1f);
+constexpr r64 SLOPE_MIN = static_cast<r64>(0.002f);
+
+// The beach-face slope of cell I from the closure depth over the width of the
+// active profile, which the shoreline has narrowed or widened since the start.
+r64 follow_slope(int I) {
+    const auto& p = PARAMETERS_SLR_ONSHORE;
+    r64 s = a2cfg.DCLOS(I) / ((p.W_STAR(I) + p.Y_INIT0(I)) - a2spd.Y(I));
+    if (s > SLOPE_MAX) s = SLOPE_MAX;
+    if (s < SLOPE_MIN) s = SLOPE_MIN;
+    // No depth over no width: as flat as allowed.
+    if (std::isnan(s)) s = SLOPE_MIN;
+    return s;
+}
+
+}  // namespace
+
+void sea_level_rise_pass(CellArray& DD) {
+    auto& p = PARAMETERS_SLR_ONSHORE;
+    const auto& cfg = a2cfg;
+    const int N = a2spd.NX;
+    const r32 DDT = cfg.DT * 3600.0f;
+    const r64 rise = p.SLR_RATE + p.SUBSIDENCE_RATE;
+    const bool lowered = p.CHANGE_BERMHEIGHT_BY_SLR;
+
+    if (lowered) {
+        p.T_SLR = p.T_SLR + DDT;
+    } else {
+        depth_factor(DD);
+    }
+    for (int I = 1; I <= N; ++I) {
+        r64 H = 0.0;      // the profile height with the berm lowered
+        r32 full = 0.0f;  // seconds of the step times the full profile height
+        if (lowered) {
+            // The berm sinks with the sea down to the water line.  A cell whose
+            // closure depth is not below the water line has no submerged
+            // profile to keep its height, and keeps its berm.
+            H = cfg.DCLOS(I) + std::max(cfg.ABH(I) - rise * p.T_SLR, 0.0);
+            if (!(cfg.DCLOS(I) > 0.0f)) H = cfg.DCLOS(I) + cfg.ABH(I);
+            DD(I) = static_cast<r32>(DDT / H);
+            full = DDT * (cfg.DCLOS(I) + cfg.ABH(I));
+        }
+        // Seconds of the step over the slope, times the ratio of the full to
+        // the lowered profile height when the berm sinks.
+        auto factor = [&](r64 slope) { return lowered ? full / (H * slope) : DDT / slope; };
+        // A slope that is not positive (none given, or a face that does not
+        // rise landward), or one too flat for a finite retreat, retreats as
+        // the flattest slope the slope update allows.
+        const r64 slope = p.BFSLOPE(I);
+        p.XSLR = factor(slope);
+        if (!(slope > 0.0) || !std::isfinite(p.XSLR)) p.XSLR = factor(SLOPE_MIN);
+        p.YCHANGESLR(I) = rise * p.XSLR;
+        if (p.CHANGE_BEACHFACE_SLOPE && p.IXSH_PHI_X(I) == 1) p.BFSLOPE(I) = follow_slope(I);
+    }
+    p.BFSLOPE(N + 1) = p.BFSLOPE(N);
+    p.PHIONSHOREX.fill(0.0);
+}
+
+void shoreline_change_slr_xshore(const CellArray& DD) {
+    const auto& p = PARAMETERS_SLR_ONSHORE;
+    auto& Y = a2spd.Y;
+    const int N = a2dim.NCELL;
+    for (int I = 1; I <= N; ++I) Y(I) = Y(I) - p.YCHANGESLR(I);
+    const int first = CROSS_SHORE_SEDTRAN.I_XSH_LEFTBC;
+    const int last = CROSS_SHORE_SEDTRAN.I_XSH_RIGHTBC;
+    for (int I = first; I <= last; ++I) {
+        Y(I) = Y(I) + (0.5 * (p.PHIONSHOREX(I + 1) + p.PHIONSHOREX(I))) * static_cast<r64>(DD(I));
+    }
+}
+
+}  // namespace shorvex
