@@ -39,8 +39,12 @@ void open_result_files() {
     std::string slo = "Shoreline Position Output";
     std::string qtr = "Net Transport Rate";
     if (monte_carlo) {
-        slo = " " + textio::field_a(25, slo) + textio::field_i(6, mc.IMONTECARLO);
-        qtr = qtr + " " + textio::field_i(5, mc.IMONTECARLO);
+        textio::Record s;
+        s.a(" ").a(25, slo).i(6, mc.IMONTECARLO);
+        slo = s.str();
+        textio::Record q;
+        q.a(qtr).a(" ").i(5, mc.IMONTECARLO);
+        qtr = q.str();
     }
     open_result(cfg.U_SLO, "slo", slo);
     open_result(cfg.U_QTR, "qtr", qtr);

@@ -65,7 +65,16 @@ bool breaking_at_walls() {
     drv.WAVES_PRESENT = 0;
     r32 CN = 0.0f;
     for (int i = 1; i <= N + 1; ++i) {
-        DISP(drv.TRF(i), drv.DRF(i), drv.CGRF(i), CN, drv.KRF(i));
+        // Walls with the period and depth of the wall before share its
+        // dispersion result.
+        if (i > 1 && drv.TRF(i) == drv.TRF(i - 1) && drv.DRF(i) == drv.DRF(i - 1)) {
+            drv.CGRF(i) = drv.CGRF(i - 1);
+            drv.KRF(i) = drv.KRF(i - 1);
+            CN = drv.CN;
+        } else {
+            DISP(drv.TRF(i), drv.DRF(i), drv.CGRF(i), CN, drv.KRF(i));
+            drv.CN = CN;
+        }
         if (std::fabs(drv.ZZDEGROTBACK - drv.ZOC(i) * 180.0f / PI) >= 90.0f) {
             drv.ZRF(i) = 0.0f;
             drv.ZOC(i) = 0.0f;
@@ -74,7 +83,6 @@ bool breaking_at_walls() {
               drv.ZBR(i), drv.CGBR(i), drv.ZOC(i), a2cfg.GAMMA);
         if (drv.HRF(i) > 0.0f) drv.WAVES_PRESENT = 1;
     }
-    drv.CN = CN;
     if (drv.WAVES_PRESENT == 0) return false;
     if (drv.NS < drv.in.NTS) WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.in.NTS, drv.KAP1N);
     return true;

@@ -1,6 +1,8 @@
 // The linear-wave kernels: an explicit dispersion approximation and the
 // refraction-shoaling step between two depths.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "config/errgen.hpp"
 #include "textio/listout.hpp"
@@ -15,7 +17,27 @@ r32 dispersion_series(r32 y) {
     return y + 1.0f / (1.0f + y * acc);
 }
 
+namespace {
+
+// The last inputs and results of the dispersion kernel: neighbouring walls
+// often carry the same period and depth, and the result is then the same.
+struct DispMemo {
+    bool valid = false;
+    std::uint32_t T = 0, D = 0;
+    r32 CG = 0.0f, CN = 0.0f, WK = 0.0f;
+} disp_memo;
+
+std::uint32_t bits(r32 x) { return std::bit_cast<std::uint32_t>(x); }
+
+}  // namespace
+
 void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK) {
+    if (disp_memo.valid && bits(T) == disp_memo.T && bits(D) == disp_memo.D) {
+        CG = disp_memo.CG;
+        CN = disp_memo.CN;
+        WK = disp_memo.WK;
+        return;
+    }
     // The kernel's own constants, not the model's G and PI.
     constexpr r32 TWO_PI = 6.28318f;
     constexpr r32 PI_ = 3.14159f;
@@ -32,6 +54,7 @@ void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK) {
     const r32 kh2 = 4.0f * PI_ * D / L;
     CN = (kh2 >= 15.0f || kh2 == 0.0f) ? 0.5f : 0.5f * (1.0f + kh2 / std::sinh(kh2));
     CG = CN * L / T;
+    disp_memo = {true, bits(T), bits(D), CG, CN, WK};
 }
 
 void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2, r32& Z2, r32& CG2) {
