@@ -57,11 +57,23 @@ void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK) {
     disp_memo = {true, bits(T), bits(D), CG, CN, WK};
 }
 
-void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2, r32& Z2, r32& CG2) {
+r32 shoaled_group_speed(r32 D, r32& WK) {
     const r32 K0 = a2cfg.K0;
-    const r32 y = K0 * D2;
+    const r32 y = K0 * D;
     const r32 F = dispersion_series(y);
-    WK2 = std::sqrt(K0 * F / D2);
+    WK = std::sqrt(K0 * F / D);
+    r32 x = 2.0f * WK * D;
+    if (x > 10.0f) x = 10.0f;
+    const r32 E = std::exp(x);
+    const r32 sinhx = 0.5f * (E - 1.0f / E);
+    // x / sinh x tends to 1 where the depth is too small for the difference
+    // of the exponentials to show in single precision.
+    const r32 ratio = sinhx > 0.0f ? x / sinhx : 1.0f;
+    return 0.5f * (1.0f + ratio) * a2cfg.SIGMA / WK;
+}
+
+void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2, r32& Z2, r32& CG2) {
+    const r32 group = shoaled_group_speed(D2, WK2);
 
     const r32 delta = Z1 - ZREF;
     r32 s = std::sin(delta) * WK1 / WK2;
@@ -81,11 +93,7 @@ void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2
     Z2 = theta + ZREF;
     const r32 KR = std::sqrt(std::fabs(std::cos(delta) / std::cos(theta)));
 
-    r32 x = 2.0f * WK2 * D2;
-    if (x > 10.0f) x = 10.0f;
-    const r32 E = std::exp(x);
-    const r32 sinhx = 0.5f * (E - 1.0f / E);
-    CG2 = 0.5f * (1.0f + x / sinhx) * a2cfg.SIGMA / WK2;
+    CG2 = group;
     a2cfg.KS = std::sqrt(CG1 / CG2);
     H2 = H1 * KR * a2cfg.KS;
 }

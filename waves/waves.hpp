@@ -15,6 +15,11 @@ r32 dispersion_series(r32 y);
 // g = 9.81 and pi = 3.14159).  A depth below 0.01 gives a wave length of 0.1.
 void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK);
 
+// Wave number WK and group speed at the depth D of the current wave
+// component (K0 and SIGMA of the shared state), with n from 2kh limited to
+// 10: what SNELL returns for its target depth.
+r32 shoaled_group_speed(r32 D, r32& WK);
+
 // Carries a wave (wave number, height, angle, group speed) to the depth D2
 // over straight parallel contours whose normal has the angle ZREF: Snell's
 // law, refraction and shoaling.  K0 and SIGMA of the shared state must belong
