@@ -92,7 +92,6 @@ void cross_shore_setup() {
 void refuse_unbuilt_structures() {
     const auto& spd = a2spd;
     std::string_view what;
-    if (spd.NGR > 0) what = "groins";
     if (spd.NDB > 0) what = "detached breakwaters";
     if (spd.IINLSW == 1) what = "inlets";
     if (what.empty()) return;

@@ -23,7 +23,8 @@ struct DriverState {
     Arr<r64, MAXVOXA> VOXAVOLC, VOXABFPOS, VOXABFNEG, VOXABPPOS, VOXABPNEG;
 
     // Per wall: transport, coefficients, window and groin state.
-    WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM, REG;
+    WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM;
+    WallCodes REG;                   // region code of the diffraction per wall
     WallArray VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM, QINST;
     WallArray HB, ZB, ZGEOM;
     SourceArray QQ;
@@ -101,6 +102,10 @@ struct DriverState {
     r32 T_STORED = 0.0f, HZ_STORED = 0.0f, ZZDEG_STORED = 0.0f;
     r32 RUNSTEPS = 0.0f;             // planned steps before rounding
     i32 ISTART = 0, ISTOP = 0;
+    i32 NOACTIVE = 0;                // no tip takes part in the component
+    i32 NEWCOMP = 0;                 // 1 until the first diffraction call of a component
+    r32 SMAX = 0.0f, WMAX = 0.0f, ZTP = 0.0f, HTP = 0.0f, CGTP = 0.0f;
+    r32 KTNXT = 0.0f, KTNXT1 = 0.0f, ZGTP = 0.0f, ZGTP1 = 0.0f, BYP = 0.0f;
     WallArray HB2, ZB2, DLTZ;
     WallArray ZTIP;
     Arr<r32, MAXTIP> LTP;

@@ -1,6 +1,7 @@
 // Transport of a wave component: dispersion at the breaking depth and the
 // groin states, the stability check with the adaptive time step, the call of
 // the transport step and the transport-volume sums.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "driver/loop.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
+#include "state/extension.hpp"
 #include "textio/listout.hpp"
 #include "waves/waves.hpp"
 
@@ -17,6 +19,73 @@ r64 fyd3() {
     const r32 f = a2cfg.FYD;
     return static_cast<r64>(f * f * f);
 }
+
+namespace {
+
+// The groin walk: the state of every groin from the shoreline beside it, its
+// permeability, and the pass factor and potential transport from BYPASS.
+void groin_walk() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int N = spd.NX;
+    const auto& Y = spd.Y;
+    const auto& YGR = drv.in.YGR;
+    auto& LDG = drv.LDG;
+    const bool v1 = is_v1();
+    int k = 1;
+    for (int I = 1; I <= N + 1 && k <= spd.NGR; ++I) {
+        if (I != spd.IXGR(k)) continue;
+        r32 YL = I <= 2 ? cfg.LGROINY : static_cast<r32>(YGR(k) - (Y(I - 1) + 0.5 * (Y(I - 1) - Y(I - 2))));
+        r32 YR = I >= N ? cfg.RGROINY : static_cast<r32>(YGR(k) - (Y(I) + 0.5 * (Y(I) - Y(I + 1))));
+        if (YL < 0.0f) YL = 0.0f;
+        if (YR < 0.0f) YR = 0.0f;
+        const r32 exposure = std::max(YL, YR);
+        // Groins on the first or last wall of the transport range keep
+        // standing out.
+        const bool end_wall = spd.IXGR(k) == drv.ISTART || I == N + 1;
+        if (LDG(I) < 0) {
+            if (exposure >= 2.0f) {
+                LDG(I) = -1;
+            } else if (exposure < 1.0f) {
+                LDG(I) = -2;
+                drv.PBG(k) = 1.0f;
+                if (end_wall) LDG(I) = -1;
+            }
+        } else if (LDG(I) == 1 && exposure < 0.2f && !end_wall) {
+            LDG(I) = 3;
+        }
+        const i32 code = LDG(I);
+        const bool handled = code == 1 || code == -1 || code == 3 || code == -3 || code == 4 || code == -2;
+        if (handled && !(v1 && code == -2)) {
+            if (!v1 && GROIN_PERM_MODEL.GROIN_BYPASS_MODEL) spd.PERM(k) = FPERM_MODEL(drv.HBTOT(I));
+            const r32 PKG = spd.PERM(k);
+            r32 PERBYP = 0.0f, QNXT = 0.0f, BYP = 0.0f;
+            BYPASS(I, spd.A, YL, YR, drv.ZBTOT, drv.ZSC, PKG, PERBYP, drv.HBTOT, drv.CGTOT, drv.ISTART, drv.ISTOP,
+                   QNXT, BYP, drv.KAP1N(I), drv.KAP2N(I));
+            drv.QNX(k) = QNXT;
+            drv.PBG(k) = PERBYP;
+            const bool at_or_below = v1 ? code == 3 : (code == 4 || code == 3 || code == -2 || code == -3);
+            if (at_or_below) {
+                drv.PBG(k) = 1.0f;
+                drv.QNX(k) = 1.0f;
+            }
+            // A groin at a breakwater end keeps only the share that passes
+            // through it; the bypassed share does not enter the transport.
+            const i32 type = spd.IGRTYP(k);
+            if (type != 0) {
+                if (QNXT < 0.0f) {
+                    drv.PBG(k) = PERBYP - BYP;
+                } else if (QNXT >= 0.0f) {
+                    if (type == 2 || type == 3) drv.PBG(k) = PERBYP - BYP;
+                    if (type == 1 && I <= N && static_cast<r64>(YGR(k)) == drv.DBY(I)) drv.PBG(k) = PERBYP - BYP;
+                }
+            }
+        }
+        ++k;
+    }
+}
+
+}  // namespace
 
 void breaking_depth_and_groins() {
     const int N = a2spd.NX;
@@ -32,6 +101,7 @@ void breaking_depth_and_groins() {
             drv.CGTOT(i) = 0.0f;
         }
     }
+    if (a2spd.NGR > 0) groin_walk();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "driver/loop.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
+#include "waves/diffraction.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
@@ -164,11 +165,153 @@ void last_step_block() {
 
 }  // namespace
 
+namespace {
+
+// Whether any real tip takes part in the component: none when the list has
+// no real tip, or when every real tip is buried.
+void active_tips() {
+    const auto& in = drv.in;
+    drv.NOACTIVE = drv.NOTIP;
+    for (int i = 1; i <= in.NTP; ++i) {
+        if (in.IXTP(i) <= 0) continue;
+        drv.NOACTIVE = 1;
+        if (a2spd.IBURYTP(i) == 0) {
+            drv.NOACTIVE = 0;
+            return;
+        }
+    }
+}
+
+// The wave carried to the depth of a tip on wall w: from the offshore wave
+// when the tip stands deeper than the wall's reference depth, else from the
+// wall's reference wave.
+void wave_at_tip(int w, r32 DTIP, bool announce) {
+    if (DTIP > drv.DRF(w)) {
+        if (announce && !is_v1()) textio::list(textio::console()) << " CALL SNELL 4";
+        SNELL(drv.KZ, drv.HZ, drv.ZZ, drv.CGZ, drv.ZOC(w), DTIP, drv.KTP, drv.HTP, drv.ZTP, drv.CGTP);
+    } else {
+        SNELL(drv.KRF(w), drv.HRF(w), drv.ZRF(w), drv.CGRF(w), drv.ZOC(w), DTIP, drv.KTP, drv.HTP, drv.ZTP,
+              drv.CGTP);
+    }
+}
+
+void tip_waves() {
+    const auto& in = drv.in;
+    const r32 PI = a2dim.PI;
+    int p = 0;
+    for (int t = 1; t <= in.NTP; ++t) {
+        const r32 DTIP = in.DTP(t);
+        const int w = in.IXTP(t);
+        if (w == p) {
+            drv.LTP(t) = 2.0f * PI / drv.KTP;
+        } else if (w > 0) {
+            wave_at_tip(w, DTIP, false);
+            drv.ZTIP(w) = drv.ZTP;
+            drv.LTP(t) = 2.0f * PI / drv.KTP;
+        }
+        p = w;
+    }
+}
+
+// The share of the transport that passes around the tip of a diffracting
+// groin on wall w: from the depth at the tip on the side the waves come from
+// against the depth of longshore transport.
+r32 tip_bypass(int w, int t) {
+    const auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int N = spd.NX;
+    if (drv.LDG(w) != 1 && drv.LDG(w) != 3) return 0.0f;
+    const r32 dL = 1.27f / cfg.GAMMA * drv.HTP;
+    const auto& Y = spd.Y;
+    const r32 YTP = drv.in.YTP(t);
+    r32 YL = w < drv.in.IBEG + 2 ? cfg.LGROINY : static_cast<r32>(YTP - (Y(w - 1) + 0.5 * (Y(w - 1) - Y(w - 2))));
+    r32 YR = w > N - 1 ? cfg.RGROINY : static_cast<r32>(YTP - (Y(w) + 0.5 * (Y(w) - Y(w + 1))));
+    if (YL < 0.0f) YL = 0.0f;
+    if (YR < 0.0f) YR = 0.0f;
+    const r32 level = a2dwl.IWL >= 2 ? a2dwl.DLTDEPDB(a2dwl.IWL - 1) : 0.0f;
+    const r32 relative = drv.ZTP - drv.ZSC(w);
+    r32 dG = 999.0f;
+    if (relative > 0.0f) dG = spd.A * std::pow(YL, 0.667f) + level;
+    if (relative < 0.0f) dG = spd.A * std::pow(YR, 0.667f) + level;
+    r32 byp = dL > 0.01f ? 1.0f - dG / dL : 0.0f;
+    if (dG > dL) byp = 0.0f;
+    if (byp > 1.0f) byp = 1.0f;
+    return byp;
+}
+
+// Diffraction behind the tip of one side of a window; false when the
+// diffraction did not converge and the window is abandoned.
+bool window_side(int IEW, int ID, r32 KT) {
+    auto& in = drv.in;
+    auto& spd = a2spd;
+    const int N = spd.NX;
+    int ITP = IEW - 1 + ID;
+    // Buried tips are passed toward the end of the list, never past it.
+    while (ITP < in.NTP && spd.IBURYTP(ITP) == 1) ++ITP;
+    const r32 DTIP = in.DTP(ITP);
+    const r32 DTPM = ITP > 1 ? in.DTP(ITP - 1) : 0.0f;
+    const int w = in.IXTP(ITP);
+    if (w < 0) {
+        drv.SMAX = 1.0f;
+        drv.WMAX = 1.0f;
+        drv.KTP = drv.KZ;
+    } else {
+        wave_at_tip(w, DTIP, true);
+        SPARAM(drv.HZ, drv.CGRF(w), DTIP, drv.SMAX, drv.WMAX);
+        drv.BYP = tip_bypass(w, ITP);
+    }
+    if (ID == 1) {
+        for (int i = 1; i <= N + 1; ++i) {
+            drv.HB(i) = drv.HBR(i);
+            drv.ZB(i) = drv.ZBR(i);
+            drv.CGB(i) = drv.CGBR(i);
+        }
+    }
+    if (spd.IINLSW == 1) {
+        for (int i = 2; i <= N + 1; ++i) {
+            if (spd.LINL(i - 1) == 1 && spd.LINL(i) == 1) {
+                drv.HB(i) = 0.0f;
+                drv.CGB(i) = 0.0f;
+            }
+        }
+    }
+
+    // Transmission beyond the tip: that of the neighbouring window; a window
+    // beyond the list (a tip on an end wall) lets nothing diffract.
+    const int beyond = ID == 1 ? IEW - 1 : IEW + 1;
+    r32 KTNXT = KT;
+    if (w > 0 && beyond >= 1 && beyond <= in.NEW) KTNXT = spd.TRANDB(beyond);
+    if (w > 0 && (drv.LDG(w) == 4 || spd.LDB(w) == -2)) KTNXT = 1.0f;
+    if (w > 0 && drv.LDG(w) == 1 && KTNXT < 0.0f) {
+        for (int g = 1; g <= spd.NGR; ++g) {
+            if (spd.IXGR(g) == w) {
+                KTNXT = -spd.PERM(g);
+                break;
+            }
+        }
+    }
+    drv.KTNXT = KTNXT;
+    const i32 IDIFF = KT > KTNXT ? 1 : 0;
+    KdgodaArgs args{drv.ZTP,   ITP,      ID,        in.IBEG,    DTIP,       in.IXTP,   in.YTP,    drv.SMAX,
+                    drv.WMAX,  drv.HB,   KT,        KTNXT,      drv.KTNXT1, drv.REG,   IDIFF,     drv.ZGTP,
+                    drv.ZGTP1, drv.ZGEOM, drv.CGB,  a2err.IERR, drv.LDG,    drv.ISTART, drv.ISTOP, drv.BYP,
+                    DTPM,      in.NTP,   drv.LAS,   IEW,        in.NEW,     drv.DBY,   spd.LDB,   spd.IGRTYP,
+                    drv.ZTIP,  drv.LTP,  drv.RDY1,  drv.RDY2,   drv.NEWCOMP};
+    KDGODA(args);
+    return a2err.IERR != 1;
+}
+
+}  // namespace
+
 void windows_and_combined_wave() {
     const int N = a2spd.NX;
     auto& in = drv.in;
     auto& spd = a2spd;
+    active_tips();
+    if (drv.NOACTIVE == 0) tip_waves();
+    drv.NEWCOMP = 1;
     i32 IOEW = 0;
+    i32 summed = 0;  // the open window the sums last took in
     for (int L = 1; L <= in.NEW; ++L) {
         const int IEW = drv.IWIND(L);
         const r32 KT = spd.TRANDB(IEW);
@@ -176,6 +319,11 @@ void windows_and_combined_wave() {
         ++IOEW;
         bool abandoned = false;
         for (int ID = 1; ID <= 2 && !abandoned; ++ID) {
+            if (drv.NOACTIVE == 0) {
+                abandoned = !window_side(IEW, ID, KT);
+                if (ID == 1) drv.KTP1 = drv.KTP;
+                continue;
+            }
             if (ID == 1) {
                 for (int i = 1; i <= N + 1; ++i) {
                     drv.HB(i) = drv.HBR(i);
@@ -193,13 +341,32 @@ void windows_and_combined_wave() {
             }
             drv.ISTART = 1;
             drv.ISTOP = N + 1;
-            if (a2err.IERR == 1) abandoned = true;
         }
         if (abandoned) continue;
+        if (drv.NOACTIVE == 0) {
+            ZbreakArgs z{drv.KTP, drv.KTP1, drv.HB, drv.ZGEOM, drv.ZB, drv.ZSC, drv.REG, in.NEW, IEW, spd.TRANDB,
+                         drv.KBR, drv.ISTART, drv.ISTOP, drv.LDG, drv.KTNXT, drv.KTNXT1, KT, drv.RDY1, drv.RDY2,
+                         a2cfg.GAMMA};
+            ZBREAK(z);
+            if (a2err.IERR == 1) continue;
+        }
+        // The first open window that reaches the sums must start them.
+        if (summed == 0 && IOEW > 1) {
+            HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, 1, drv.NOEW, 1, 0, N, drv.ZSC);
+        }
         HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, IOEW, drv.NOEW, drv.ISTART, drv.ISTOP, N, drv.ZSC);
+        summed = IOEW;
         if (IOEW == drv.NOEW) {
             smooth_next_to_structures();
             if (drv.NS >= in.NTS) last_step_block();
+        }
+    }
+    // A window abandoned after a failed diffraction leaves the sums open:
+    // they are finished, so that the combined wave holds heights.
+    if (summed != drv.NOEW && drv.NOEW > 0) {
+        if (summed == 0) HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, 1, drv.NOEW, 1, 0, N, drv.ZSC);
+        if (drv.NOEW > 1 || summed != 0) {
+            HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, drv.NOEW, drv.NOEW, 1, 0, N, drv.ZSC);
         }
     }
 }

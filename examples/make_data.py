@@ -75,8 +75,18 @@ def seawall(folder):
                 lambda t: 25.0 + 5.0 * math.sin(2 * math.pi * t / 11.0))
 
 
+def groin_field(folder):
+    os.makedirs(folder, exist_ok=True)
+    cell_file(os.path.join(folder, "groins.shi"), "Groin field: straight initial shoreline", [50.0] * 100, "metres")
+    dated_waves(os.path.join(folder, "groins.wav"), 2010, 3,
+                lambda t: 1.1 + 0.5 * math.cos(2 * math.pi * t / 365.0) + 0.2 * math.sin(2 * math.pi * t / 9.0),
+                lambda t: 8.0 + 1.5 * math.cos(2 * math.pi * t / 365.0),
+                lambda t: 20.0 + 10.0 * math.sin(2 * math.pi * t / 13.0))
+
+
 if __name__ == "__main__":
     straight_beach(os.path.join(HERE, "straight_beach"), feet=False)
     straight_beach(os.path.join(HERE, "straight_beach_feet"), feet=True)
     beach_fill(os.path.join(HERE, "beach_fill"))
     seawall(os.path.join(HERE, "seawall"))
+    groin_field(os.path.join(HERE, "groin_field"))
