@@ -12,6 +12,8 @@
 #include "extension/extension.hpp"
 #include "input/forcing.hpp"
 #include "tests/support/capture.hpp"
+#include "tests/support/child.hpp"
+#include "tests/support/scratch.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex::testing {
@@ -69,5 +71,31 @@ inline int steps_between(UniformStream from, const UniformStream& to, int limit 
     }
     return -1;
 }
+
+// A scratch folder for a control file, with the extension as loaded before
+// and after every test.
+class ControlFileTest : public ::testing::Test {
+protected:
+    static inline const std::string kName = "run.cntmcxsh";
+
+    void SetUp() override { fresh_extension(); }
+    void TearDown() override { fresh_extension(); }
+
+    // Writes the control file, then runs f on a fresh extension; returns the console lines.
+    template <class F>
+    std::vector<std::string> with_control(const std::string& content, F f) {
+        fresh_extension();
+        dir.write(kName, content);
+        return console_of(f);
+    }
+    // The same in a child process, for the stops.
+    template <class F>
+    ChildResult with_control_in_child(const std::string& content, F f) {
+        dir.write(kName, content);
+        return run_in_child(f);
+    }
+
+    ScratchDir dir;
+};
 
 }  // namespace shorvex::testing

@@ -143,6 +143,32 @@ TEST_F(RandomWaves, OffWhenTheSwitchIsOff) {
     EXPECT_TRUE(testing::same_state(UniformStream{}, uniform_stream()));
 }
 
+TEST_F(RandomWaves, StartUpConnectsTheWaveInputInMonteCarloMode) {
+    // Start-up opens the wave log and hands the wave maker to the wave input.
+    auto restart = [] {
+        textio::close_unit(Role::Extension, params().IUNIT_WAVES);
+        reset_extension_groups();
+        set_random_waves(nullptr, nullptr);
+        uniform_stream() = UniformStream{};
+    };
+    restart();
+    dir.write("run.cntmcxsh", "MEAN_WAVEHEIGHT 1.5\nMIN_WAVEHEIGHT 0.5\nMAX_WAVEHEIGHT 3\n"
+                              "MEAN_ANGLE 10\nSTD_ANGLE 20\nMAX_WAVEANGLE 30\n");
+    testing::console_of([] { INPUT_WAVEMAKER_PARAMETERS(4001, 4000, "run.cntmcxsh"); });
+    call(20000102);
+    EXPECT_EQ(wave_log(),
+              "   20000102     2.221     7.452    -0.983\n"
+              "   20000102     0.822     4.534    -6.498\n");
+
+    // With the random waves turned off the stations read their files.
+    restart();
+    dir.write("run.cntmcxsh", "TURNOFF_MONTECARLO T\nMEAN_WAVEHEIGHT 1.5\n");
+    testing::console_of([] { INPUT_WAVEMAKER_PARAMETERS(4001, 4000, "run.cntmcxsh"); });
+    call(20000102);
+    EXPECT_EQ(w->HRF(1), 1.0f);
+    EXPECT_TRUE(testing::same_state(UniformStream{}, uniform_stream()));
+}
+
 TEST_F(RandomWaves, BothEndsOfTheWindowAreAccepted) {
     auto& p = params();
     p.MEAN_WAVEHEIGHT = 2.0f;
