@@ -169,6 +169,40 @@ TEST_F(RandomWaves, StartUpConnectsTheWaveInputInMonteCarloMode) {
     EXPECT_TRUE(testing::same_state(UniformStream{}, uniform_stream()));
 }
 
+// Two executions with the same input write the same logs, byte for byte:
+// each starts from the stream's load state and draws waves and fills in turn.
+TEST_F(RandomWaves, TwoExecutionsWriteTheSameLogs) {
+    dir.write("run.cntmcxsh", "MEAN_WAVEHEIGHT 1.5\nMAX_WAVEHEIGHT 4\nSTD_ANGLE 25\nMAX_WAVEANGLE 40\n"
+                              "RUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.3\n");
+    std::string waves[2], fills[2];
+    for (int run = 0; run < 2; ++run) {
+        const auto r = testing::run_in_child([&] {
+            textio::close_unit(Role::Extension, params().IUNIT_WAVES);
+            reset_extension_groups();
+            uniform_stream() = UniformStream{};
+            INPUT_WAVEMAKER_PARAMETERS(4001, 4000, "run.cntmcxsh");
+            auto& spd = a2spd;
+            spd.BFDATS(1) = 1, spd.BFDATE(1) = 100, spd.IBFS(1) = 3, spd.IBFE(1) = 5;
+            spd.BFDATS(2) = 4, spd.BFDATE(2) = 8, spd.IBFS(2) = 4, spd.IBFE(2) = 4;
+            spd.YADD(1) = 0.5f, spd.YADD(2) = -0.25f;
+            a2dim.NCELL = N;
+            auto& cfg = a2cfg;
+            for (int step = 1; step <= 10; ++step) {
+                call(20000101 + step);
+                BFILL_MC(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, 2, step, spd.BFVOLPOS,
+                         spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+            }
+        });
+        ASSERT_EQ(r.exit_code, 0);
+        waves[run] = dir.read("Wave_inputs.dat");
+        fills[run] = dir.read("Randsample_Yadd.dat");
+    }
+    EXPECT_EQ(testing::lines_of(waves[0]).size(), 20u);  // two stations, ten steps
+    EXPECT_EQ(testing::lines_of(fills[0]).size(), 14u);  // fill 1 in ten steps, fill 2 in four
+    EXPECT_EQ(waves[0], waves[1]);
+    EXPECT_EQ(fills[0], fills[1]);
+}
+
 TEST_F(RandomWaves, BothEndsOfTheWindowAreAccepted) {
     auto& p = params();
     p.MEAN_WAVEHEIGHT = 2.0f;
