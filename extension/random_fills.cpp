@@ -1,5 +1,7 @@
 // Beach fills of random width: the fill loop of BFILL with one drawn
 // perturbation of the advance per active fill and step, logged.
+#include <cmath>
+
 #include "extension/extension.hpp"
 #include "textio/listout.hpp"
 
@@ -7,9 +9,15 @@ namespace shorvex {
 
 namespace {
 
-r32 draw_perturbation(i32 NUM, r32 YADD) {
+r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
     const r32 STD_YADD = YADD * PARAMETERS_FOR_MAKING_RANDOM_WAVES.STDRATE_BEACHFILL_WIDTH;
     const r32 DYADD = RANDGS(0.0f, STD_YADD, 0);
+    // A deviation beyond single precision would put an infinite advance into the shoreline.
+    if (!std::isfinite(DYADD)) {
+        textio::list(textio::console()) << " ERROR: the random advance of beach fill" << k
+                                        << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
+        textio::stop_run(1);
+    }
     if (textio::Stream* log = textio::unit(textio::Role::Extension, FILL_LOG_UNIT)) {
         textio::list(*log) << NUM << YADD << DYADD << YADD + DYADD;
     }

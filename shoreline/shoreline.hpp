@@ -105,7 +105,7 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 // when given, is asked once per active fill, in fill order, for an advance
 // added to the fill's nominal one in this step (cells of the grid only); the
 // booked volume stays that of the nominal advance.
-using FillExtra = r32 (*)(i32 NUM, r32 YADD);
+using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
                  i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,

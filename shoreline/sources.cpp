@@ -14,7 +14,7 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra) {
     for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
         if (!(BFDATS(k) <= NUM && NUM < BFDATE(k))) continue;
-        const r32 DYADD = extra ? extra(NUM, YADD(k)) : 0.0f;
+        const r32 DYADD = extra ? extra(k, NUM, YADD(k)) : 0.0f;
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/extension/ext_support.hpp"
+#include "tests/support/child.hpp"
 #include "tests/support/scratch.hpp"
 
 namespace shorvex {
@@ -192,6 +193,19 @@ TEST_F(RandomFills, PerturbationLargerThanTheAdvanceMovesTheCellLandward) {
     random_fill(2);
     EXPECT_NEAR(f->Y(3) - y1, 1.0 - 1.78826308, 1e-6);
     EXPECT_EQ(f->POS(3), 2.0f * (f->DX(3) * (f->DCLOS(3) + f->ABH(3))));
+}
+
+TEST_F(RandomFills, DeviationBeyondSinglePrecisionStopsTheRun) {
+    rate(1e38f);
+    add(1, 5, 2, 2, 0.5f);
+    add(1, 5, 3, 3, 100.0f);
+    const auto r = testing::run_in_child([&] { random_fill(1); });
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(testing::lines_of(r.out),
+              testing::list_line(" ERROR: the random advance of beach fill", i32{2},
+                                 "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large"));
+    // Fill 1 was placed and logged before the stop; nothing of fill 2.
+    EXPECT_EQ(log().size(), 1u);
 }
 
 TEST_F(RandomFills, PerturbationsHaveMeanZeroAndTheGivenDeviation) {
