@@ -46,7 +46,9 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME);
 // beach-face slope and cross-shore switch files, derives the Weibull constants
 // and the Monte Carlo switches, opens the Monte Carlo logs and shoreline
 // files, connects the random waves to the wave input when they are on, and
-// reports the settings on the console.  The driver passes 4001 and 4000.
+// reports the settings on the console.  The driver passes 4001 and 4000; the
+// arrays always hold 4001 walls and 4000 cells, and N1 bounds the values read
+// from the slope and switch files.
 void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 N2, std::string_view FILENAME);
 
 // At the start of every realisation: T_SLR back to 0, the beach-face slopes
