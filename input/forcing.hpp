@@ -19,9 +19,10 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
            i32& IWARNW, i32 NX, const WallArray& XCOORD, WallArray& ZRFPRTOUT, r32& ZZDEGROTBACK,
            const WallArray& YREGANG, i32 DATUT);
 
-// Monte Carlo wave mode: while a drawing routine is set, WAVIN draws every
-// station's record with it instead of reading the wave files, and writes each
-// draw to the wave log.  Release 1.1 never draws.
+// Monte Carlo wave mode: while a drawing routine is set and the switch
+// MONTECARLO is on, WAVIN draws every station's record with it instead of
+// reading the wave files, and writes each draw to the wave log.  Release 1.1
+// never draws.
 using RandomWaveDraw = void (*)(r32& H, r32& T, r32& A);
 void set_random_waves(RandomWaveDraw draw, textio::Sink* log);
 

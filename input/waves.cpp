@@ -3,6 +3,7 @@
 
 #include "config/print_file.hpp"
 #include "input/series.hpp"
+#include "state/extension.hpp"
 #include "textio/fields.hpp"
 #include "textio/listin.hpp"
 #include "textio/listout.hpp"
@@ -112,7 +113,7 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
     const auto& cfg = a2cfg;
     const r32 PI = a2dim.PI;
     const bool dated = a2osw.NWAVREC > 0;
-    const bool montecarlo = random_draw != nullptr && !is_v1();
+    const bool montecarlo = random_draw != nullptr && PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO && !is_v1();
     check_stations(NX);
 
     bool cycled = false;

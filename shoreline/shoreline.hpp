@@ -181,6 +181,16 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
            i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX, const WallArray& DCLOS,
            const WallArray& ABH);
 
+// The fill loop behind BFILL, shared with the fills of random width: `extra`,
+// when given, is asked once per active fill, in fill order, for an advance
+// added to the fill's nominal one in this step (cells of the grid only); the
+// booked volume stays that of the nominal advance.
+using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
+void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
+                 const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
+                 i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 const WallArray& DCLOS, const WallArray& ABH, FillExtra extra);
+
 // The number of time steps in which fill k acts: the days of its date window
 // times the steps per day, or the steps of its step window (end excluded).
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);

@@ -8,15 +8,17 @@ namespace {
 bool cell_in_grid(int J) { return J >= 1 && J <= a2dim.NCELL; }
 }  // namespace
 
-void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
-           const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX, const WallArray& DCLOS,
-           const WallArray& ABH) {
+void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
+                 const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
+                 i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 const WallArray& DCLOS, const WallArray& ABH, FillExtra extra) {
     for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
         if (!(BFDATS(k) <= NUM && NUM < BFDATE(k))) continue;
+        const r32 DYADD = extra ? extra(k, NUM, YADD(k)) : 0.0f;
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
-            Y(J) = Y(J) + static_cast<r64>(YADD(k));
+            Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);
+            // The volume is that of the nominal advance, booked by its sign.
             const r32 V = DX(J) * YADD(k) * (DCLOS(J) + ABH(J));
             if (YADD(k) > 0.0f) {
                 BFVOLPOS(J) = BFVOLPOS(J) + V;
@@ -25,6 +27,13 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
             }
         }
     }
+}
+
+void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
+           const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
+           i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX, const WallArray& DCLOS,
+           const WallArray& ABH) {
+    place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH, nullptr);
 }
 
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {

@@ -93,7 +93,10 @@ GetStatus Stream::read_record(std::string& record) {
     std::size_t len = static_cast<std::size_t>(n);
     if (len > 0 && line_[len - 1] == '\n') --len;
     if (len > 0 && line_[len - 1] == '\r') --len;
-    record.assign(line_, len);
+    std::size_t first = 0;
+    if (at_start_ && len >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) first = 3;
+    at_start_ = false;
+    record.assign(line_ + first, len - first);
     return GetStatus::Ok;
 }
 
@@ -109,6 +112,7 @@ void Stream::put_record(std::string_view record) {
         cut_on_write_ = false;
     }
     last_ = Last::Write;
+    at_start_ = false;
     std::fwrite(record.data(), 1, record.size(), f_);
     std::fputc('\n', f_);
 }
@@ -118,6 +122,7 @@ void Stream::rewind() {
     std::fseek(f_, 0, SEEK_SET);
     last_ = Last::None;
     cut_on_write_ = true;
+    at_start_ = true;
 }
 
 void Stream::backspace() {
@@ -142,6 +147,7 @@ void Stream::backspace() {
     std::fseek(f_, start, SEEK_SET);
     last_ = Last::None;
     cut_on_write_ = true;
+    at_start_ = start == 0;
 }
 
 void Stream::flush() { std::fflush(f_); }

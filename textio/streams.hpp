@@ -59,7 +59,8 @@ public:
     int descriptor() const;
 
     // Next record without its line end (one trailing carriage return is
-    // dropped too); a last line without a line end is a record.
+    // dropped too); a last line without a line end is a record.  A UTF-8
+    // byte-order mark at the start of the file is not part of the first record.
     GetStatus read_record(std::string& record);
     // Writes one record at the current position; the file ends after it.
     void put_record(std::string_view record) override;
@@ -77,6 +78,7 @@ private:
     std::size_t line_capacity_ = 0;
     enum class Last { None, Read, Write } last_ = Last::None;
     bool cut_on_write_ = true;  // the first write after a move ends the file there
+    bool at_start_ = true;      // the position is the start of the file
 };
 
 // Opens `name` (trailing blanks ignored) as unit `unit` of `role`, status left

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/forcing.hpp"
+#include "state/extension.hpp"
 #include "tests/input/input_harness.hpp"
 #include "tests/support/capture.hpp"
 #include "tests/support/child.hpp"
@@ -520,6 +521,18 @@ TEST_F(WaveRecords, RandomWavesAreDrawnPerStationAndLogged) {
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(HRF(1), 1.0f);
+
+    // Nor does the full model with the Monte Carlo switch off.
+    textio::close_all();
+    SetUp();
+    set_random_waves(two_draws, &log);
+    PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = false;
+    station(1, 10, 5.0f, "1.25 6.0 10.0\n");
+    call();
+    PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = true;
+    EXPECT_EQ(draws, 2);
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(HRF(1), 1.25f);
 }
 
 }  // namespace

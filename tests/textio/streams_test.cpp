@@ -89,6 +89,23 @@ TEST(Streams, RewindBackspaceAndWrites) {
     EXPECT_EQ(dir.read("r.dat"), "first\nnew\nmore\n");
 }
 
+TEST(Streams, ByteOrderMarkAndCarriageReturnsAreNotPartOfRecords) {
+    testing::ScratchDir dir;
+    dir.write("bom.dat", "\xEF\xBB\xBF" "first\r\n" "\xEF\xBB\xBF" "second\r\nlast");
+    ASSERT_TRUE(open_unit(Role::Control, 9, "bom.dat"));
+    Stream& s = *unit(Role::Control, 9);
+    EXPECT_EQ(next(s), "first");
+    EXPECT_EQ(next(s), "\xEF\xBB\xBF" "second");  // only the start of the file carries a mark
+    EXPECT_EQ(next(s), "last");
+    s.backspace();
+    s.backspace();
+    s.backspace();
+    EXPECT_EQ(next(s), "first");  // stepping back to the start skips it again
+    s.rewind();
+    EXPECT_EQ(next(s), "first");
+    close_all();
+}
+
 TEST(Streams, EveryStopFlushesAndClosesFiles) {
     testing::ScratchDir dir;
     const auto r = testing::run_in_child([] {

@@ -1,0 +1,37 @@
+// Beach fills of random width: the fill loop of BFILL with one drawn
+// perturbation of the advance per active fill and step, logged.
+#include <cmath>
+
+#include "extension/extension.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
+    const r32 STD_YADD = YADD * PARAMETERS_FOR_MAKING_RANDOM_WAVES.STDRATE_BEACHFILL_WIDTH;
+    const r32 DYADD = RANDGS(0.0f, STD_YADD, 0);
+    // A deviation beyond single precision would put an infinite advance into the shoreline.
+    if (!std::isfinite(DYADD)) {
+        textio::list(textio::console()) << " ERROR: the random advance of beach fill" << k
+                                        << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
+        textio::stop_run(1);
+    }
+    if (textio::Stream* log = textio::unit(textio::Role::Extension, FILL_LOG_UNIT)) {
+        textio::list(*log) << NUM << YADD << DYADD << YADD + DYADD;
+    }
+    return DYADD;
+}
+
+}  // namespace
+
+void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
+              const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
+              i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+              const WallArray& DCLOS, const WallArray& ABH) {
+    place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH,
+                draw_perturbation);
+}
+
+}  // namespace shorvex

@@ -1,0 +1,77 @@
+// Random waves: heights from the narrow-band or the wide-band distribution
+// within an acceptance window, directions with one redraw, periods from the
+// height.
+#include <cmath>
+
+#include "config/errgen.hpp"
+#include "extension/extension.hpp"
+#include "input/forcing.hpp"
+
+namespace shorvex {
+
+namespace {
+
+// The square root of the Rayleigh inversion; an argument of 0 (a uniform of
+// exactly 0) gives a height of +0, never -0.
+r32 rayleigh_root(r32 a) { return a > 0.0f ? std::sqrt(a) : 0.0f; }
+
+// The wave log, looked up at every record so that a closed log is never written.
+class WaveLog final : public textio::Sink {
+public:
+    void put_record(std::string_view record) override {
+        textio::Stream* s = textio::unit(textio::Role::Extension, PARAMETERS_FOR_MAKING_RANDOM_WAVES.IUNIT_WAVES);
+        if (s) s->put_record(record);
+    }
+};
+WaveLog wave_log;
+
+constexpr int MAX_HEIGHT_DRAWS = 100;
+
+}  // namespace
+
+r32 RAYLEIGH(i32 JSEED) {
+    const r32 u = UNI(JSEED);
+    return rayleigh_root(-(1.2732395f * std::log(1.0f - u)));
+}
+
+void WDBAND(i32 JSEED, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI, r32& X) {
+    const r32 u = UNI(JSEED);
+    if (u > PX) {
+        X = A0 * std::pow(-std::log((1.0f - u) / CW), 1.0f / K0) + B0;
+    } else {
+        X = rayleigh_root(-((4.0f / PI) * std::log(1.0f - u)));
+    }
+}
+
+void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN) {
+    auto& p = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    int NTRY_WAVEHEIGHT = 0;
+    r32 H = 0.0f;
+    for (;;) {
+        if (p.WAVE_PDF == 2) {
+            r32 X = 0.0f;
+            WDBAND(p.JSEED, p.CW_WEIBULL, p.PX_WEIBULL, p.A0_WEIBULL, p.B0_WEIBULL, p.K0_WEIBULL, p.PI_WAVES, X);
+            H = X * p.MEAN_WAVEHEIGHT;
+        } else {
+            H = p.MEAN_WAVEHEIGHT * RAYLEIGH(p.JSEED);
+        }
+        if (++NTRY_WAVEHEIGHT > MAX_HEIGHT_DRAWS) stop_with_text("Fail to make wave height");
+        // Parameters that leave the distribution undefined give no height.
+        if (std::isfinite(H) && H <= p.MAX_WAVEHEIGHT && H >= p.MIN_WAVEHEIGHT) break;
+    }
+    r32 A = RANDGS(p.MEAN_ANGLE, p.STD_ANGLE, p.JSEED);
+    if (std::fabs(A) > p.MAX_WAVEANGLE) A = RANDGS(p.MEAN_ANGLE, p.STD_ANGLE, 0);
+    HIN = H;
+    TIN = H > 0.0f ? 5.0f * std::sqrt(H) : 0.0f;
+    AIN = A;
+}
+
+void connect_random_waves() {
+    if (PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO) {
+        set_random_waves(MAKE_RANDOM_WAVE, &wave_log);
+    } else {
+        set_random_waves(nullptr, nullptr);
+    }
+}
+
+}  // namespace shorvex
