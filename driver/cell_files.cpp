@@ -5,7 +5,6 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/setup.hpp"
-#include "state/extension.hpp"
 #include "textio/fields.hpp"
 #include "textio/listin.hpp"
 #include "textio/listout.hpp"
@@ -194,11 +193,6 @@ void read_cell_files() {
             drv.YOFF(i) = spd.YREG(i);
             spd.YREG(i) = 0.0f;
         }
-    }
-
-    // 7. The initial shoreline of the beach-face slope rule.
-    if (!is_v1() && PARAMETERS_SLR_ONSHORE.CHANGE_BEACHFACE_SLOPE && PARAMETERS_SLR_ONSHORE.Y_INIT0.allocated()) {
-        for (int i = 1; i <= MAXCELL; ++i) PARAMETERS_SLR_ONSHORE.Y_INIT0(i) = static_cast<r32>(spd.Y(i));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driver/loop.hpp"
+#include "extension/extension.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/extension.hpp"
 #include "waves/waves.hpp"
@@ -63,7 +64,8 @@ bool prepare_component() {
     if (drv.in.IBF == 1 && drv.IWAVE == 1) {
         // Random fill widths take the place of the configured ones in a Monte
         // Carlo fill run; both place the same fills.
-        BFILL(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, spd.NBF, drv.NUM, spd.BFVOLPOS,
+        const bool random_fills = !is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL;
+        (random_fills ? BFILL_MC : BFILL)(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, spd.NBF, drv.NUM, spd.BFVOLPOS,
               spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
     }
 

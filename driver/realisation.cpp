@@ -4,6 +4,7 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
+#include "extension/extension.hpp"
 #include "driver/results.hpp"
 #include "driver/run.hpp"
 #include "driver/setup.hpp"
@@ -63,6 +64,9 @@ void cross_shore_setup() {
     auto& xs = PARAMETERS_SLR_ONSHORE;
     auto& cs = CROSS_SHORE_SEDTRAN;
     const int N = a2spd.NX;
+    // Every realisation starts from the slopes of start-up.
+    restore_extension_start_state();
+    check_beachface_slopes(N, U_SKEW.TAN_PHI);
     if (xs.INCLUDE_XSHORE_SED) {
         cs.I_XSH_RIGHTBC = N - 1;
         if (cs.ADD_XSH_RIGHTBC) {
@@ -75,13 +79,7 @@ void cross_shore_setup() {
     }
     if (xs.CHANGE_BEACHFACE_SLOPE && xs.BFSLOPE.allocated() && xs.W_STAR.allocated()) {
         list(textio::console()) << " Slope varyies with shoreline change.";
-        for (int i = 1; i <= N; ++i) {
-            const double slope = xs.BFSLOPE(i);
-            if (!(slope > 0.0)) {
-                ERRGEN("ERROR. Beach-face slope of cell " + std::to_string(i) + " not greater than zero.");
-            }
-            xs.W_STAR(i) = static_cast<double>(a2cfg.DCLOS(i)) / slope;
-        }
+        for (int i = 1; i <= N; ++i) xs.W_STAR(i) = static_cast<double>(a2cfg.DCLOS(i)) / xs.BFSLOPE(i);
         // On a one-cell grid the middle cell is cell 1.
         list(textio::console()) << "Width of active profile (m)=" << xs.W_STAR(N / 2 > 0 ? N / 2 : 1);
     }
@@ -162,10 +160,15 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
         shoreline_setup();
         setup_checks();
         structure_tables();
+        const auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+        if (!is_v1() && mc.MONTECARLO && mc.IMONTECARLO == 1) {
+            list(textio::console()) << " NX = " << a2spd.NX;
+            ALLOCATE_SHORELINE_VARIABLES_FOR_MC(a2spd.NX);
+        }
         drv.ANNIVLATCH = 1;
         drv.NTRANSEVAL = 0;
         list(textio::console()) << "Time Simulation begins ...";
-        run_time_loop();
+        if (a2err.IERR != 1) run_time_loop();
     }
     final_reports();
     run_statistics();
@@ -197,8 +200,11 @@ int run_model(int argc, const char* const* argv) {
         return 0;
     }
 
+    std::string control;
+    CREATE_CNTMCXSH_FILENAME(cfgfile, control);
+    list(textio::console()) << "Read parameters for random wave makers";
+    INPUT_WAVEMAKER_PARAMETERS(EXT_N1, EXT_N2, control);
     auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
-    stop_with_text(" The full model needs its extension (control file and Monte Carlo runs), which this build lacks.");
     const i32 count = mc.NRUNS_MONTECARLO;
     for (mc.IMONTECARLO = 1; mc.IMONTECARLO <= count; ++mc.IMONTECARLO) run_realisation(cfgfile, false);
 

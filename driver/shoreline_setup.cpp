@@ -5,6 +5,7 @@
 
 #include "config/print_file.hpp"
 #include "driver/setup.hpp"
+#include "state/extension.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 #include "waves/waves.hpp"
@@ -31,6 +32,14 @@ void shoreline_setup() {
         drv.YINIT(i) = spd.Y(i);
         drv.YMAX(i) = static_cast<r32>(spd.Y(i));
         drv.YMIN(i) = static_cast<r32>(spd.Y(i));
+    }
+
+    // The initial shoreline of the beach-face slope rule, in the frame of the
+    // working shoreline, so that the slope starts at the one it was derived
+    // from also with a regional contour.
+    auto& xs = PARAMETERS_SLR_ONSHORE;
+    if (!is_v1() && xs.CHANGE_BEACHFACE_SLOPE && xs.Y_INIT0.allocated()) {
+        for (int i = 1; i <= MAXCELL; ++i) xs.Y_INIT0(i) = static_cast<r32>(spd.Y(i));
     }
 
     // 2. Seawall line; very low where there is none.

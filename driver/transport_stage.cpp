@@ -7,6 +7,7 @@
 
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
+#include "extension/xshore.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/extension.hpp"
@@ -272,7 +273,11 @@ void transport_call() {
                     drv.NS,     in.IBEG,   drv.QSUM,   drv.BC1,    drv.BCN,    drv.LDG,    drv.ISTART, drv.ISTOP,
                     drv.KAP1N,  drv.KAP2N, drv.SLOPE,  drv.QLSUM,  drv.QRSUM,  drv.QGSUM,  in.YC1,   in.YCN,
                     drv.INEST1, drv.INESTN, drv.QNEST1, drv.QNESTN, drv.DBY,   drv.YS,     in.NDGTP, drv.PERM_ORG};
-    TRANSE(args);
+    if (!is_v1() && PARAMETERS_SLR_ONSHORE.INCLUDE_XSHORE_SED) {
+        TRANSE_SLR_XSH(drv.KBTOT, args, drv.TRF);
+    } else {
+        TRANSE(args);
+    }
 }
 
 void transport_volumes() {

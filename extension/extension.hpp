@@ -56,6 +56,10 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 N2, std::string_view FILENAME);
 // realisations differ only in their random draws.
 void restore_extension_start_state();
 
+// Sizes the Monte Carlo shoreline arrays to the grid, once, in the first
+// realisation of a random-wave run.
+void ALLOCATE_SHORELINE_VARIABLES_FOR_MC(i32 NX);
+
 // At the set-up of every realisation, once the grid of N cells is known and
 // before anything divides by a slope: with cross-shore transport or a changing
 // slope on, a slope file with fewer values than cells, or a slope of a cell

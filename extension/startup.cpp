@@ -8,6 +8,7 @@
 
 #include "config/errgen.hpp"
 #include "extension/extension.hpp"
+#include "extension/xshore.hpp"
 #include "extension/files.hpp"
 #include "textio/listin.hpp"
 #include "textio/listout.hpp"
@@ -86,7 +87,7 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 /*N2*/, std::string_view FILENAME) {
     READ_CNTMCXSH_DATAFILE(FILENAME);
     if (rw.RUN_MONTECARLO_BEACHFILL) extension_files::open_output(FILL_LOG_UNIT, "Randsample_Yadd.dat");
 
-    // >>> Cross-shore coefficients: call PREP_PARAMETERS_VEL_SKW() here, whatever the switches say. <<<
+    PREP_PARAMETERS_VEL_SKW();
 
     const r64 SECONDS_PER_YEAR = static_cast<r64>(31536000.0f);
     slr.SLR_RATE = (slr.SLR_RATE / 1000.0) / SECONDS_PER_YEAR;
@@ -198,6 +199,11 @@ void check_beachface_slopes(i32 N, r64 TAN_PHI) {
             textio::stop_run(1);
         }
     }
+}
+
+void ALLOCATE_SHORELINE_VARIABLES_FOR_MC(i32 /*NX*/) {
+    // Every array of the extension already holds one element per possible
+    // cell or wall from start-up on: nothing is left to size to the grid.
 }
 
 }  // namespace shorvex

@@ -34,7 +34,8 @@ protected:
 std::vector<std::string> after_reader(const std::vector<std::string>& out) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (out[i].rfind(" Completed reading the data input file", 0) == 0) {
-            return std::vector<std::string>(out.begin() + static_cast<long>(i) + 1, out.end());
+            // The two lines of the cross-shore coefficients follow the reader.
+            return std::vector<std::string>(out.begin() + static_cast<long>(std::min(i + 3, out.size())), out.end());
         }
     }
     return {};
@@ -59,6 +60,7 @@ TEST_F(StartUp, ReportOfAnEmptyControlFile) {
     add(expected, " Using narrow band pdf: Rayleigh Distribution");
     add(expected, 0.0, 0.0, 0.01, 0.0);
     add(expected, "Completed reading the data input file" + kName);
+    add(expected, " Coefficients for QSkV =", U_SKEW.C_BW, U_SKEW.C_SW, U_SKEW.C_BC, U_SKEW.C_SC);
     add(expected, "Constant beachface slope=", 0.01);
     add(expected, "Cross-shore transport is excluded!");
     add(expected, " SLR =", 0.0, " mm/year");
