@@ -249,7 +249,8 @@ void TRANSE(TranseArgs& a) {
     if (is_v1()) smooth_release11(a.Q, N);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
-    // Shoreline behind detached breakwaters, then buried groins (full model).
+    breakwater_segments(a, DD, YOLD);
+    // Buried groins (full model).
     report_transport(a);
 }
 
