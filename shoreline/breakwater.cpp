@@ -84,6 +84,7 @@ private:
     void left_deposit();
     void right_deposit();
     void limit_to_line();
+    void hold_on_line();
     void backward(int P, int JLOW);
     void spread_left();
     void spread_right();
@@ -255,6 +256,36 @@ void Segment::limit_to_line() {
     }
 }
 
+// The sweep can leave a cell seaward of its line: one whose wall a later cut
+// changed, a divergence cell at the segment's end, one with a source.  Such
+// a cell is held on its line, and the sand beyond it leaves the segment
+// through the nearer end wall (half through each when both are equally
+// near), not through a model end while the other end is inside the grid.
+// The walls between the cell and that end carry the sand alike, so no other
+// cell changes.
+void Segment::hold_on_line() {
+    for (int K = S_; K <= E_; ++K) {
+        const r64 T = trial(K);
+        if (!(T > DBY_(K))) continue;
+        const r32 excess = static_cast<r32>((T - DBY_(K)) / static_cast<r64>(DD_(K)) * static_cast<r64>(DX_(K)));
+        const int to_left = K - S_ + 1;   // walls S..K
+        const int to_right = E_ + 1 - K;  // walls K+1..E+1
+        r32 left_share;
+        if (S_ == 1 && E_ < N_) {
+            left_share = 0.0f;
+        } else if (E_ == N_ && S_ > 1) {
+            left_share = 1.0f;
+        } else {
+            left_share = to_left < to_right ? 1.0f : to_left > to_right ? 0.0f : 0.5f;
+        }
+        const r32 out_left = excess * left_share;
+        const r32 out_right = excess - out_left;
+        for (int W = S_; W <= K; ++W) Q_(W) = Q_(W) - out_left;
+        for (int W = K + 1; W <= E_ + 1; ++W) Q_(W) = Q_(W) + out_right;
+        Y_(K) = DBY_(K);
+    }
+}
+
 // The through-transport leaving at wall S spread over the cells left of the
 // segment, as far as the gap between the breakwater line and the shoreline
 // there reaches, and never past an exposed groin or a cell on a breakwater
@@ -320,6 +351,7 @@ void Segment::run(const WallArray& QDB) {
     left_deposit();
     right_deposit();
     limit_to_line();
+    hold_on_line();
     // The through-transports cross the segment without changing its cells.
     for (int K = S_; K <= E_ + 1; ++K) Q_(K) = Q_(K) + QTHRL_ + QTHRR_;
     spread_left();
