@@ -97,10 +97,12 @@ void YSEXP(const CellArray& DD, r32 B1, i32 NCELL, i32 IBEG, const SourceArray& 
 // the part of the segment next to that end up to the breakwater line DBY,
 // the rest crosses the segment and spreads over the cells beyond its far
 // end; cells that would pass the breakwater line are held on it by cutting
-// the transports that feed them.  Every cell whose wall transports changed,
-// and one more on each side, is then moved again from YOLD, the shoreline
-// at the start of the call, with DD, the caller's time factor.  ZBR, ZSC
-// and B1 are not read.
+// the transports that feed them, and a cell the cuts still leave beyond it
+// is held on it with its excess leaving through the nearer end wall, so no
+// cell of the segment ends seaward of its line.  Every cell whose wall
+// transports changed, and one more on each side, is then moved again from
+// YOLD, the shoreline at the start of the call, with DD, the caller's time
+// factor.  ZBR, ZSC and B1 are not read.
 void YTEXP(const WallArray& ZBR, const WallArray& ZSC, const CellArray& DD, r32 B1, i32 NCELL, i32 IBEG, i32 IDBBEG,
            i32 IDBEND, const SourceArray& QQ, CellArrayD& Y, const CellArrayD& YOLD, WallArray& Q,
            const WallCodes& LDG, const CellArrayD& DBY, const WallArray& QDB, const WallArray& DX);
