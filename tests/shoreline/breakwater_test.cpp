@@ -342,6 +342,13 @@ TEST(BreakwaterSegment, RandomSegmentsConserveSandAndStayBehindTheLine) {
         double scale = 1e-3;
         for (int K = 1; K <= N; ++K) scale += std::fabs(a2spd.Y(K) - lee->YOLD(K)) * a2spd.DX(K) / lee->DD(K);
         EXPECT_NEAR(lee->sand() - moved_before, ends, 1e-5 * scale);
+        // The segment holds what its end walls and sources brought in.
+        double gained = 0.0, brought = static_cast<double>(lee->Q(S)) - lee->Q(E + 1);
+        for (int K = S; K <= E; ++K) {
+            gained += (a2spd.Y(K) - lee->YOLD(K)) * a2spd.DX(K) / lee->DD(K);
+            brought += a2spd.DX(K) * lee->QQ(K);
+        }
+        EXPECT_NEAR(gained, brought, 1e-5 * scale);
         for (int K = S; K <= E; ++K) {
             EXPECT_LE(a2spd.Y(K), lee->DBY(K) + 1e-4) << "cell " << K;
             if (std::fabs(a2spd.Y(K) - lee->DBY(K)) < 1e-4) ++limited;
