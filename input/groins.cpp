@@ -133,6 +133,14 @@ static void prepare_breakwaters(InputArgs& a) {
             spd.YDB(I) = spd.YDB(I) * cfg.FLEN;
             a.DDB(I) = a.DDB(I) * cfg.FLEN;
         }
+        // Crest height, crest width and stone size meet the water depth in
+        // the freeboard and the transmission formulas, and the cross-section
+        // area is built from them: all in metres, like the depths.
+        for (int K = 1; K <= spd.NDB; ++K) {
+            spd.HDB(K) = spd.HDB(K) * cfg.FLEN;
+            spd.BDB(K) = spd.BDB(K) * cfg.FLEN;
+            spd.D50DB(K) = spd.D50DB(K) * cfg.FLEN;
+        }
     }
     const i32 IX1 = spd.IXDB(1);
     const i32 IXN = spd.IXDB(a.NDBTP);

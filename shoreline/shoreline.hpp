@@ -1,7 +1,8 @@
 // Longshore transport and shoreline change: the transport rate at every cell
 // wall with its corrections at structures and model ends, the explicit
-// shoreline update under the seawall limit, the stability numbers of the
-// scheme, beach fills, sand bypassing and the reservoirs of tidal inlets.
+// shoreline update under the seawall limit, the update behind detached
+// breakwaters, the stability numbers of the scheme, beach fills, sand
+// bypassing and the reservoirs of tidal inlets.
 #pragma once
 
 #include "state/groups.hpp"
@@ -116,11 +117,39 @@ void INLET(i32 IDIR, r32& QIN, i32 JINL, r32 DDT, r32& QOUT, const CellArray& DD
 // Tent-shaped weights RBYP of attachment zone IBYP1..IBYP2 (NBYP cells),
 // normalised to add up to 1.
 void DISTR(i32 IBYP1, i32 IBYP2, i32 NBYP);
+// The shoreline of a cell moved from Y0 over one call by the transports of
+// its left wall (QIN) and right wall (QOUT) and its source QQ (DD the time
+// factor, DX the cell width).  The transport term is formed in single
+// precision and the rest in double.
+inline r64 moved_shoreline(r64 Y0, r32 DD, r32 DX, r32 QIN, r32 QOUT, r64 QQ) {
+    const r32 change = (DD / DX) * (QOUT - QIN);
+    return Y0 - static_cast<r64>(change) + static_cast<r64>(DD) * QQ;
+}
 
 // The explicit shoreline update with the seawall limit: every cell once, in
 // the direction the sand travels, transports cut where a cell would pass the
 // seawall line.  Inlet cells do not move.
 void YSEXP(const CellArray& DD, r32 B1, i32 NCELL, i32 IBEG, const SourceArray& QQ, WallArray& Q, const CellArrayD& YS);
+
+// The update behind the detached breakwaters of one segment, cells
+// IDBBEG..IDBEND (touching breakwaters form one segment), after the explicit
+// update: the transport split off at each end wall (QDB) is deposited along
+// the part of the segment next to that end up to the breakwater line DBY,
+// the rest crosses the segment and spreads over the cells beyond its far
+// end; cells that would pass the breakwater line are held on it by cutting
+// the transports that feed them, and a cell the cuts still leave beyond it
+// is held on it with its excess leaving through the nearer end wall, so no
+// cell of the segment ends seaward of its line.  Every cell whose wall
+// transports changed, and one more on each side, is then moved again from
+// YOLD, the shoreline at the start of the call, with DD, the caller's time
+// factor.  ZBR, ZSC and B1 are not read.
+void YTEXP(const WallArray& ZBR, const WallArray& ZSC, const CellArray& DD, r32 B1, i32 NCELL, i32 IBEG, i32 IDBBEG,
+           i32 IDBEND, const SourceArray& QQ, CellArrayD& Y, const CellArrayD& YOLD, WallArray& Q,
+           const WallCodes& LDG, const CellArrayD& DBY, const WallArray& QDB, const WallArray& DX);
+
+// YTEXP once for every segment of the breakwater stretches (IXDBTP), in
+// list order, with the caller's time factor and start-of-call shoreline.
+void breakwater_segments(TranseArgs& a, const CellArray& DD, const CellArrayD& YOLD);
 
 // Puts every cell landward of the seawall line back on it (one console warning).
 void RECHECK_Y_SEAWALL(i32 NCELL, i32 NDIM, i32 ISW, CellArrayD& Y, const CellArrayD& YS);

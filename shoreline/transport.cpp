@@ -272,7 +272,8 @@ void longshore_phases(TranseArgs& a, const CellArray& DD, CellArrayD& YOLD, Step
     if (is_v1()) smooth_release11_beside_inlets(a.Q);
     const r32 B1 = 0.0f;
     YSEXP(DD, B1, N, a.IBEG, a.QQ, a.Q, a.YS);
-    // Shoreline behind detached breakwaters here.
+    // Shoreline behind detached breakwaters, segment by segment.
+    breakwater_segments(a, DD, YOLD);
     // Cross-shore change and sea-level-rise retreat of the full model's step.
     if (extra != nullptr) extra->after_update(DD);
     // The full model looks at every groin against the moved shoreline; release

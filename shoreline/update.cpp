@@ -19,8 +19,7 @@ void update_cell(int I, Cut cut, const CellArray& DD, const SourceArray& QQ, Wal
     const auto& DX = a2spd.DX;
     if (a2spd.LINL(I) == 1) return;
     const r32 YPRE = static_cast<r32>(Y(I));
-    const r32 change = (DD(I) / DX(I)) * (Q(I + 1) - Q(I));
-    Y(I) = Y(I) - static_cast<r64>(change) + static_cast<r64>(DD(I)) * QQ(I);
+    Y(I) = moved_shoreline(Y(I), DD(I), DX(I), Q(I), Q(I + 1), QQ(I));
     if (cut == Cut::None || !(Y(I) < YS(I))) return;
     Y(I) = YS(I);
     switch (cut) {

@@ -1,6 +1,7 @@
 // Wave transformation: linear-wave kernels, breaking, the offshore contour,
-// the wave windows between structure tips, the energy sum over windows and
-// the undiffracted breaking-wave statistics.  Single precision throughout.
+// the wave windows between structure tips, the energy sum over windows,
+// detached-breakwater transmission and the undiffracted breaking-wave
+// statistics.  Single precision throughout.
 #pragma once
 
 #include "state/groups.hpp"
@@ -54,6 +55,49 @@ void WINDOW(i32 NCELL, i32& NEW, Arr<i32, MAXTIP>& IXTP, Arr<r32, MAXTIP>& YTP, 
 // the combined height HBTOT and angle ZBTOT on every wall 1..NCELL+1.
 void HZSUM(const WallArray& HB, WallArray& HBTOT, const WallArray& ZB, WallArray& ZBTOT, i32 IOEW, i32 NOEW,
            i32 ISTART, i32 ISTOP, i32 NCELL, const WallArray& ZSC);
+
+// The coefficient of one transmission method for the wave at a detached
+// breakwater (height H, local wave length L, deep-water length L0) and its
+// freeboard RC (crest above the still water positive), crest width B,
+// seaward slope SSDB (rise over run), stone size D50DB, cross-section area
+// DBAREA and crest height HDB, all lengths in metres.  Method 2 blends a
+// narrow-crest and a wide-crest value (limited to 0.075..0.8); method 1 is
+// for a submerged crest (limited to 0..1.5); any other method combines the
+// transmission through the structure and over its crest (at most 1.5).
+struct TransmissionTerms {
+    r32 KT = 0.0f;      // the limited coefficient
+    r32 first = 0.0f;   // method 2: narrow-crest value; 1: X1; other: through the structure
+    r32 second = 0.0f;  // method 2: wide-crest value; 1: X2; other: over the crest
+    bool above_max = false;      // limited to 1.5
+    bool below_min = false;      // limited to 0
+    bool outside_range = false;  // method 1 outside the range of its data
+};
+TransmissionTerms transmission_terms(i32 method, r32 H, r32 L, r32 L0, r32 RC, r32 B, r32 SSDB, r32 D50DB,
+                                     r32 DBAREA, r32 HDB);
+
+// The transmission coefficient of one detached breakwater for the current
+// wave and water level: the wave (DBKRF, HRF, ZRF, DBCGRF over contours of
+// angle ZOC) is carried to the still-water depth AVGDDB plus the level of the
+// water-level record in use, and the method KTMETDB gives the coefficient,
+// written into TRANDB, the breakwater's element of the shared window table
+// (a value of exactly 1.0 is stored as 0.99).  Range warnings go to the print
+// file at the first step of every water-level record.  Where the structure
+// stands dry (0.01 m of water or less), no wave reaches it (0.001 m or less)
+// or the data leave the formula undefined, the window keeps its coefficient,
+// or takes the method's lowest value before the first one of the
+// realisation, with a print-file line.  Method 1 with a crest at or above the
+// still water writes its error to the print file and ends the run.  HZ and
+// PDB are not read.
+void TRANSMISSION(i32 NS, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB, r32 PDB,
+                  r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB);
+
+// Forgets the coefficients computed so far; part of the per-realisation reset.
+void reset_transmission();
+
+// Band classes of a wave's height, period and angle against the class limits
+// of the shared state (0 where no band takes the value), with print-file
+// lines for values outside the bands; nothing calls it.
+void CLASS(r32 ANGLE, r32 PERIOD, r32 HEIGHT, i32& IHCLASS, i32& ITCLASS, i32& IACLASS);
 
 // An empty routine that nothing calls.
 void SHVVIS(i32 a, i32 b);

@@ -295,5 +295,27 @@ TEST(Ends, FeetRun) {
     EXPECT_EQ(dump_value(run.dump, "a2spd.DBY1(1)"), "100");
 }
 
+TEST(Ends, BreakwaterCrestAndStoneInMetres) {
+    // The freeboard subtracts the water depth (metres) from the crest height,
+    // so a feet run converts crest height, crest width and stone size; the
+    // side slopes are gradients and stay.
+    testing::ScratchDir dir;
+    const std::string breakwater =
+        kBreakwater3040 + lines({"KTMETDB: 1", "D50DB: 2", "HDB: 10", "BDB: 20", "SSDB: 0.5", "SHSDB: 0.25"});
+    const auto feet = run_input(beach_config("SHVUNITS: (ft)\n" + breakwater));
+    ASSERT_EQ(feet.exit_code, 0) << feet.console;
+    EXPECT_EQ(dump_value(feet.dump, "a2spd.HDB(1)"), "3.0480001");
+    EXPECT_EQ(dump_value(feet.dump, "a2spd.BDB(1)"), "6.09600019");
+    EXPECT_EQ(dump_value(feet.dump, "a2spd.D50DB(1)"), "0.609600008");
+    EXPECT_EQ(dump_value(feet.dump, "a2spd.SSDB(1)"), "0.5");
+    EXPECT_EQ(dump_value(feet.dump, "a2spd.SHSDB(1)"), "0.25");
+
+    const auto metres = run_input(beach_config(breakwater));
+    ASSERT_EQ(metres.exit_code, 0) << metres.console;
+    EXPECT_EQ(dump_value(metres.dump, "a2spd.HDB(1)"), "10");
+    EXPECT_EQ(dump_value(metres.dump, "a2spd.BDB(1)"), "20");
+    EXPECT_EQ(dump_value(metres.dump, "a2spd.D50DB(1)"), "2");
+}
+
 }  // namespace
 }  // namespace shorvex
