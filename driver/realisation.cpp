@@ -41,6 +41,7 @@ void reset_realisation() {
     reset_state();
     reset_driver_state();
     reset_wave_statistics();
+    reset_transmission();
     // Trapping behind breakwaters is found anew in every realisation.
     auto& spd = a2spd;
     spd.ITRAP.fill(0);
@@ -90,7 +91,6 @@ void cross_shore_setup() {
 void refuse_unbuilt_structures() {
     const auto& spd = a2spd;
     std::string_view what;
-    if (spd.NDB > 0) what = "detached breakwaters";
     if (spd.IINLSW == 1) what = "inlets";
     if (what.empty()) return;
     setup_fatal({" ERROR. THIS BUILD OF THE MODEL DOES NOT YET RUN COASTS WITH " + std::string(what) + "."},

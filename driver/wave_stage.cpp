@@ -1,6 +1,7 @@
 // The waves of a component: offshore constants and the active profile,
 // breaking at every wall, the windows between structure tips summed into the
 // combined breaking wave, and the smoothing next to structures.
+#include <algorithm>
 #include <cmath>
 
 #include "config/errgen.hpp"
@@ -24,6 +25,52 @@ void list_values(textio::Sink& out, std::string_view label, const WallArray& v, 
 
 }  // namespace
 
+namespace {
+
+// The window of breakwater k: from the cursor on, the first window that is
+// neither open (1.0) nor blocked (-1.0); one past the last window when none is.
+int breakwater_window(int& cursor) {
+    const auto& TRANDB = a2spd.TRANDB;
+    const int NEW = drv.in.NEW;
+    int w = cursor;
+    while (w <= NEW && (TRANDB(w) == 1.0f || TRANDB(w) == -1.0f)) ++w;
+    if (w > NEW) w = std::min(NEW + 1, TRANDB.capacity);
+    cursor = w + 1;
+    return w;
+}
+
+// Transmission of every breakwater at a new wave or water-level record, and
+// the statistics of its coefficient.
+void breakwater_transmission() {
+    auto& spd = a2spd;
+    const r32 PI = a2dim.PI;
+    const bool evaluate = (drv.NS - 1) % drv.NWAVESTEP == 0 || (drv.NS - 1) % a2dwl.NWLSTEP == 0 || a2osw.NWAVES == 2;
+    ++drv.NTRANSEVAL;
+    int cursor = 1;
+    for (int k = 1; k <= spd.NDB; ++k) {
+        const int w = breakwater_window(cursor);
+        if (!evaluate) {
+            if (w <= drv.in.NEW) drv.SUMKTDB(k) += spd.TRANDB(w);
+            continue;
+        }
+        drv.DBKRF(k) = PI / (drv.CGZ * drv.T);
+        drv.DBCGRF(k) = drv.CGZ;
+        const int m = drv.IXDBCC(k);
+        TRANSMISSION(drv.NS, drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k), spd.D50DB(k), drv.DBAREA(k),
+                     spd.BDB(k), spd.PDB(k), spd.SSDB(k), drv.DBKRF(k), drv.HRF(m), drv.ZRF(m), drv.DBCGRF(k),
+                     drv.ZOC(m), spd.TRANDB(w));
+        if (drv.NTRANSEVAL == 1) {
+            drv.DBKTMIN(k) = 2.0f;
+            drv.DBKTMAX(k) = 0.0f;
+        }
+        drv.SUMKTDB(k) += spd.TRANDB(w);
+        drv.DBKTMAX(k) = std::max(spd.TRANDB(w), drv.DBKTMAX(k));
+        drv.DBKTMIN(k) = std::min(spd.TRANDB(w), drv.DBKTMIN(k));
+    }
+}
+
+}  // namespace
+
 bool wave_constants_and_profile() {
     auto& cfg = a2cfg;
     const r32 PI = a2dim.PI;
@@ -37,6 +84,7 @@ bool wave_constants_and_profile() {
     // component.
     drv.KZ = cfg.K0;
     drv.CGZ = G / (2.0f * cfg.SIGMA);
+    if (cfg.IKTMET == 1) breakwater_transmission();
 
     for (int i = 1; i <= N; ++i) {
         const r32 ratio = drv.HRF(i) / drv.TRF(i);
@@ -91,6 +139,71 @@ bool breaking_at_walls() {
 
 namespace {
 
+// Behind a breakwater whose shoreline reached its line, the walls enclosed by
+// the attached shoreline and a groin, or by two attachments, are trapped:
+// closed between attached cells and at the groin, elsewhere reached only by
+// the wave the breakwater transmits (at least a tenth).
+void trapping_behind_breakwaters() {
+    auto& spd = a2spd;
+    if (spd.NDB <= 0) return;
+    const auto& LDG = drv.LDG;
+    const auto LDB = [&](int c) { return c >= 1 ? spd.LDB(c) : 0; };
+    auto& HB2 = drv.HB2;
+    auto& ZB2 = drv.ZB2;
+    for (int k = 1; k <= spd.NDB; ++k) {
+        const int c1 = spd.IXDBTP(1, k);
+        const int c2 = spd.IXDBTP(2, k);
+        if (c2 - c1 <= 0 || c1 < 1) continue;
+        const auto closed = [&](int I) {
+            HB2(I) = 0.0f;
+            ZB2(I) = 0.0f;
+            spd.ITRAP(I) = 1;
+        };
+        const auto transmitting = [&](int I) {
+            HB2(I) = drv.HBR(I) * std::max(drv.TRANBW(k), 0.1f);
+            ZB2(I) = 0.0f;
+            spd.ITRAP(I) = 1;
+        };
+        const i32 groin = spd.IXDBTP(3, k);
+        if (groin == 2) {
+            bool flag = false;
+            for (int I = c1; I <= c2 + 1; ++I) {
+                if (LDB(I - 1) == -1) flag = true;
+                if (LDB(I - 1) == -1 && (LDB(I) == -1 || LDG(I) == 1)) {
+                    closed(I);
+                } else if (flag && LDG(I) != 1) {
+                    transmitting(I);
+                }
+            }
+        } else if (groin == 1) {
+            bool flag = false;
+            for (int I = c2 + 1; I >= c1; --I) {
+                if (LDB(I) == -1) flag = true;
+                if (LDB(I) == -1 && (LDB(I - 1) == -1 || LDG(I) == 1)) {
+                    closed(I);
+                } else if (flag && LDG(I) != 1) {
+                    transmitting(I);
+                }
+            }
+        } else {
+            int a1 = 0, a2 = 0;
+            for (int c = c1; c <= c2; ++c) {
+                if (LDB(c) != -1) continue;
+                if (a1 == 0) a1 = c;
+                a2 = c;
+            }
+            if (a1 == 0 || a2 <= a1) continue;
+            for (int I = a1 + 1; I <= a2; ++I) {
+                if (LDB(I - 1) == -1 && LDB(I) == -1) {
+                    closed(I);
+                } else {
+                    transmitting(I);
+                }
+            }
+        }
+    }
+}
+
 // Smoothing of the combined wave along the shore, except across the jumps
 // that structures make.
 void smooth_next_to_structures() {
@@ -137,6 +250,7 @@ void smooth_next_to_structures() {
             }
         }
     }
+    trapping_behind_breakwaters();
     for (int i = 2; i <= N; ++i) {
         HBTOT(i) = HB2(i);
         ZBTOT(i) = ZB2(i);

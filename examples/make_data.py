@@ -84,9 +84,20 @@ def groin_field(folder):
                 lambda t: 20.0 + 10.0 * math.sin(2 * math.pi * t / 13.0))
 
 
+def detached_breakwater(folder):
+    os.makedirs(folder, exist_ok=True)
+    cell_file(os.path.join(folder, "bw.shi"), "Detached breakwater: straight initial shoreline", [50.0] * 100, "metres")
+    # Near-normal waves swinging a few degrees either side of the normal.
+    dated_waves(os.path.join(folder, "bw.wav"), 2010, 3,
+                lambda t: 1.0 + 0.4 * math.cos(2 * math.pi * t / 365.0) + 0.15 * math.sin(2 * math.pi * t / 7.0),
+                lambda t: 8.0,
+                lambda t: 8.0 * math.sin(2 * math.pi * t / 10.0))
+
+
 if __name__ == "__main__":
     straight_beach(os.path.join(HERE, "straight_beach"), feet=False)
     straight_beach(os.path.join(HERE, "straight_beach_feet"), feet=True)
     beach_fill(os.path.join(HERE, "beach_fill"))
     seawall(os.path.join(HERE, "seawall"))
     groin_field(os.path.join(HERE, "groin_field"))
+    detached_breakwater(os.path.join(HERE, "detached_breakwater"))
