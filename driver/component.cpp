@@ -44,6 +44,7 @@ void calm_actions() {
     }
     spd.Y(1) = spd.Y(1) + drv.in.YC1;
     spd.Y(N) = spd.Y(N) + drv.in.YCN;
+    calm_dredging();
 }
 
 }  // namespace
@@ -56,6 +57,7 @@ bool prepare_component() {
     if (!is_v1()) RECHECK_Y_SEAWALL(N, MAXCELL, drv.in.ISW, spd.Y, drv.YS);
     for (int i = 1; i <= N; ++i) drv.YOFFIN(i) = spd.Y(i);
     if (drv.NS == 1) write_records(true);
+    inlet_virtual_contour_shoreline();
 
     if (cfg.IREG != 3) OFFIN(drv.YOFFIN, drv.YOFF, N, a2cfg.ISMOOTH);
     wall_angles(drv.YOFF, drv.ZOC);

@@ -55,6 +55,15 @@ void run_statistics();
 // Recomputes everything derived from DT after a change.
 void rescale_after_dt_change(r32 old_tlpd, r32 old_dday);
 
+// Tidal inlets: set-up before the working shoreline, the inlet cells after
+// the seawall line, the virtual shoreline of the offshore contour, dredging
+// in calm components and the records of the volume files.
+void inlet_setup();
+void mark_inlet_cells();
+void inlet_virtual_contour_shoreline();
+void calm_dredging();
+void inlet_records();
+
 // Divisor for volumes in the user's unit.
 r64 fyd3();
 

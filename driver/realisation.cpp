@@ -86,17 +86,6 @@ void cross_shore_setup() {
     }
 }
 
-// Structures whose time-step stages are not in this build yet stop the run
-// before anything of it is computed.
-void refuse_unbuilt_structures() {
-    const auto& spd = a2spd;
-    std::string_view what;
-    if (spd.IINLSW == 1) what = "inlets";
-    if (what.empty()) return;
-    setup_fatal({" ERROR. THIS BUILD OF THE MODEL DOES NOT YET RUN COASTS WITH " + std::string(what) + "."},
-                "ERROR. Structures of this kind are not supported by this build.");
-}
-
 // The end of a realisation: closing lines, files closed and wave files
 // rewound so that the next realisation reads every input from its start.
 void end_of_realisation(bool budget_written) {
@@ -153,10 +142,10 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     regional_angles();
     if (forcing_setup()) {
         banner_and_echo();
-        refuse_unbuilt_structures();
         structures_relative_to_contour();
         open_result_files();
         boundary_flags_and_groin_codes();
+        inlet_setup();
         shoreline_setup();
         setup_checks();
         structure_tables();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/print_file.hpp"
+#include "driver/loop.hpp"
 #include "driver/setup.hpp"
 #include "state/extension.hpp"
 #include "textio/fields.hpp"
@@ -64,6 +65,8 @@ void shoreline_setup() {
             }
         }
     }
+
+    mark_inlet_cells();
 
     // 3. Copies the state rules restore from.
     for (int i = 1; i <= MAXCELL; ++i) drv.YS_ORG(i) = drv.YS(i);

@@ -19,6 +19,7 @@ void wave_component() {
             breaking_depth_and_groins();
             stability_and_adaptive_step();
             transport_call();
+            if (drv.NS % drv.NSAVESTEP == 0) inlet_records();
             transport_volumes();
         }
     }

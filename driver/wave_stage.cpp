@@ -353,12 +353,33 @@ r32 tip_bypass(int w, int t) {
     return byp;
 }
 
+// Every window starts from the undiffracted breaking wave; walls between two
+// inlet cells carry none.
+void start_side(int ID) {
+    const auto& spd = a2spd;
+    const int N = spd.NX;
+    if (ID == 1) {
+        for (int i = 1; i <= N + 1; ++i) {
+            drv.HB(i) = drv.HBR(i);
+            drv.ZB(i) = drv.ZBR(i);
+            drv.CGB(i) = drv.CGBR(i);
+        }
+    }
+    if (spd.IINLSW == 1) {
+        for (int i = 2; i <= N; ++i) {
+            if (spd.LINL(i - 1) == 1 && spd.LINL(i) == 1) {
+                drv.HB(i) = 0.0f;
+                drv.CGB(i) = 0.0f;
+            }
+        }
+    }
+}
+
 // Diffraction behind the tip of one side of a window; false when the
 // diffraction did not converge and the window is abandoned.
 bool window_side(int IEW, int ID, r32 KT) {
     auto& in = drv.in;
     auto& spd = a2spd;
-    const int N = spd.NX;
     int ITP = IEW - 1 + ID;
     // Buried tips are passed toward the end of the list, never past it.
     while (ITP < in.NTP && spd.IBURYTP(ITP) == 1) ++ITP;
@@ -374,21 +395,7 @@ bool window_side(int IEW, int ID, r32 KT) {
         SPARAM(drv.HZ, drv.CGRF(w), DTIP, drv.SMAX, drv.WMAX);
         drv.BYP = tip_bypass(w, ITP);
     }
-    if (ID == 1) {
-        for (int i = 1; i <= N + 1; ++i) {
-            drv.HB(i) = drv.HBR(i);
-            drv.ZB(i) = drv.ZBR(i);
-            drv.CGB(i) = drv.CGBR(i);
-        }
-    }
-    if (spd.IINLSW == 1) {
-        for (int i = 2; i <= N + 1; ++i) {
-            if (spd.LINL(i - 1) == 1 && spd.LINL(i) == 1) {
-                drv.HB(i) = 0.0f;
-                drv.CGB(i) = 0.0f;
-            }
-        }
-    }
+    start_side(ID);
 
     // Transmission beyond the tip: that of the neighbouring window; a window
     // beyond the list (a tip on an end wall) lets nothing diffract.
@@ -438,21 +445,7 @@ void windows_and_combined_wave() {
                 if (ID == 1) drv.KTP1 = drv.KTP;
                 continue;
             }
-            if (ID == 1) {
-                for (int i = 1; i <= N + 1; ++i) {
-                    drv.HB(i) = drv.HBR(i);
-                    drv.ZB(i) = drv.ZBR(i);
-                    drv.CGB(i) = drv.CGBR(i);
-                }
-            }
-            if (spd.IINLSW == 1) {
-                for (int i = 2; i <= N + 1; ++i) {
-                    if (spd.LINL(i - 1) == 1 && spd.LINL(i) == 1) {
-                        drv.HB(i) = 0.0f;
-                        drv.CGB(i) = 0.0f;
-                    }
-                }
-            }
+            start_side(ID);
             drv.ISTART = 1;
             drv.ISTOP = N + 1;
         }

@@ -1,0 +1,216 @@
+// Tidal inlets in the driver: their set-up (volume files, virtual shoreline
+// across the mouth, inlet cells), the virtual shoreline the offshore contour
+// is drawn from, dredging in calm components and the records of the volume
+// files.
+#include <string>
+
+#include "config/print_file.hpp"
+#include "driver/loop.hpp"
+#include "driver/setup.hpp"
+#include "shoreline/shoreline.hpp"
+#include "textio/fields.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+int inlet_count() { return a2spd.IINLSW == 1 ? std::min(a2spd.NINL, MAXSTRUCT) : 0; }
+
+std::string inlet_name(int k) { return std::string(a2cfg.INLFILNAM(k).trimmed()); }
+
+// An inlet must lie in the grid with its zones, and its reservoirs need
+// equilibrium volumes to fill toward.
+void check_inlet(int k) {
+    const auto& spd = a2spd;
+    const int N = spd.NX;
+    const std::string which = " ERROR. INLET " + std::to_string(k) + " (" + inlet_name(k) + ")";
+    const auto inside = [&](int a, int b) { return a >= 1 && b <= N && a <= b; };
+    if (!inside(spd.IINLS(k), spd.IINLE(k))) {
+        setup_fatal({which + " LIES OUTSIDE THE CALCULATION GRID.", " PLEASE CORRECT \"IINLS\" AND \"IINLE\" IN YOUR .cfg FILE."},
+                    "ERROR. Inlet cells outside the calculation grid.");
+    }
+    if (spd.IINLS(k) == 1 && spd.IINLE(k) == N) {
+        setup_fatal({which + " COVERS THE WHOLE GRID.", " PLEASE CORRECT \"IINLS\" AND \"IINLE\" IN YOUR .cfg FILE."},
+                    "ERROR. Inlet covers the whole grid.");
+    }
+    const bool zones = (spd.IBYPL1(k) == 0 && spd.IBYPL2(k) == 0 ? true : inside(spd.IBYPL1(k), spd.IBYPL2(k))) &&
+                       (spd.IBYPR1(k) == 0 && spd.IBYPR2(k) == 0 ? true : inside(spd.IBYPR1(k), spd.IBYPR2(k)));
+    if (!zones) {
+        setup_fatal({which + ": AN ATTACHMENT ZONE LIES OUTSIDE THE CALCULATION GRID.",
+                     " PLEASE CORRECT \"IBYPL1\", \"IBYPL2\", \"IBYPR1\" AND \"IBYPR2\" IN YOUR .cfg FILE."},
+                    "ERROR. Inlet attachment zone outside the calculation grid.");
+    }
+    for (const r32 v : {spd.VVSEQ(k), spd.VVSFQ(k), spd.VVSBQL(k), spd.VVSBQR(k), spd.VVSAQL(k), spd.VVSAQR(k)}) {
+        if (!(v > 0.0f)) {
+            setup_fatal({which + ": EVERY EQUILIBRIUM VOLUME MUST BE GREATER THAN ZERO.",
+                         " PLEASE CORRECT \"VVSEQ\", \"VVSFQ\", \"VVSBQL\", \"VVSBQR\", \"VVSAQL\" AND \"VVSAQR\"."},
+                        "ERROR. Inlet equilibrium volume not greater than zero.");
+        }
+    }
+}
+
+// Length from the baseline of the groin on wall w in the merged groin list
+// (diffracting) or the non-diffracting list; 0 when none is found there.
+r32 groin_length(int w, bool diffracting, bool right_side) {
+    const auto& spd = a2spd;
+    r32 length = 0.0f;
+    if (diffracting) {
+        const int from = right_side ? 2 : 1;
+        for (int i = from; i <= std::min(spd.NDG + from - 1, MAXGROIN); ++i) {
+            if (spd.IXGR(i) == w) length = drv.YDGTMP(i);
+        }
+    } else {
+        const int from = right_side ? 2 : 1;
+        for (int i = from; i <= std::min(spd.NNDG + from - 1, MAXSTRUCT); ++i) {
+            if (spd.IXNDG(i) == w) length = drv.YNDGTMP(i);
+        }
+    }
+    return length;
+}
+
+void unstructured_warning() {
+    textio::list(print_file()) << "WARNING: Unstructured inlet is next to groin";
+    textio::list(print_file()) << "Setting virtual shoreline equal to" << " shoreline at inlet ";
+}
+
+void virtual_shoreline(int k) {
+    auto& spd = a2spd;
+    const int N = spd.NX;
+    const int S = spd.IINLS(k);
+    const int E = spd.IINLE(k);
+    const auto& Y = spd.Y;
+    // At a grid end the inlet has a beach on one side only; the missing side
+    // takes the shoreline of the other.
+    const auto left_beach = [&] { return static_cast<r32>(S > 1 ? Y(S - 1) : Y(E + 1)); };
+    const auto right_beach = [&] { return static_cast<r32>(E < N ? Y(E + 1) : Y(S - 1)); };
+    if (drv.LDG(S) == 0) {
+        spd.JBCL(k) = 1.0f;
+        spd.JBCR(k) = 1.0f;
+    }
+    if (spd.YINLL(k) != 0.0f) return;
+    switch (drv.LDG(S)) {
+        case 1: {
+            const r32 YJL = groin_length(S, true, false);
+            const r32 YNL = static_cast<r32>(Y(S));
+            spd.YINLL(k) = YJL - spd.JBCL(k) * (YJL - YNL);
+            break;
+        }
+        case -1: {
+            const r32 YJL = groin_length(S, false, false);
+            const r32 YNL = static_cast<r32>(Y(S));
+            spd.YINLL(k) = YJL - spd.JBCL(k) * (YJL - YNL);
+            break;
+        }
+        case 0: spd.YINLL(k) = left_beach(); break;
+        default:
+            unstructured_warning();
+            spd.YINLL(k) = left_beach();
+            break;
+    }
+    switch (drv.LDG(E + 1)) {
+        case 1: {
+            const r32 YJR = groin_length(E + 1, true, true);
+            const r32 YNR = static_cast<r32>(Y(E));
+            spd.YINLR(k) = YJR - spd.JBCR(k) * (YJR - YNR);
+            break;
+        }
+        case -1: {
+            const r32 YJR = groin_length(E + 1, false, true);
+            const r32 YNR = right_beach();
+            spd.YINLR(k) = YJR - spd.JBCR(k) * (YJR - YNR);
+            break;
+        }
+        case 0: spd.YINLR(k) = right_beach(); break;
+        default:
+            unstructured_warning();
+            spd.YINLR(k) = right_beach();
+            break;
+    }
+}
+
+}  // namespace
+
+void inlet_setup() {
+    auto& spd = a2spd;
+    auto& cfg = a2cfg;
+    const int n = inlet_count();
+    for (int k = 1; k <= n; ++k) check_inlet(k);
+    for (int k = 1; k <= n; ++k) {
+        if (cfg.IINLIRV(k) != 1) cfg.INLFILNAM(k) = "Inlet" + std::to_string(k);
+        const std::string name = inlet_name(k) + ".irv";
+        cfg.IRVFIL(k) = name;
+        if (!textio::open_unit(textio::Role::InletVolume, 20 + k, name)) textio::fail_open(name, "cannot open inlet file");
+    }
+    for (int k = 1; k <= n; ++k) virtual_shoreline(k);
+    for (int k = 1; k <= n; ++k) {
+        const int S = spd.IINLS(k);
+        const int E = spd.IINLE(k);
+        spd.Y(S) = spd.YINLL(k);
+        const r32 step = E > S ? (spd.YINLR(k) - spd.YINLL(k)) / static_cast<r32>(E - S) : 0.0f;
+        for (int i = S + 1; i <= E; ++i) spd.Y(i) = spd.Y(i - 1) + step;
+    }
+    for (int k = 1; k <= n; ++k) {
+        cfg.IRVFILPREFIX(k) = cfg.INLFILNAM(k);
+        textio::Stream& s = *textio::unit(textio::Role::InletVolume, 20 + k);
+        textio::list(s) << "Inlet Shoal Volumes for " + inlet_name(k);
+        s.put_record(
+            "      DT        L_Qout         L_Qie      L_Attach         L_Qba      L_Bypass         L_Qeb           Ebb"
+            "           Qfe         Flood           Qce         R_Qeb      R_Bypass         R_Qba      R_Attach"
+            "         R_Qie        R_Qout       DATE");
+    }
+}
+
+void mark_inlet_cells() {
+    auto& spd = a2spd;
+    for (int k = 1; k <= inlet_count(); ++k) {
+        for (int i = spd.IINLS(k); i <= spd.IINLE(k); ++i) spd.LINL(i) = 1;
+    }
+}
+
+void inlet_virtual_contour_shoreline() {
+    const auto& spd = a2spd;
+    const int N = spd.NX;
+    const auto& X = spd.XCOORD;
+    for (int k = 1; k <= inlet_count(); ++k) {
+        const int S = spd.IINLS(k);
+        const int E = spd.IINLE(k);
+        // Straight across the mouth between the cells beside it; at a grid
+        // end, level with the one beach there is.
+        if (S > 1 && E < N) {
+            const r32 xL = X(S - 1), xR = X(E + 1);
+            const r32 yL = static_cast<r32>(drv.YOFFIN(S - 1)), yR = static_cast<r32>(drv.YOFFIN(E + 1));
+            for (int i = S; i <= E; ++i) drv.YOFFIN(i) = (X(i) - xL) / (xR - xL) * (yR - yL) + yL;
+        } else {
+            const r64 level = S > 1 ? drv.YOFFIN(S - 1) : drv.YOFFIN(E + 1);
+            for (int i = S; i <= E; ++i) drv.YOFFIN(i) = level;
+        }
+    }
+}
+
+void calm_dredging() {
+    if (a2spd.IINLSW != 1 || a2spd.IDREDSW != 1) return;
+    for (int k = 1; k <= inlet_count(); ++k) inlet_dredging(k);
+}
+
+void inlet_records() {
+    const auto& spd = a2spd;
+    const r32 f3 = a2cfg.FYD * a2cfg.FYD * a2cfg.FYD;
+    const auto rate = [&](r32 q) { return q * 3600.0f * 24.0f * 365.25f / f3; };
+    const auto volume = [&](r32 v) { return v / f3; };
+    for (int k = 1; k <= inlet_count(); ++k) {
+        textio::Stream* s = textio::unit(textio::Role::InletVolume, 20 + k);
+        if (!s) continue;
+        const r32 values[16] = {rate(spd.QOUTL(k)), rate(spd.QIEL(k)), volume(spd.VVSAL(k)), rate(spd.QBAL(k)),
+                                volume(spd.VVSBL(k)), rate(spd.QEBL(k)), volume(spd.VVSE(k)),  rate(spd.QQFE(k)),
+                                volume(spd.VVSF(k)),  rate(spd.QQCE(k)), rate(spd.QEBR(k)),   volume(spd.VVSBR(k)),
+                                rate(spd.QBAR(k)),    volume(spd.VVSAR(k)), rate(spd.QIER(k)), rate(spd.QOUTR(k))};
+        textio::Record r;
+        r.i(8, drv.NS).x(1);
+        for (const r32 v : values) r.f(14, 0, v);
+        r.x(4).i(8, drv.DATUT);
+        r.write_to(*s);
+    }
+}
+
+}  // namespace shorvex
