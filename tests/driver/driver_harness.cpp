@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
 #include "driver/run.hpp"
 #include "driver/state.hpp"
 #include "input/input.hpp"
+#include "state/extension.hpp"
 #include "tests/config/getcfg_cases.hpp"
 #include "tests/support/child.hpp"
 #include "textio/listout.hpp"
@@ -46,6 +48,19 @@ std::string read_file(const std::string& name) {
 
 bool file_exists_here(const std::string& name) { return std::filesystem::exists(name); }
 
+void fresh_process_state() {
+    // Every member as at load time: the members that no reset touches (the
+    // switches the reader does not default, such as IREG) hold nothing of an
+    // earlier test.  Rebuilt in place: the groups are too large for the stack.
+#define SHORVEX_FRESH_GROUP(Type, instance, table) \
+    instance.~Type();                              \
+    new (&instance) Type();
+    SHORVEX_GROUPS(SHORVEX_FRESH_GROUP)
+#undef SHORVEX_FRESH_GROUP
+    reset_extension_groups();
+    reset_driver_state();
+}
+
 DriverRun run_stopping(const std::function<void()>& body) {
     const ChildResult r = run_in_child(body);
     return {r.out, r.exit_code};
@@ -54,6 +69,7 @@ DriverRun run_stopping(const std::function<void()>& body) {
 DriverRun run_program(Release release, const std::vector<std::string>& args) {
     return run_stopping([&] {
         set_release(release);
+        fresh_process_state();
         std::vector<const char*> argv{"shorvex"};
         for (const std::string& a : args) argv.push_back(a.c_str());
         std::exit(run_model(static_cast<int>(argv.size()), argv.data()));
@@ -103,6 +119,7 @@ std::string ConsoleCapture::take() {
 
 Realisation::Realisation(const std::string& config, const Files& files, Release release) {
     set_release(release);
+    fresh_process_state();
     write_files(files);
     write_files({{"case.cfg", config}});
 }
@@ -112,8 +129,8 @@ Realisation::~Realisation() {
     set_release(Release::Full);
 }
 
-bool Realisation::to(Phase last) {
-    const std::function<bool()> phases[] = {
+bool Realisation::run_phases(Phase last) {
+    static const std::function<bool()> phases[] = {
         [] {
             // What every realisation starts from, then the configuration.
             reset_state();
@@ -133,11 +150,20 @@ bool Realisation::to(Phase last) {
         [] { return setup_checks(), true; },
         [] { return structure_tables(), true; },
     };
-    ConsoleCapture capture;
     bool ok = true;
     while (ok && next_ <= static_cast<int>(last)) ok = phases[next_++]();
+    return ok;
+}
+
+bool Realisation::to(Phase last) {
+    ConsoleCapture capture;
+    const bool ok = run_phases(last);
     console_ += capture.take();
     return ok;
+}
+
+DriverRun Realisation::stopping_to(Phase last) {
+    return run_stopping([&] { run_phases(last); });
 }
 
 std::string Realisation::print() {

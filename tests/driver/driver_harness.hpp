@@ -44,8 +44,13 @@ Files beach_files(int n);
 std::string read_file(const std::string& name);
 bool file_exists_here(const std::string& name);
 
+// Every shared group, the extension's groups and the driver's state as at the
+// start of a process.
+void fresh_process_state();
+
 // Runs the program as its entry point does (release switch first) with the
-// arguments after the program name, in a child process.
+// arguments after the program name, in a child process whose state is that
+// of a fresh process.
 DriverRun run_program(Release release, const std::vector<std::string>& args);
 
 // Writes `files` and the configuration as case.cfg, then runs the program on
@@ -72,7 +77,8 @@ enum class Phase {
 };
 
 // One realisation's set-up in this process, in a scratch folder of its own.
-// The console of the phases is kept (console()), so that the test output
+// It starts from the state of a fresh process.  The console of the phases is
+// kept (console()), so that the test output
 // stays quiet; the release switch holds for the life of the object.
 class Realisation {
 public:
@@ -84,6 +90,9 @@ public:
     // Runs the phases after the last one run, through `last`.  Returns false
     // when input preparation gave a false result.
     bool to(Phase last);
+    // The same in a child process, for phases that may stop the run; this
+    // process stays where it was.
+    DriverRun stopping_to(Phase last);
 
     // The console text of the phases run so far.
     const std::string& console() const { return console_; }
@@ -91,6 +100,8 @@ public:
     std::string print();
 
 private:
+    bool run_phases(Phase last);
+
     ScratchDir dir_;
     int next_ = 0;
     std::string console_;
