@@ -34,9 +34,9 @@ std::string cell_file(int n, double value) {
     return cell_file(std::vector<double>(static_cast<std::size_t>(n), value));
 }
 
-std::string driver_config(int n, const std::string& extra) {
+std::string driver_config(int n, const std::string& extra, std::initializer_list<std::string_view> drop) {
     // The reading fixture with a short run, so that a whole run stays quick.
-    return kMinimal + "NX: " + std::to_string(n) + "\nSIMDATE: 20000102\n" + extra;
+    return minimal_without(drop, "NX: " + std::to_string(n) + "\nSIMDATE: 20000102\n" + extra);
 }
 
 Files beach_files(int n) { return {{"beach.shi", cell_file(n, 100.0)}, {"beach.wav", "1.0 8.0 0.0\n"}}; }
@@ -163,6 +163,9 @@ bool Realisation::to(Phase last) {
 }
 
 DriverRun Realisation::stopping_to(Phase last) {
+    // Input preparation runs here, so that the print file is open in this
+    // process too.
+    if (next_ == 0) to(Phase::Input);
     return run_stopping([&] { run_phases(last); });
 }
 

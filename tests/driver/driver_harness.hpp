@@ -6,8 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/setup.hpp"
@@ -33,8 +35,9 @@ std::string cell_file(int n, double value);
 // The configuration of a straight metric beach: n cells of 50 m, the shoreline
 // file beach.shi, one constant wave station (beach.wav, cell 1, depth 10 m),
 // one day of 3-hour steps, print file beach.prt.  `extra` lines follow (a
-// later line of a scalar key wins).
-std::string driver_config(int n, const std::string& extra = "");
+// later line of a scalar key wins); the lines of the keys in `drop` are left
+// out of the fixture (for keys whose lines add up, such as WAVEID).
+std::string driver_config(int n, const std::string& extra = "", std::initializer_list<std::string_view> drop = {});
 
 // The data files of that beach: beach.shi with every cell at 100 m and the
 // constant wave record of beach.wav.
@@ -91,7 +94,8 @@ public:
     // when input preparation gave a false result.
     bool to(Phase last);
     // The same in a child process, for phases that may stop the run; this
-    // process stays where it was.
+    // process stays where it was (input preparation, when it has not run yet,
+    // runs in this process first).
     DriverRun stopping_to(Phase last);
 
     // The console text of the phases run so far.

@@ -1,0 +1,140 @@
+// The forcing set-up of a realisation: the wave record interval from the
+// first two dated records, the water-level gate, station depths in metres and
+// the breakwater cross-section areas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "driver/state.hpp"
+#include "state/extension.hpp"
+#include "textio/listout.hpp"
+#include "tests/config/getcfg_cases.hpp"
+#include "tests/driver/driver_harness.hpp"
+
+namespace shorvex {
+namespace {
+
+using testing::driver_config;
+using testing::error_line;
+using testing::line;
+using testing::Phase;
+
+std::string dated(const std::string& records) {
+    std::string out;
+    for (std::size_t from = 0; from < records.size();) {
+        const std::size_t to = records.find(';', from);
+        out += records.substr(from, to - from) + " 1.0 8.0 0.0\n";
+        if (to == std::string::npos) break;
+        from = to + 1;
+    }
+    return out;
+}
+
+TEST(WaveInterval, FromTheFirstTwoDatedRecords) {
+    struct Row {
+        std::string records;  // date and clock time of each record, ';' between
+        r32 interval;         // hours, or 0 for a stop
+        std::string error;    // the first explanatory line and the summary
+        std::string summary;
+    };
+    const std::string year = " ERROR.  Time step in WAVEFILE exceeds one year.  Please";
+    const std::string month = " ERROR.  Time step in WAVEFILE exceeds one month.  Please";
+    const Row rows[] = {
+        {"19990101 0000;19990101 0300;19990101 0600", 3.0f, "", ""},
+        {"19990101 2300;19990102 0100", 2.0f, "", ""},
+        {"19990105 1230;19990105 1300", 0.5f, "", ""},
+        {"19990105 1230;19990105 1300;19990105 1330", 0.5f, "", ""},
+        {"19990101 0000", 0.0f, year, "ERROR. Wave time step exceeds one year."},
+        {"19991231 2300;20000101 0000", 0.0f, year, "ERROR. Wave time step exceeds one year."},
+        {"19990131 2300;19990201 0000", 0.0f, month, "ERROR. Wave time step exceeds one month."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.records);
+        const std::string file = dated(r.records);
+        const int count = static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+        testing::Files files = testing::beach_files(20);
+        files["beach.dat"] = file;
+        testing::Realisation real(
+            driver_config(20, "DT: 0.5\nWAVEID: 1 10.0 " + std::to_string(count) + " beach.dat\n", {"WAVEID"}),
+            files);
+        ASSERT_TRUE(real.to(Phase::RegionalAngles)) << real.console();
+        if (r.interval > 0.0f) {
+            ASSERT_TRUE(real.to(Phase::Forcing));
+            EXPECT_EQ(drv.DTWAVE, r.interval);
+            // The file is back at its first record for the wave input.
+            std::string first;
+            ASSERT_EQ(textio::unit(textio::Role::WaveDated, 201)->read_record(first), textio::GetStatus::Ok);
+            EXPECT_EQ(first, file.substr(0, file.find('\n')));
+        } else {
+            const auto run = real.stopping_to(Phase::Forcing);
+            EXPECT_TRUE(run.console.ends_with(error_line(r.summary))) << run.console;
+            EXPECT_TRUE(real.print().ends_with(line(r.error) + line(" review and revise your input wave files.")))
+                << real.print();
+            EXPECT_EQ(run.exit_code, 1);
+        }
+    }
+}
+
+TEST(WaveInterval, ConstantWaveFilesUseTheTimeStep) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        testing::Realisation real(driver_config(20, "DT: 2\n"), testing::beach_files(20), release);
+        // A full model without random waves.
+        PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = false;
+        ASSERT_TRUE(real.to(Phase::Forcing));
+        EXPECT_EQ(drv.DTWAVE, 2.0f);
+    }
+}
+
+// Without computed breakwater transmission, release 1.1 reads no water
+// levels and says nothing; the full model names the record count.
+TEST(WaterLevels, GateOfEachRelease) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        testing::Realisation real(driver_config(20), testing::beach_files(20), release);
+        PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = false;
+        ASSERT_TRUE(real.to(Phase::RegionalAngles));
+        const std::size_t before = real.console().size();
+        ASSERT_TRUE(real.to(Phase::Forcing));
+        EXPECT_EQ(real.console().substr(before),
+                  release == Release::V1 ? "" : line(" NWL =" + textio::list_field(std::int32_t{0})));
+        EXPECT_EQ(a2dwl.IWL, 2);
+    }
+}
+
+TEST(StationDepths, InMetres) {
+    testing::Realisation real(driver_config(20, "SHVUNITS: (ft)\nWAVEID: 1 30.0 0 beach.wav\n", {"WAVEID"}),
+                              testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Forcing));
+    EXPECT_FLOAT_EQ(a2xrw.WMDEP(1), 9.144f);
+}
+
+// Crest width times height and the two side triangles; a side slope of zero
+// cannot give an area.
+TEST(BreakwaterArea, CrossSectionAndZeroSlopes) {
+    const std::string breakwater =
+        "DBI1: 5\nDBY1: 150\nDBDEP1: 3\nDBI2: 8\nDBY2: 150\nDBDEP2: 3.4\nKTMETDB: 3\nHDB: 2\nBDB: 5\n"
+        "WLFILE: 3 beach.wl\n";
+    testing::Files files = testing::beach_files(20);
+    files["beach.wl"] = "20000101 0000 0.5\n20000101 0300 0.6\n20000101 0600 0.7\n";
+    {
+        testing::Realisation real(driver_config(20, breakwater + "SSDB: 0.5\nSHSDB: 0.4\n"), files);
+        ASSERT_TRUE(real.to(Phase::Forcing)) << real.console();
+        EXPECT_FLOAT_EQ(drv.DBAREA(1), 19.0f);
+        EXPECT_FLOAT_EQ(drv.AVGDDB(1), 3.2f);
+    }
+    for (const char* slopes : {"SSDB: 0\nSHSDB: 0.4\n", "SSDB: 0.5\nSHSDB: 0\n"}) {
+        SCOPED_TRACE(slopes);
+        testing::Realisation real(driver_config(20, breakwater + slopes), files);
+        const auto run = real.stopping_to(Phase::Forcing);
+        EXPECT_TRUE(run.console.ends_with(error_line("ERROR. Breakwater side slope not greater than zero.")))
+            << run.console;
+        EXPECT_TRUE(real.print().ends_with(
+            line(" ERROR. SIDE SLOPES \"SSDB\" AND \"SHSDB\" OF DETACHED BREAKWATER 1") +
+            line(" MUST BE GREATER THAN ZERO FOR ITS TRANSMISSION METHOD. PLEASE CORRECT YOUR .cfg FILE.")))
+            << real.print();
+        EXPECT_EQ(run.exit_code, 1);
+    }
+}
+
+}  // namespace
+}  // namespace shorvex
