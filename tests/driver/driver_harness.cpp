@@ -91,16 +91,32 @@ DriverRun run_case(const std::string& config, const Files& files, Release releas
     return run_program(release, {"case.cfg"});
 }
 
+namespace {
+ConsoleCapture* active_capture = nullptr;
+
+// A phase that ends the process while the console is captured would end the
+// test silently: give back what it wrote, on standard error.
+void report_capture_at_exit() {
+    if (!active_capture) return;
+    const std::string text = active_capture->take();
+    std::fprintf(stderr, "The process ended inside a captured set-up phase; its console:\n%s", text.c_str());
+}
+}  // namespace
+
 ConsoleCapture::ConsoleCapture() {
+    static const bool registered = std::atexit(report_capture_at_exit) == 0;
+    (void)registered;
     std::fflush(stdout);
     file_ = std::tmpfile();
     saved_ = dup(STDOUT_FILENO);
     if (file_ && saved_ >= 0) dup2(fileno(file_), STDOUT_FILENO);
+    active_capture = this;
 }
 
 ConsoleCapture::~ConsoleCapture() { take(); }
 
 std::string ConsoleCapture::take() {
+    if (active_capture == this) active_capture = nullptr;
     if (!file_) return text_;
     std::fflush(stdout);
     if (saved_ >= 0) {
@@ -120,6 +136,9 @@ std::string ConsoleCapture::take() {
 Realisation::Realisation(const std::string& config, const Files& files, Release release) {
     set_release(release);
     fresh_process_state();
+    // The full model as its control file sets it for a run without random
+    // waves; a test of the Monte Carlo paths switches them on.
+    PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = false;
     write_files(files);
     write_files({{"case.cfg", config}});
 }

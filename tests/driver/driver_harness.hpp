@@ -80,7 +80,8 @@ enum class Phase {
 };
 
 // One realisation's set-up in this process, in a scratch folder of its own.
-// It starts from the state of a fresh process.  The console of the phases is
+// It starts from the state of a fresh process, random waves off (as a
+// control file without them leaves the full model).  The console of the phases is
 // kept (console()), so that the test output
 // stays quiet; the release switch holds for the life of the object.
 class Realisation {

@@ -76,13 +76,36 @@ TEST(WaveInterval, FromTheFirstTwoDatedRecords) {
     }
 }
 
-TEST(WaveInterval, ConstantWaveFilesUseTheTimeStep) {
-    for (const Release release : {Release::V1, Release::Full}) {
-        testing::Realisation real(driver_config(20, "DT: 2\n"), testing::beach_files(20), release);
-        // A full model without random waves.
-        PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = false;
+// Constant wave files give a new record every step, random waves one per
+// configured interval (unless the run draws random fills).
+TEST(WaveInterval, ConstantAndRandomWaves) {
+    struct Row {
+        const char* what;
+        Release release;
+        bool random_waves, random_fills;
+        r32 interval;
+        std::string console;
+    };
+    const std::string mc = line(" Offshore wave data interval for Monte Carlo=" + textio::list_field(2.5f) + "  (hr)");
+    const Row rows[] = {
+        {"release 1.1", Release::V1, true, false, 2.0f, ""},
+        {"full model", Release::Full, false, false, 2.0f, ""},
+        {"random waves", Release::Full, true, false, 2.5f, mc},
+        {"random waves and fills", Release::Full, true, true, 2.0f, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, "DT: 2\n"), testing::beach_files(20), r.release);
+        PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = r.random_waves;
+        PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL = r.random_fills;
+        PARAMETERS_FOR_MAKING_RANDOM_WAVES.WAVE_INTERVAL_MC = 2.5f;
+        ASSERT_TRUE(real.to(Phase::RegionalAngles));
         ASSERT_TRUE(real.to(Phase::Forcing));
-        EXPECT_EQ(drv.DTWAVE, 2.0f);
+        EXPECT_EQ(drv.DTWAVE, r.interval);
+        EXPECT_TRUE(real.console().ends_with(r.console)) << real.console();
+        if (r.console.empty()) {
+            EXPECT_EQ(real.console().find("Monte Carlo"), std::string::npos);
+        }
     }
 }
 
@@ -91,7 +114,6 @@ TEST(WaveInterval, ConstantWaveFilesUseTheTimeStep) {
 TEST(WaterLevels, GateOfEachRelease) {
     for (const Release release : {Release::V1, Release::Full}) {
         testing::Realisation real(driver_config(20), testing::beach_files(20), release);
-        PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO = false;
         ASSERT_TRUE(real.to(Phase::RegionalAngles));
         const std::size_t before = real.console().size();
         ASSERT_TRUE(real.to(Phase::Forcing));
