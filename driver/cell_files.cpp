@@ -1,5 +1,6 @@
 // The cell value files: four header records, then ten values to a line.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -47,6 +48,13 @@ public:
             if (!std::isfinite(v)) {
                 textio::fail_read(s_.name(), "value of cell " + std::to_string(first_ + done_ + k) +
                                                  " is not a finite number");
+            }
+            // The model keeps single-precision copies of the shoreline (its
+            // extremes, its angles): a value they cannot hold would become
+            // an infinity there.
+            if (std::fabs(static_cast<double>(v)) > static_cast<double>(std::numeric_limits<float>::max())) {
+                textio::fail_read(s_.name(), "value of cell " + std::to_string(first_ + done_ + k) +
+                                                 " is out of range");
             }
             out_[static_cast<std::size_t>(done_ + k)] = v;
         }
