@@ -157,6 +157,20 @@ void read_cell_files() {
     // 2. Cell coordinates: the right wall of every cell.
     spd.XCOORD(1) = spd.X0 + spd.DX(1);
     for (int i = 2; i <= N; ++i) spd.XCOORD(i) = spd.XCOORD(i - 1) + spd.DX(i);
+    // Huge widths or origin would make the coordinates infinite, and the
+    // seawall line that is interpolated along them not a number.
+    for (int i = 1; i <= N; ++i) {
+        if (!std::isfinite(spd.XCOORD(i))) {
+            const std::string line =
+                " ERROR. X-COORDINATE OF CELL " + std::to_string(i) + " EXCEEDS THE RANGE OF REAL NUMBERS.";
+            const std::string please = " PLEASE CHECK \"X0\" AND THE CELL WIDTHS.";
+            for (textio::Sink* sink : {&textio::console(), &print_file()}) {
+                textio::list(*sink) << line;
+                textio::list(*sink) << please;
+            }
+            ERRGEN("ERROR. Cell coordinates beyond the range of real numbers.");
+        }
+    }
 
     // 3./4. Initial shoreline and regional contour, line by line.
     const bool regional = cfg.IREG == 1 || cfg.IREG == 3;
