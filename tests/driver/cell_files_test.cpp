@@ -179,6 +179,33 @@ TEST(CellValues, VariableGridWidthNotAboveZeroStops) {
     }
 }
 
+// Cell coordinates beyond the range of real numbers stop the run.
+TEST(CellValues, CoordinatesBeyondTheRangeOfRealNumbersStop) {
+    struct Row {
+        const char* what;
+        std::string config;
+        int cell;
+    };
+    const Row rows[] = {
+        {"widths of 1e38 from a cell-spacing file", "DX: -1\nDXFILE: beach.dx\n", 4},
+        {"an origin of 3e38 and uniform widths of 1e38", "X0: 3e38\nDX: 1e38\n", 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = testing::beach_files(20);
+        files["beach.dx"] = cell_file(20, 1.0e38);
+        const auto run = testing::run_case(driver_config(20, r.config), files);
+        const std::string text =
+            line(" ERROR. X-COORDINATE OF CELL " + std::to_string(r.cell) + " EXCEEDS THE RANGE OF REAL NUMBERS.") +
+            line(" PLEASE CHECK \"X0\" AND THE CELL WIDTHS.");
+        EXPECT_TRUE(run.console.ends_with(text + error_line("ERROR. Cell coordinates beyond the range of real numbers.")))
+            << run.console;
+        EXPECT_TRUE(testing::read_file("beach.prt").ends_with(text));
+        EXPECT_EQ(run.exit_code, 1);
+    }
+}
+
 // A uniform grid does not touch a named cell-spacing file.
 TEST(CellValues, UniformGridLeavesTheCellSpacingFileAlone) {
     testing::ScratchDir dir;

@@ -86,6 +86,8 @@ TEST(CellValueRobustness, MalformedFilesEndWithAClearLine) {
          error_line("ERROR. Cell width in variable DX file not greater than zero.").substr(0, 80)},
         {"a negative width", "beach.dx", third("-1e38"), 1,
          error_line("ERROR. Cell width in variable DX file not greater than zero.").substr(0, 80)},
+        {"widths adding up beyond the range of real numbers", "beach.dx", testing::cell_file(20, 1.0e38), 1,
+         error_line("ERROR. Cell coordinates beyond the range of real numbers.").substr(0, 80)},
         {"the regional contour one value short", "beach.reg", kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12\n", 1,
          error_line("REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES").substr(0, 80)},
     };
