@@ -9,6 +9,7 @@
 #include "driver/state.hpp"
 #include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/driver_harness.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 namespace {
@@ -250,6 +251,31 @@ TEST(StructureTables, BreakwatersSharingAWall) {
         EXPECT_EQ(a2spd.IXDBTP(3, 1), r.connection1);
         EXPECT_EQ(a2spd.IXDBTP(3, 2), r.connection2);
         for (int i = 10; i <= 29; ++i) EXPECT_EQ(a2spd.LDB(i), 1) << "cell " << i;
+    }
+}
+
+// The full model names, on the console, the exposed groins that end at a
+// breakwater when it sets the tables up; release 1.1 does not.
+TEST(StructureTables, ExposedGroinAtABreakwaterOnTheConsole) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::Realisation real(
+            driver_config(30, kGrid + breakwater(10, 14, 100, 120) + "IXDG: 10\nYDG: 100\nDDG: 2\nPDG: 0\n"),
+            shore(30, 50.0), release);
+        ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
+        const std::size_t before = real.console().size();
+        ASSERT_TRUE(real.to(Phase::Tables));
+        EXPECT_EQ(drv.LXTP(10), 3);
+        EXPECT_EQ(drv.LDG(10), 1);
+        EXPECT_EQ(a2spd.IXDBTP(3, 1), 1);
+        const std::string expected =
+            release == Release::V1
+                ? ""
+                : line(" J=" + textio::list_field(std::int32_t{10}) + textio::list_field(102.5) +
+                       textio::list_field(50.0)) +
+                      " " + textio::list_field(std::int32_t{10}) + " IBURYDG(J)=" +
+                      textio::list_field(std::int32_t{0}) + "\n";
+        EXPECT_EQ(real.console().substr(before), expected);
     }
 }
 
