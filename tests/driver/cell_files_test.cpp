@@ -160,47 +160,43 @@ TEST(CellValues, FeetGridShorelineAndOffshoreContourInMetres) {
     }
 }
 
-// The widths of a variable grid must all be above zero.
-TEST(CellValues, VariableGridWidthNotAboveZeroStops) {
-    for (const double bad : {0.0, -5.0}) {
-        SCOPED_TRACE(bad);
-        testing::ScratchDir dir;
-        std::vector<double> widths(20, 50.0);
-        widths[6] = bad;
-        testing::Files files = testing::beach_files(20);
-        files["beach.dx"] = cell_file(widths);
-        const auto run = testing::run_case(driver_config(20, "DX: -1\nDXFILE: beach.dx\n"), files);
-        const std::string text = line(" ERROR. CELL WIDTH OF CELL 7 IN FILE beach.dx MUST BE GREATER THAN ZERO.");
-        EXPECT_TRUE(run.console.ends_with(text + error_line("ERROR. Cell width in variable DX file not greater "
-                                                            "than zero.")))
-            << run.console;
-        EXPECT_TRUE(testing::read_file("beach.prt").ends_with(text));
-        EXPECT_EQ(run.exit_code, 1);
-    }
-}
-
-// Cell coordinates beyond the range of real numbers stop the run.
-TEST(CellValues, CoordinatesBeyondTheRangeOfRealNumbersStop) {
+// The cell widths must all be above zero, and the cell coordinates they add
+// up to must stay within the range of real numbers.
+TEST(CellValues, CellWidthsThatStopTheRun) {
     struct Row {
         const char* what;
         std::string config;
-        int cell;
+        std::vector<double> widths;  // of the cell-spacing file
+        std::vector<std::string> lines;
+        std::string summary;
     };
+    std::vector<double> zero(20, 50.0), negative(20, 50.0);
+    zero[6] = 0.0;
+    negative[6] = -5.0;
+    const std::string variable = "DX: -1\nDXFILE: beach.dx\n";
+    const std::string width = " ERROR. CELL WIDTH OF CELL 7 IN FILE beach.dx MUST BE GREATER THAN ZERO.";
+    const std::string range = " EXCEEDS THE RANGE OF REAL NUMBERS.";
+    const std::string please = " PLEASE CHECK \"X0\" AND THE CELL WIDTHS.";
     const Row rows[] = {
-        {"widths of 1e38 from a cell-spacing file", "DX: -1\nDXFILE: beach.dx\n", 4},
-        {"an origin of 3e38 and uniform widths of 1e38", "X0: 3e38\nDX: 1e38\n", 1},
+        {"a width of zero", variable, zero, {width}, "ERROR. Cell width in variable DX file not greater than zero."},
+        {"a negative width", variable, negative, {width},
+         "ERROR. Cell width in variable DX file not greater than zero."},
+        {"widths of 1e38 from a cell-spacing file", variable, std::vector<double>(20, 1.0e38),
+         {" ERROR. X-COORDINATE OF CELL 4" + range, please},
+         "ERROR. Cell coordinates beyond the range of real numbers."},
+        {"an origin of 3e38 and uniform widths of 1e38", "X0: 3e38\nDX: 1e38\n", zero,
+         {" ERROR. X-COORDINATE OF CELL 1" + range, please},
+         "ERROR. Cell coordinates beyond the range of real numbers."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
         testing::Files files = testing::beach_files(20);
-        files["beach.dx"] = cell_file(20, 1.0e38);
+        files["beach.dx"] = cell_file(r.widths);
         const auto run = testing::run_case(driver_config(20, r.config), files);
-        const std::string text =
-            line(" ERROR. X-COORDINATE OF CELL " + std::to_string(r.cell) + " EXCEEDS THE RANGE OF REAL NUMBERS.") +
-            line(" PLEASE CHECK \"X0\" AND THE CELL WIDTHS.");
-        EXPECT_TRUE(run.console.ends_with(text + error_line("ERROR. Cell coordinates beyond the range of real numbers.")))
-            << run.console;
+        std::string text;
+        for (const std::string& l : r.lines) text += line(l);
+        EXPECT_TRUE(run.console.ends_with(text + error_line(r.summary))) << run.console;
         EXPECT_TRUE(testing::read_file("beach.prt").ends_with(text));
         EXPECT_EQ(run.exit_code, 1);
     }
