@@ -80,5 +80,30 @@ TEST(CommandLine, OneExistingFileRunsTheModel) {
     EXPECT_TRUE(testing::file_exists_here("beach.prt"));
 }
 
+// The closing lines of a realisation: the total volume change in the user's
+// volume unit, the sign convention, and the console's last words.
+TEST(EndOfRun, ClosingLines) {
+    for (const bool feet : {false, true}) {
+        SCOPED_TRACE(feet ? "feet" : "metres");
+        testing::ScratchDir dir;
+        const auto run = testing::run_case(testing::driver_config(20, feet ? "SHVUNITS: (ft)\n" : ""),
+                                           testing::beach_files(20));
+        EXPECT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_TRUE(run.console.ends_with(line("<<<Simulation finished>>>") + line("Model run completed")));
+        const std::string print = testing::read_file("beach.prt");
+        const std::string head = "\n\n CALCULATED TOTAL VOLUMETRIC CHANGE = ";
+        const std::string tail = std::string(feet ? " (YARDS3)" : " (M3)") + "\n" +
+                                 line(" SIGN CONVENTION:  EROSION (-), ACCRETION (+)");
+        ASSERT_TRUE(print.ends_with(tail)) << print.substr(print.size() - 200);
+        const std::size_t at = print.size() - tail.size() - 14 - head.size();
+        EXPECT_EQ(print.substr(at, head.size()), head);
+        // The volume in the exponent form of 14 columns: "    d.ddddE+dd".
+        const std::string value = print.substr(at + head.size(), 14);
+        EXPECT_EQ(value.substr(0, 3), "   ") << value;
+        EXPECT_EQ(value[5], '.') << value;
+        EXPECT_EQ(value[10], 'E') << value;
+    }
+}
+
 }  // namespace
 }  // namespace shorvex
