@@ -210,5 +210,15 @@ TEST(CellValues, UniformGridLeavesTheCellSpacingFileAlone) {
     EXPECT_FALSE(testing::file_exists_here("absent.dx"));
 }
 
+// A variable grid whose cell-spacing file is missing: the file is created
+// empty, and its first header record cannot be read.
+TEST(CellValues, MissingCellSpacingFile) {
+    testing::ScratchDir dir;
+    const auto run = testing::run_case(driver_config(20, "DX: -1\nDXFILE: absent.dx\n"), testing::beach_files(20));
+    EXPECT_TRUE(run.console.ends_with(line("Cannot read file absent.dx: end of file"))) << run.console;
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(testing::file_exists_here("absent.dx"));
+}
+
 }  // namespace
 }  // namespace shorvex
