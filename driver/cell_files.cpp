@@ -1,5 +1,6 @@
 // The cell value files: four header records, then ten values to a line.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -46,6 +47,13 @@ public:
             if (!std::isfinite(v)) {
                 textio::fail_read(s_.name(), "value of cell " + std::to_string(first_ + done_ + k) +
                                                  " is not a finite number");
+            }
+            // The model keeps single-precision copies of the shoreline (its
+            // extremes, its angles): a value they cannot hold would become
+            // an infinity there.
+            if (std::fabs(static_cast<double>(v)) > static_cast<double>(std::numeric_limits<float>::max())) {
+                textio::fail_read(s_.name(), "value of cell " + std::to_string(first_ + done_ + k) +
+                                                 " is out of range");
             }
             out_[static_cast<std::size_t>(done_ + k)] = v;
         }
@@ -148,6 +156,20 @@ void read_cell_files() {
     // 2. Cell coordinates: the right wall of every cell.
     spd.XCOORD(1) = spd.X0 + spd.DX(1);
     for (int i = 2; i <= N; ++i) spd.XCOORD(i) = spd.XCOORD(i - 1) + spd.DX(i);
+    // Huge widths or origin would make the coordinates infinite, and the
+    // seawall line that is interpolated along them not a number.
+    for (int i = 1; i <= N; ++i) {
+        if (!std::isfinite(spd.XCOORD(i))) {
+            const std::string line =
+                " ERROR. X-COORDINATE OF CELL " + std::to_string(i) + " EXCEEDS THE RANGE OF REAL NUMBERS.";
+            const std::string please = " PLEASE CHECK \"X0\" AND THE CELL WIDTHS.";
+            for (textio::Sink* sink : {&textio::console(), &print_file()}) {
+                textio::list(*sink) << line;
+                textio::list(*sink) << please;
+            }
+            ERRGEN("ERROR. Cell coordinates beyond the range of real numbers.");
+        }
+    }
 
     // 3./4. Initial shoreline and regional contour, line by line.
     const bool regional = cfg.IREG == 1 || cfg.IREG == 3;

@@ -1,0 +1,214 @@
+// The set-up checks of the time step against the forcing and output
+// intervals, and of the fill and bypass schedules: each failed check writes
+// its lines to the print file and stops with its summary; the passed checks
+// leave the step counts and per-step quantities.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/state.hpp"
+#include "tests/config/getcfg_cases.hpp"
+#include "tests/driver/driver_harness.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+namespace {
+
+using testing::driver_config;
+using testing::error_line;
+using testing::line;
+using testing::Phase;
+
+// A dated wave file of `count` records `hours` apart from 1 January 2000.
+std::string dated_waves(int count, int hours) {
+    std::string out;
+    for (int k = 0; k < count; ++k) {
+        const int h = k * hours;
+        char record[64];
+        std::snprintf(record, sizeof record, "200001%02d %02d00 1.0 8.0 0.0\n", 1 + h / 24, h % 24);
+        out += record;
+    }
+    return out;
+}
+
+std::string dated_station(int count) { return "WAVEID: 1 10.0 " + std::to_string(count) + " beach.dat\n"; }
+
+const std::string kPleaseWaves = " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE.";
+const std::string kPleaseSpatial = " SPATIAL DOMAIN FILE.";
+
+TEST(SetupChecks, FailedChecksStopWithTheirLines) {
+    struct Row {
+        const char* what;
+        std::string config;
+        std::vector<std::string> lines;  // the print file's last lines ("" an empty line)
+        std::string summary;
+        int wave_hours = 0;              // interval of a dated wave file, 0 for constant waves
+    };
+    const std::string outside = " ERROR. BYPASSED MATERIAL IS PLACED OUTSIDE ";
+    const std::string grid = " CALCULATION GRID. PLEASE CORRECT YOUR ";
+    const std::string save = " ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.";
+    const std::string save_please = " PLEASE  REVIEW AND REVISE YOUR .cfg FILE.";
+    const std::string bypass = "BPDATS: 20000101\nBPDATE: 20000102\nQBP: 100\n";
+    const std::string fill_cells = "IBFS: 3\nIBFE: 5\nYADD: 10\n";
+    const Row rows[] = {
+        {"time step above the wave interval", "DT: 3\n",
+         {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.", kPleaseWaves},
+         "ERROR. Simulation time step greater than wave time step", 1},
+        {"wave interval not a multiple of the time step", "DT: 2\n",
+         {" ERROR. TIME STEP IN WAVE FILE MUST BE A MULTIPLE OF SIMULATION TIME STEP.", kPleaseWaves},
+         "ERROR. Wave time step not a multiple of simulation time step", 3},
+        {"save interval 2.5 with a step of 1", "DT: 1\nDTSAVE: 2.5\n", {save, save_please},
+         "ERROR. DTSAVE not a multiple of simulation time step."},
+        {"save interval below the time step", "DT: 3\nDTSAVE: 1.5\n", {save, save_please},
+         "ERROR. DTSAVE not a multiple of simulation time step."},
+        {"fill month 13", "BFDATS: 20001301\nBFDATE: 20001302\n" + fill_cells,
+         {" ERROR. INCORRECT FORMAT ON BEACH FILL DATES.", " PLEASE CORRECT YOUR .spd FILE."},
+         "ERROR. Incorrect format on beach fill dates."},
+        {"fill end day 32", "BFDATS: 20000101\nBFDATE: 20000132\n" + fill_cells,
+         {" ERROR. INCORRECT FORMAT ON BEACH FILL DATES.", " PLEASE CORRECT YOUR .spd FILE."},
+         "ERROR. Incorrect format on beach fill dates."},
+        {"fill ending when it starts", "BFDATS: 20000101\nBFDATE: 20000101\n" + fill_cells,
+         {" ERROR. BEACH FILL 1 ENDS BEFORE OR WHEN IT STARTS.", " PLEASE CORRECT YOUR .cfg FILE."},
+         "ERROR. Beach fill of zero duration."},
+        {"fill of step numbers ending before it starts", "BFDATS: 5\nBFDATE: 4\n" + fill_cells,
+         {" ERROR. BEACH FILL 1 ENDS BEFORE OR WHEN IT STARTS.", " PLEASE CORRECT YOUR .cfg FILE."},
+         "ERROR. Beach fill of zero duration."},
+        {"bypass stretch ending on cell N+1", bypass + "IBPS: 3\nIBPE: 21\n", {outside, grid, kPleaseSpatial, ""},
+         "ERROR. Bypassed material placed outside calculation grid."},
+        {"bypass stretch starting on cell 0", bypass + "IBPS: 0\nIBPE: 5\n", {outside, grid, kPleaseSpatial, ""},
+         "ERROR. Bypassed material placed outside calculation grid."},
+        {"bypass stretch of a second operation outside",
+         bypass + "IBPS: 3\nIBPE: 5\n" + bypass + "IBPS: 18\nIBPE: 25\n", {outside, grid, kPleaseSpatial, ""},
+         "ERROR. Bypassed material placed outside calculation grid."},
+        {"bypass stretch reversed", bypass + "IBPS: 6\nIBPE: 5\n",
+         {" ERROR. START X-COORDINATE OF PLACEMENT OF ", " BYPASS MATERIAL IS .GT. THE END X-COORDINATE.",
+          " PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", ""},
+         "ERROR. Bypass start coordinate is greater than end coordinate."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = testing::beach_files(20);
+        std::string config = driver_config(20, r.config);
+        if (r.wave_hours > 0) {
+            files["beach.dat"] = dated_waves(8, r.wave_hours);
+            config = driver_config(20, r.config + dated_station(8), {"WAVEID"});
+        }
+        const auto run = testing::run_case(config, files);
+        std::string tail;
+        for (const std::string& l : r.lines) tail += l.empty() ? "\n" : line(l);
+        const std::string print = testing::read_file("beach.prt");
+        EXPECT_TRUE(print.ends_with(tail)) << print.substr(print.size() > 400 ? print.size() - 400 : 0);
+        EXPECT_TRUE(run.console.ends_with(error_line(r.summary))) << run.console;
+        EXPECT_EQ(run.exit_code, 1);
+    }
+}
+
+// More bypassing operations than the lists hold.
+TEST(SetupChecks, TooManyBypassingOperations) {
+    testing::Realisation real(driver_config(20), testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Shoreline));
+    a2spd.NBP = 251;
+    const auto run = real.stopping_to(Phase::Checks);
+    EXPECT_TRUE(real.print().ends_with(line(" ERROR. TOO MANY BYPASSING OPERATIONS.") +
+                                       line(" PLEASE CHANGE VALUE OF \"NBP\" IN YOUR SPATIAL DOMAIN FILE.") +
+                                       line(" MAXIMUM NUMBER IS " + textio::list_field(std::int32_t{250})) + "\n"))
+        << real.print();
+    EXPECT_TRUE(run.console.ends_with(error_line("ERROR. Too many bypassing operations."))) << run.console;
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+TEST(SetupChecks, StepCountsAndFirstWaveRecord) {
+    // Three-hourly records from 1 January; the run starts on 2 January.
+    testing::Files files = testing::beach_files(20);
+    files["beach.dat"] = dated_waves(16, 3);
+    testing::Realisation real(
+        driver_config(20, "DT: 1\nDTSAVE: 24\nSIMDATS: 19990102\nSIMDATE: 19990103\n" + dated_station(16),
+                      {"WAVEID"}),
+        files);
+    ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
+    EXPECT_EQ(drv.NSAVESTEP, 24);
+    EXPECT_EQ(drv.NWAVESTEP, 3);
+    EXPECT_EQ(drv.IWVPTR, 9);  // the first record of 2 January, whatever its year
+    EXPECT_FLOAT_EQ(drv.DDAY, 1.0f / 24.0f);
+    EXPECT_EQ(drv.IBYPSW, 0);
+}
+
+// A fill spreads its advance over the steps in which it acts: the days of its
+// date window, or the steps of a step window (its end excluded).
+TEST(SetupChecks, FillAdvancePerStep) {
+    struct Row {
+        const char* what;
+        std::string config;
+        r32 steps;
+    };
+    const std::string cells = "IBFS: 3\nIBFE: 5\nYADD: 9.2\n";
+    const Row rows[] = {
+        {"1 June to 1 September with daily steps: 92 days",
+         "SIMDATS: 20010101\nSIMDATE: 20011231\nDT: 24\nBFDATS: 20010601\nBFDATE: 20010901\n", 92.0f},
+        {"the same with 6-hour steps", "SIMDATS: 20010101\nSIMDATE: 20011231\nDT: 6\nBFDATS: 20010601\nBFDATE: 20010901\n",
+         368.0f},
+        {"across the year end", "SIMDATS: 20010101\nSIMDATE: 20021231\nDT: 24\nBFDATS: 20011201\nBFDATE: 20020201\n",
+         62.0f},
+        {"steps 10 to 19: it acts in steps 10 to 18", "BFDATS: 10\nBFDATE: 19\n", 9.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, r.config + cells), testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
+        EXPECT_FLOAT_EQ(a2spd.YADD(1), 9.2f / r.steps);
+    }
+}
+
+// A bypass operation outside the simulation period is warned about, and its
+// rate becomes a rate per metre of its placement stretch.
+TEST(SetupChecks, BypassWarningsAndRates) {
+    struct Row {
+        const char* what;
+        std::string dates;
+        std::vector<std::string> warnings;
+    };
+    const Row rows[] = {
+        {"inside the run", "BPDATS: 20000101\nBPDATE: 20000102\n", {}},
+        {"starting before", "BPDATS: 19991231\nBPDATE: 20000102\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"ending after", "BPDATS: 20000101\nBPDATE: 20000103\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"wholly before", "BPDATS: 19990101\nBPDATE: 19990102\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
+          " WARNING. BYPASS OPERATION ENDS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"wholly after", "BPDATS: 20010101\nBPDATE: 20010102\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, r.dates + "IBPS: 3\nIBPE: 4\nQBP: 100\n"),
+                                  testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Shoreline)) << real.console();
+        const std::size_t printed = real.print().size();
+        ASSERT_TRUE(real.to(Phase::Checks));
+        std::string expected;
+        for (std::size_t k = 0; k < r.warnings.size(); k += 2) {
+            expected += line(r.warnings[k]) + line(r.warnings[k + 1]) + "\n";
+        }
+        EXPECT_EQ(real.print().substr(printed), expected);
+        EXPECT_EQ(drv.IBYPSW, 1);
+        EXPECT_EQ(drv.IBYPKIND, 2);
+        EXPECT_DOUBLE_EQ(a2spd.QBP(1), 1.0);  // 100 over two cells of 50 m
+    }
+}
+
+TEST(SetupChecks, BypassRateInCubicYards) {
+    testing::Realisation real(
+        driver_config(20, "SHVUNITS: (ft)\nBPDATS: 20000101\nBPDATE: 20000102\nIBPS: 3\nIBPE: 4\nQBP: 100\n"),
+        testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
+    // 100 cubic yards over two cells of 50 ft.
+    const double fyd3 = 0.9144 * 0.9144 * 0.9144;
+    EXPECT_NEAR(a2spd.QBP(1), 100.0 * fyd3 / (100.0 * 0.3048), 1e-5);
+}
+
+}  // namespace
+}  // namespace shorvex
