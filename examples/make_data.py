@@ -94,6 +94,26 @@ def detached_breakwater(folder):
                 lambda t: 8.0 * math.sin(2 * math.pi * t / 10.0))
 
 
+def monte_carlo(folder):
+    os.makedirs(folder, exist_ok=True)
+    values = [60.0 + 20.0 * math.exp(-((i - 50) / 6.0) ** 2) for i in range(100)]
+    cell_file(os.path.join(folder, "mc.shi"), "Monte Carlo beach: a nourished stretch on a straight coast", values,
+              "metres")
+    # The random waves take the place of the records; the station's file is
+    # named but not read.
+    with open(os.path.join(folder, "mc.wav"), "w") as f:
+        f.write("1.0 8.0 15.0\n")
+
+
+def sea_level_rise(folder):
+    os.makedirs(folder, exist_ok=True)
+    cell_file(os.path.join(folder, "slr.shi"), "Straight beach under sea-level rise", [80.0] * 60, "metres")
+    dated_waves(os.path.join(folder, "slr.wav"), 2010, 3,
+                lambda t: 1.0 + 0.3 * math.cos(2 * math.pi * t / 365.0),
+                lambda t: 8.0,
+                lambda t: 0.0)
+
+
 if __name__ == "__main__":
     straight_beach(os.path.join(HERE, "straight_beach"), feet=False)
     straight_beach(os.path.join(HERE, "straight_beach_feet"), feet=True)
@@ -101,3 +121,5 @@ if __name__ == "__main__":
     seawall(os.path.join(HERE, "seawall"))
     groin_field(os.path.join(HERE, "groin_field"))
     detached_breakwater(os.path.join(HERE, "detached_breakwater"))
+    monte_carlo(os.path.join(HERE, "monte_carlo"))
+    sea_level_rise(os.path.join(HERE, "sea_level_rise"))
