@@ -26,10 +26,11 @@ void water_levels() {
     a2dwl.IWL = 2;
 }
 
-// Release 1.1 reads the tidal currents here; too few points end the
+// The tidal currents of a run with a tidal-current file, in both programs:
+// a file the configuration names is read and used.  Too few points end the
 // realisation's set-up.
 bool tidal_currents() {
-    if (!is_v1() || a2cfg.ITIDSW != 1) return true;
+    if (a2cfg.ITIDSW != 1) return true;
     i32 points = 0;
     if (!GETTIDIN(points, a2err.IERR)) textio::stop_run(1);
     if (points <= a2spd.NX) {

@@ -101,8 +101,7 @@ void water_level_and_tides() {
         if (dwl.IWL > dwl.NWL + 1) dwl.IWL = 2;
     }
     auto& tid = a2tid;
-    // The full model reads no tidal series: its currents stay zero.
-    if (a2cfg.ITIDSW != 0 && is_v1() && tid.NTIDSTEP > 0 && (drv.NS - 1) % tid.NTIDSTEP == 0) {
+    if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && (drv.NS - 1) % tid.NTIDSTEP == 0) {
         if (tid.ITID > tid.TMPTIDE.extent2()) {
             textio::list(print_file()) << " ERROR. THE TIDAL CURRENT SERIES OF " << a2cfg.TIDFIL.trimmed()
                                        << " ENDS BEFORE THE SIMULATION.";

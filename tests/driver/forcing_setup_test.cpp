@@ -125,16 +125,16 @@ TEST(WaterLevels, GateOfEachRelease) {
 
 // Release 1.1 reads the tidal currents with the water levels; the full model
 // reads none here.
-TEST(TidalCurrents, ReadByReleaseOneOneOnly) {
+// Both programs read a tidal-current file the configuration names.
+TEST(TidalCurrents, ReadByBothPrograms) {
     testing::Files files = testing::beach_files(20);
     files["beach.tid"] = "20000101 0000 0.1\n20000101 0300 0.2\n20000101 0600 0.3\n";
     for (const Release release : {Release::V1, Release::Full}) {
         SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
         testing::Realisation real(driver_config(20, "TIDEFILE: 1 3 beach.tid\n"), files, release);
         ASSERT_TRUE(real.to(Phase::Forcing)) << real.console();
-        const bool v1 = release == Release::V1;
-        EXPECT_EQ(real.console().find("Reading TCRNTFILE") != std::string::npos, v1) << real.console();
-        EXPECT_EQ(a2tid.DTTID, v1 ? 3.0f : 0.0f);
+        EXPECT_NE(real.console().find("Reading TCRNTFILE"), std::string::npos) << real.console();
+        EXPECT_EQ(a2tid.DTTID, 3.0f);
         EXPECT_EQ(a2err.IERR, 0);
         EXPECT_EQ(real.print().find("Not enough tidal current data"), std::string::npos);
         for (int i = 1; i <= 21; ++i) EXPECT_EQ(a2tid.VTIDE(i), 0.0f);
