@@ -52,6 +52,12 @@ void print_dates_and_anniversaries();
 void final_reports();
 void run_statistics();
 
+// The sediment-budget report of the budget cells and flux arrows, when any
+// are configured; returns whether it was written.  Its closing lines follow
+// the end-of-realisation notes.
+bool sediment_budget_report();
+void budget_report_closing();
+
 // Recomputes everything derived from DT after a change.
 void rescale_after_dt_change(r32 old_tlpd, r32 old_dday);
 

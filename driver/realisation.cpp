@@ -90,11 +90,7 @@ void cross_shore_setup() {
 // rewound so that the next realisation reads every input from its start.
 void end_of_realisation(bool budget_written) {
     textio::Sink& prt = print_file();
-    if (budget_written) {
-        list(prt) << " SIGN CONVENTION:  EROSION (-), ACCRETION (+)";
-        list(prt) << std::string(45, ' ') << std::string(63, '*');
-        list(prt);
-    }
+    if (budget_written) budget_report_closing();
     list(prt);
     const r64 fyd3 = static_cast<r64>(a2cfg.FYD) * a2cfg.FYD * a2cfg.FYD;
     textio::Record total;
@@ -137,6 +133,9 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     }
     if (!reset_done) reset_realisation();
     if (!INPUT(cfgfile, drv.in)) textio::stop_run(1);
+    // The budget report at the end reads its cells and walls whichever way
+    // the set-up goes, so they are checked first.
+    check_budget_lists();
     cross_shore_setup();
     read_cell_files();
     regional_angles();
@@ -161,7 +160,8 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     }
     final_reports();
     run_statistics();
-    end_of_realisation(false);
+    const bool budget_written = sediment_budget_report();
+    end_of_realisation(budget_written);
 }
 
 }  // namespace

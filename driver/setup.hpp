@@ -58,6 +58,10 @@ void shoreline_setup();
 // Time step against the intervals, fill and bypass schedules.
 void setup_checks();
 
+// Budget cells within cells 1..N and flux arrows within walls 1..N+1, or a
+// fatal stop naming the first that is not.
+void check_budget_lists();
+
 // Breakwater line and stretches, groin relations, tip types, first burial
 // states, breakwater middle cells.
 void structure_tables();
