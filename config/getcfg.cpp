@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -405,7 +406,7 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
         // The count goes on past the capacity; input preparation rejects it.
         i32 date = 0;
         read_integer(date);
-        ++cfg.NOUT;
+        if (cfg.NOUT < std::numeric_limits<i32>::max()) ++cfg.NOUT;
         if (cfg.NOUT <= MAXPRINT) cfg.TOUT(cfg.NOUT) = date;
     } else if (k == "ISMOOTH") {
         scalar_int(cfg.ISMOOTH);
