@@ -54,7 +54,8 @@ struct Alongshore {
 // given) or N runs to N+1.  Only the first segment ending that way means the
 // parameter is constant alongshore, which the notice reports.
 void expand(const Alongshore& p, int N) {
-    const int last = std::min(N + 1, MAXWALL);
+    // N is the cell count as read; no wall lies beyond the capacity.
+    const int last = N >= MAXWALL ? MAXWALL : N + 1;
     const bool write = !p.keeps_preset || cfgmem.value_lines.count(p.value_key) > 0;
     auto fill = [&](int from, int to, r32 v) {
         if (!write) return;

@@ -2,14 +2,17 @@
 //
 // A configuration line is a key, a colon and a value.  The key is the text
 // before the first colon, in any case; the value is the rest of the line up to
-// column 255, left-justified.  Lines without a colon, with an empty value or
-// with a key that is no keyword are remarks.  Every keyword reads its value in
+// column 255, without the blanks and tabs at its ends.  Lines without a colon,
+// with an empty value or with a key that is no keyword are remarks.  A line
+// that names a file and runs on past column 255 is refused rather than cut.  Every keyword reads its value in
 // one of four modes (text; an integer from the first 8 characters; a logical
 // from the first 7; list-directed values) and stores it as written: units are
 // converted and ranges checked later.
 #include "config/getcfg.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -50,6 +53,24 @@ std::string RECTYP;  // the key, upper case, without trailing blanks
 Text<255> RECDAT;    // the value, left-justified
 
 [[noreturn]] void invalid() { reader_error("Invalid config data: " + RECORD.sub(1, 52)); }
+
+// The value left-justified: blanks and tabs at both ends go alike, and so do
+// carriage returns at its end.
+std::string_view trim_value(std::string_view v) {
+    const std::size_t first = v.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const std::size_t last = v.find_last_not_of(" \t\r");
+    return v.substr(first, last + 1 - first);
+}
+
+// The keys whose value names a file.
+bool names_a_file(const std::string& k) {
+    for (const char* f : {"INIFILE", "REGFILE", "WAVEID", "WLFILE", "TIDEFILE", "PRFILE", "DXFILE", "BYPFILE",
+                          "INLNAME"}) {
+        if (k == f) return true;
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------------------
 // Read modes.  Each returns true when the value was read; a value that cannot
@@ -155,8 +176,12 @@ void announce(std::string_view label, const Text<255>& name) {
     textio::list(textio::console()) << std::string(label) + std::string(name.trimmed());
 }
 
-void open_or_stop(Role role, int unit, const Text<255>& name, const char* message) {
-    if (!textio::open_unit(role, unit, name.view())) reader_error(message);
+// The key's own message, followed by the platform's reason when the platform
+// refused the file ("Cannot not open wave file: Too many open files").
+void open_or_stop(Role role, int unit, std::string_view name, const char* message) {
+    if (textio::open_unit(role, unit, name)) return;
+    const std::string& why = textio::open_failure_reason();
+    reader_error(why.empty() ? std::string(message) : std::string(message) + ": " + why);
 }
 
 // Text-mode file key: the whole value is the name.
@@ -164,7 +189,7 @@ void file_key(Text<255>& name, const char* label, Role role, int unit, const cha
     name = RECDAT.view();
     dequote(name);
     if (label) announce(label, name);
-    if (message) open_or_stop(role, unit, name, message);
+    if (message) open_or_stop(role, unit, name.view(), message);
 }
 
 // The output base name: the print file's name up to and including the first
@@ -316,16 +341,16 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
         announce("Opening Wave Input File: ", cfgmem.WAVINFIL);
         if (a2osw.NWAVREC == 0) {
             cfg.U_WAV1 = 100 + kst;
-            open_or_stop(Role::WaveConstant, cfg.U_WAV1, cfgmem.WAVINFIL, "Cannot not open wave file");
+            open_or_stop(Role::WaveConstant, cfg.U_WAV1, cfgmem.WAVINFIL.view(), "Cannot not open wave file");
         } else {
             cfg.U_WAV2 = 200 + kst;
-            open_or_stop(Role::WaveDated, cfg.U_WAV2, cfgmem.WAVINFIL, "Cannot not open wave file");
+            open_or_stop(Role::WaveDated, cfg.U_WAV2, cfgmem.WAVINFIL.view(), "Cannot not open wave file");
         }
     } else if (k == "WLFILE") {
         read_values_or_stop({a2dwl.NWL, cfg.DWLFIL});
         dequote(cfg.DWLFIL);
         announce("Opening Water Level Input File: ", cfg.DWLFIL);
-        open_or_stop(Role::WaterLevel, cfg.U_WL, cfg.DWLFIL, "Cannot not open water level file");
+        open_or_stop(Role::WaterLevel, cfg.U_WL, cfg.DWLFIL.view(), "Cannot not open water level file");
     } else if (k == "TIDEFILE") {
         int& n = own_count();
         if (n >= MAXWALL) invalid();
@@ -336,7 +361,7 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
         dequote(cfg.TIDFIL);
         announce("Opening Tidal Current Input File: ", cfg.TIDFIL);
         cfg.U_TID = 600 + kst;
-        open_or_stop(Role::TidalCurrent, cfg.U_TID, cfg.TIDFIL, "Cannot not open tidal current file");
+        open_or_stop(Role::TidalCurrent, cfg.U_TID, cfg.TIDFIL.view(), "Cannot not open tidal current file");
     } else if (k == "KTIDE") {
         scalar_real(cfg.KTIDE);
     } else if (k == "PRFILE") {
@@ -381,7 +406,7 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
         // The count goes on past the capacity; input preparation rejects it.
         i32 date = 0;
         read_integer(date);
-        ++cfg.NOUT;
+        if (cfg.NOUT < std::numeric_limits<i32>::max()) ++cfg.NOUT;
         if (cfg.NOUT <= MAXPRINT) cfg.TOUT(cfg.NOUT) = date;
     } else if (k == "ISMOOTH") {
         scalar_int(cfg.ISMOOTH);
@@ -573,7 +598,7 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         cfg.BYPFIL = RECDAT.view();
         dequote(cfg.BYPFIL);
         announce("Opening Non-uniform Bypass Event Input File: ", cfg.BYPFIL);
-        open_or_stop(Role::BypassEvents, cfg.U_BYP, cfg.BYPFIL, "Cannot not open water level file");
+        open_or_stop(Role::BypassEvents, cfg.U_BYP, cfg.BYPFIL.view(), "Cannot not open water level file");
     } else if (k == "QQDATS") {
         read_integer(spd.BPDATS(1));
     } else if (k == "QQDATE") {
@@ -674,7 +699,10 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         if (read_values({v}).status == ReadStatus::Ok) {
             // A volume needs a duration to become a volume per time step.
             if (!cfgmem.drday_given || cfgmem.DRDAYI == 0.0f) invalid();
-            spd.DREDV(spd.NINL, event) = ((v / cfgmem.DRDAYI) / 24.0f) * cfg.DT;
+            const r32 per_step = ((v / cfgmem.DRDAYI) / 24.0f) * cfg.DT;
+            // A tiny duration or a huge step can overflow the volume per step.
+            if (!std::isfinite(per_step)) invalid();
+            spd.DREDV(spd.NINL, event) = per_step;
         }
     } else if (k == "IVOXAV1") {
         if (budget.NVOXAV >= MAXVOXA) invalid();
@@ -701,7 +729,7 @@ bool GETCFG(std::string_view CFGFIL, AdaptiveStepArgs& step, BudgetArgs& budget)
 
     a2cfg.CFGNAME = std::string(textio::trim_right(CFGFIL));
     if (a2cfg.CFGNAME.empty()) reader_error("Specify a config file");
-    if (!textio::open_unit(Role::Config, a2cfg.U_CFG, a2cfg.CFGNAME)) reader_error("Cannot not open config file");
+    open_or_stop(Role::Config, a2cfg.U_CFG, a2cfg.CFGNAME, "Cannot not open config file");
     textio::list(textio::console()) << "Reading CONFIGFILE: " + a2cfg.CFGNAME;
     textio::Stream& cfg = *textio::unit(Role::Config, a2cfg.U_CFG);
 
@@ -718,11 +746,14 @@ bool GETCFG(std::string_view CFGFIL, AdaptiveStepArgs& step, BudgetArgs& budget)
         UPCASE(key.chars());
         RECTYP = std::string(key.trimmed());
         if (RECTYP == "SHORVEX") cfgmem.marker = true;
-        RECDAT = colon == std::string_view::npos ? rec : rec.substr(colon + 1);
-        LHJUST(RECDAT.chars());
+        RECDAT = trim_value(colon == std::string_view::npos ? rec : rec.substr(colon + 1));
         if (RECDAT(1) == ' ') continue;
         // Keywords are at most 13 characters: a longer key is a remark.
         if (RECTYP.empty() || RECTYP.size() > 15) continue;
+        // The line is kept to its 255th character; a file name is never cut.
+        if (names_a_file(RECTYP) && line.find_first_not_of(" \t", Text<255>::length) != std::string::npos) {
+            reader_error("Line longer than 255 characters: " + RECORD.sub(1, 40));
+        }
         if (!run_control_key(RECTYP, step) && !structure_key(RECTYP)) operation_key(RECTYP, budget);
     }
     return complete_configuration();

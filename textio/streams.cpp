@@ -1,5 +1,7 @@
 #include "textio/streams.hpp"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +30,29 @@ public:
 
 using Key = std::pair<Role, int>;
 
+StopHook stop_hook = nullptr;
+std::string failure_reason;
+
+// A run opens one stream per wave station and per tidal station (4001 of each
+// at most); the common soft limit of 1024 open files is far below that.
+void raise_open_file_limit() {
+    struct rlimit rl {};
+    if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur >= rl.rlim_max) return;
+    const rlim_t soft = rl.rlim_cur;
+    rl.rlim_cur = rl.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &rl) == 0) return;
+    // An unlimited hard limit is more than the kernel grants a process.
+    const rlim_t enough = 16384;
+    if (soft < enough && rl.rlim_max > enough) {
+        rl.rlim_cur = enough;
+        setrlimit(RLIMIT_NOFILE, &rl);
+    }
+}
+
 std::map<Key, std::unique_ptr<Stream>>& registry() {
     static std::map<Key, std::unique_ptr<Stream>> streams;
     static const bool registered = [] {
+        raise_open_file_limit();
         std::atexit(close_all);
         return true;
     }();
@@ -58,6 +80,33 @@ std::FILE* open_left_open(const std::string& name) {
         return f;
     }
     return std::fopen(name.c_str(), "w+");
+}
+
+// A name the platform would read up to its first NUL, or that carries line
+// ends, tabs or escapes into the console line that announces it.
+bool has_control_character(std::string_view name) {
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) return true;
+    }
+    return false;
+}
+
+// Descriptors left free after every open: the stop that follows the failure
+// of a later open writes its line, and the sanitizer runtimes of the test
+// build need descriptors of their own to report anything.
+constexpr int kSpareDescriptors = 4;
+
+bool descriptors_to_spare(int fd) {
+    int spare[kSpareDescriptors];
+    int got = 0;
+    while (got < kSpareDescriptors) {
+        const int d = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (d < 0) break;
+        spare[got++] = d;
+    }
+    for (int i = 0; i < got; ++i) close(spare[i]);
+    return got == kSpareDescriptors;
 }
 
 }  // namespace
@@ -92,11 +141,11 @@ GetStatus Stream::read_record(std::string& record) {
     }
     std::size_t len = static_cast<std::size_t>(n);
     if (len > 0 && line_[len - 1] == '\n') --len;
-    if (len > 0 && line_[len - 1] == '\r') --len;
-    std::size_t first = 0;
-    if (at_start_ && len >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) first = 3;
+    while (len > 0 && line_[len - 1] == '\r') --len;
+    std::size_t from = 0;
+    if (at_start_ && len >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) from = 3;
     at_start_ = false;
-    record.assign(line_ + first, len - first);
+    record.assign(line_ + from, len - from);
     return GetStatus::Ok;
 }
 
@@ -155,13 +204,14 @@ void Stream::flush() { std::fflush(f_); }
 bool open_unit(Role role, int unit_number, std::string_view name_in) {
     const std::string name(trim_right(name_in));
     auto& streams = registry();
+    failure_reason.clear();
     const Key key{role, unit_number};
     auto it = streams.find(key);
     if (it != streams.end()) {
         if (it->second->name() == name) return true;
         streams.erase(it);
     }
-    if (name.empty()) return false;
+    if (name.empty() || has_control_character(name)) return false;
     struct stat st {};
     if (stat(name.c_str(), &st) == 0) {
         for (const auto& [other_key, stream] : streams) {
@@ -169,10 +219,20 @@ bool open_unit(Role role, int unit_number, std::string_view name_in) {
         }
     }
     std::FILE* f = open_left_open(name);
-    if (!f) return false;
+    if (f && !descriptors_to_spare(fileno(f))) {
+        std::fclose(f);
+        f = nullptr;
+        errno = EMFILE;
+    }
+    if (!f) {
+        failure_reason = std::strerror(errno);
+        return false;
+    }
     streams.emplace(key, std::make_unique<Stream>(f, name));
     return true;
 }
+
+const std::string& open_failure_reason() { return failure_reason; }
 
 Stream* unit(Role role, int unit_number) {
     auto& streams = registry();
@@ -190,13 +250,16 @@ void close_all() {
 bool file_exists(std::string_view name) {
     struct stat st {};
     const std::string n(trim_right(name));
-    return !n.empty() && stat(n.c_str(), &st) == 0;
+    return !n.empty() && !has_control_character(n) && stat(n.c_str(), &st) == 0;
 }
 
 void stop_run(int status) {
     close_all();
+    if (stop_hook) stop_hook(status);
     std::exit(status);
 }
+
+void set_stop_hook(StopHook hook) { stop_hook = hook; }
 
 void fail_open(std::string_view name, std::string_view what) {
     list(console()) << std::string("Cannot open file ") + std::string(trim_right(name)) + ": " +

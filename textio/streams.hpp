@@ -58,9 +58,10 @@ public:
     const std::string& name() const { return name_; }
     int descriptor() const;
 
-    // Next record without its line end (one trailing carriage return is
-    // dropped too); a last line without a line end is a record.  A UTF-8
-    // byte-order mark at the start of the file is not part of the first record.
+    // Next record without its line end and without the carriage returns
+    // before it, however many; a last line without a line end is a record.  A
+    // UTF-8 byte-order mark at the start of the file is not part of the first
+    // record.
     GetStatus read_record(std::string& record);
     // Writes one record at the current position; the file ends after it.
     void put_record(std::string_view record) override;
@@ -85,8 +86,19 @@ private:
 // open.  When that unit already holds the same name, its connection and
 // position stay as they are; another name closes the earlier file first.
 // Fails (returns false, nothing open on the unit) when the platform refuses the
-// name or when a stream of another role has the same file open.
+// name, when the name holds a control character (the platform would open
+// another file than the one named), when a stream of another role has the same
+// file open, or when the process would be left with almost no file descriptors
+// (the stop that follows a failure still needs a few).
+//
+// Before the first file is opened, the process's soft limit of open files is
+// raised to its hard limit: a run opens one stream per wave and tidal station.
 bool open_unit(Role role, int unit, std::string_view name);
+
+// Why the last failed open_unit failed in the platform's words ("No such file
+// or directory", "Too many open files"); empty when the name was refused by
+// the rules above rather than by the platform.
+const std::string& open_failure_reason();
 
 // The stream of an open unit, or nullptr.
 Stream* unit(Role role, int unit);
@@ -97,11 +109,19 @@ void close_unit(Role role, int unit);
 // Flushes and closes every open stream; runs on every way the process ends.
 void close_all();
 
-// True when a file of that name (trailing blanks ignored) exists.
+// True when a file of that name (trailing blanks ignored) exists; never for a
+// name that holds a control character.
 bool file_exists(std::string_view name);
 
 // Ends the process with the given status after closing every stream.
 [[noreturn]] void stop_run(int status);
+
+// A harness that runs the readers inside its own process (the fuzz targets)
+// takes over the end of the run: once set, stop_run closes every stream and
+// hands the status to the hook, which must not return (it unwinds to the
+// harness).  The model itself never sets one.
+using StopHook = void (*)(int status);
+void set_stop_hook(StopHook hook);
 
 // A file that cannot be opened or read where no check of the program's own
 // applies: one console line naming the file and what failed, then status 2.

@@ -125,6 +125,16 @@ void expect_items(const std::vector<ItemRow>& rows) {
     }
 }
 
+void expect_stops(const std::vector<StopRow>& rows) {
+    for (const StopRow& r : rows) {
+        SCOPED_TRACE(r.config);
+        ScratchDir dir;
+        const auto run = run_config(r.config);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.console, kMinimalReading + r.console);
+    }
+}
+
 ConfigRun run_reading(const std::string& config, int realisations, bool v1, const std::string& path) {
     if (path != "case.cfg") {
         std::ofstream f(path, std::ios::binary);

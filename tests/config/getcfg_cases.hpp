@@ -44,6 +44,17 @@ struct ItemRow {
 // leaves the row's item at its value.
 void expect_items(const std::vector<ItemRow>& rows);
 
+// A table row of a reading that stops: the whole configuration, and what the
+// console shows after kMinimalReading (the last line is the stop's).
+struct StopRow {
+    std::string config;
+    std::string console;
+};
+
+// Reads each row's configuration and expects a stop with status 1 and the
+// row's console.
+void expect_stops(const std::vector<StopRow>& rows);
+
 // `line` and a line end, n times.
 std::string repeat(const std::string& line, int n);
 

@@ -53,7 +53,8 @@ TEST(ConfigReader, MinimalConfiguration) {
 }
 
 // Every stop of the reader: the console up to the stop, then the one
-// 80-column error line, and exit status 1.
+// 80-column error line, and exit status 1.  A file the platform refuses is
+// reported with the platform's reason.
 TEST(ConfigReader, ErrorStops) {
     struct Case {
         std::string what;
@@ -73,23 +74,25 @@ TEST(ConfigReader, ErrorStops) {
         {"number of wave stations", kMinimal + "NUMWAVES: 1.5\n",
          kMinimalReading + error_line("Cannot not open wave file")},
         {"wave file", kMinimal + "WAVEID: 2 10.0 0 nodir/b.wav\n",
-         kMinimalReading + " Opening Wave Input File: nodir/b.wav\n" + error_line("Cannot not open wave file")},
-        {"print file", kMinimal + "PRFILE: nodir/b.prt\n", kMinimalReading + error_line("Cannot not open prtfil file")},
+         kMinimalReading + " Opening Wave Input File: nodir/b.wav\n" +
+             error_line("Cannot not open wave file: No such file or directory")},
+        {"print file", kMinimal + "PRFILE: nodir/b.prt\n",
+         kMinimalReading + error_line("Cannot not open prtfil file: No such file or directory")},
         {"initial shoreline", kMinimal + "INIFILE: nodir/b.shi\n",
          kMinimalReading + " Reading Initial Shoreline: nodir/b.shi\n" +
-             error_line("Cannot not open initial shoreline file")},
+             error_line("Cannot not open initial shoreline file: No such file or directory")},
         {"regional shoreline", kMinimal + "REGFILE: nodir/b.reg\n",
          kMinimalReading + " Reading Regional Shoreline: nodir/b.reg\n" +
-             error_line("Cannot not open regional shoreline file")},
+             error_line("Cannot not open regional shoreline file: No such file or directory")},
         {"water level", kMinimal + "WLFILE: 10 nodir/b.wl\n",
          kMinimalReading + " Opening Water Level Input File: nodir/b.wl\n" +
-             error_line("Cannot not open water level file")},
+             error_line("Cannot not open water level file: No such file or directory")},
         {"tidal current", kMinimal + "TIDEFILE: 5 10 nodir/b.tid\n",
          kMinimalReading + " Opening Tidal Current Input File: nodir/b.tid\n" +
-             error_line("Cannot not open tidal current file")},
+             error_line("Cannot not open tidal current file: No such file or directory")},
         {"bypass events", kMinimal + "BYPFILE: nodir/b.byp\n",
          kMinimalReading + " Opening Non-uniform Bypass Event Input File: nodir/b.byp\n" +
-             error_line("Cannot not open water level file")},
+             error_line("Cannot not open water level file: No such file or directory")},
         {"marker before initial shoreline", minimal_without({"SHORVEX", "INIFILE"}),
          " Reading CONFIGFILE: case.cfg\n Simulation Title: Straight beach\n Opening Wave Input File: beach.wav\n" +
              error_line("Configuration file not targeted for Shorvex")},
@@ -158,7 +161,7 @@ TEST(ConfigReader, ConfigurationFileThatCannotBeUsed) {
     };
     const std::vector<Case> cases = {
         {"   ", "Specify a config file"},
-        {"folder.cfg", "Cannot not open config file"},
+        {"folder.cfg", "Cannot not open config file: Is a directory"},
     };
     for (const Case& c : cases) {
         const auto r = testing::run_in_child([&] {
@@ -280,28 +283,17 @@ TEST(ConfigFiles, NamesAreNeverCut) {
 
 // A file that one role holds open is not opened again by another.
 TEST(ConfigFiles, FileOpenInAnotherRole) {
-    struct Case {
-        std::string line;
-        std::string console;
-    };
-    const std::vector<Case> cases = {
-        {"PRFILE: beach.shi\n", error_line("Cannot not open prtfil file")},
-        {"INIFILE: beach.wav\n",
+    testing::expect_stops({
+        {kMinimal + "PRFILE: beach.shi\n", error_line("Cannot not open prtfil file")},
+        {kMinimal + "INIFILE: beach.wav\n",
          " Reading Initial Shoreline: beach.wav\n" + error_line("Cannot not open initial shoreline file")},
-        {"INIFILE: case.cfg\n",
+        {kMinimal + "INIFILE: case.cfg\n",
          " Reading Initial Shoreline: case.cfg\n" + error_line("Cannot not open initial shoreline file")},
-        {"WAVEID: 2 10.0 0 beach.prt\n",
+        {kMinimal + "WAVEID: 2 10.0 0 beach.prt\n",
          " Opening Wave Input File: beach.prt\n" + error_line("Cannot not open wave file")},
-        {"REGFILE: beach.shi\n",
+        {kMinimal + "REGFILE: beach.shi\n",
          " Reading Regional Shoreline: beach.shi\n" + error_line("Cannot not open regional shoreline file")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        testing::ScratchDir dir;
-        const auto run = run_config(kMinimal + c.line);
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_EQ(run.console, kMinimalReading + c.console);
-    }
+    });
 }
 
 TEST(ConfigFiles, SameFileAgainInItsOwnRoleKeepsItsStream) {

@@ -150,6 +150,11 @@ TEST(InputFatal, RunControlChecks) {
                                                     " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE.", 4000)},
         {"NX: 0\n", fatal_console({" ERROR. NO SHORELINE CELLS.",
                                    " PLEASE GIVE THE NUMBER OF CELLS \"NX\" IN YOUR .cfg FILE."})},
+        // Counts at the ends of the integer range reach these checks unharmed.
+        {"NX: 2147483647\n", testing::fatal_console_limit(" ERROR. TOO MANY SHORELINE CELLS.",
+                                                          " PLEASE CHANGE VALUE OF \"nx\" IN YOUR .spd FILE.", 4000)},
+        {"NX: -2147483648\n", fatal_console({" ERROR. NO SHORELINE CELLS.",
+                                             " PLEASE GIVE THE NUMBER OF CELLS \"NX\" IN YOUR .cfg FILE."})},
         {"GAMMA: 0\n",
          fatal_console({" ERROR. \"GAMMA\" MUST BE GREATER THAN ZERO.", " PLEASE CORRECT YOUR .cfg FILE."})},
         {"D50: -0.2\n", fatal_console({" ERROR. \"D50\" MUST BE GREATER THAN ZERO.", " PLEASE CORRECT YOUR .cfg FILE."})},

@@ -8,7 +8,12 @@
 
 namespace shorvex::testing {
 
-ChildResult run_in_child(const std::function<void()>& body) {
+namespace {
+
+// Forks a child whose standard output (and, when asked, standard error) goes
+// into a pipe; body() runs in the child, which then exits with 0.  The parent
+// collects the output and the exit status.
+ChildResult collect(const std::function<void()>& body, bool with_errors) {
     ChildResult result;
     std::fflush(nullptr);
     int fds[2];
@@ -18,6 +23,7 @@ ChildResult run_in_child(const std::function<void()>& body) {
     if (pid == 0) {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
+        if (with_errors) dup2(fds[1], STDERR_FILENO);
         close(fds[1]);
         body();
         std::exit(0);
@@ -31,6 +37,23 @@ ChildResult run_in_child(const std::function<void()>& body) {
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     return result;
+}
+
+}  // namespace
+
+ChildResult run_in_child(const std::function<void()>& body) { return collect(body, false); }
+
+ChildResult run_program(const std::vector<std::string>& argv, const std::function<void()>& before) {
+    return collect(
+        [&] {
+            if (before) before();
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            std::_Exit(127);
+        },
+        true);
 }
 
 }  // namespace shorvex::testing

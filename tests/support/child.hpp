@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace shorvex::testing {
 
@@ -14,5 +15,10 @@ struct ChildResult {
 
 // Runs body() in a forked child; if body returns, the child exits with 0.
 ChildResult run_in_child(const std::function<void()>& body);
+
+// Runs a program (argv[0] is its path) in a child process; `out` collects its
+// standard output and standard error together.  `before` runs in the child
+// just before the program starts (to lower a limit, for example).
+ChildResult run_program(const std::vector<std::string>& argv, const std::function<void()>& before = {});
 
 }  // namespace shorvex::testing

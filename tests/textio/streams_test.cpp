@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/child.hpp"
@@ -89,20 +90,37 @@ TEST(Streams, RewindBackspaceAndWrites) {
     EXPECT_EQ(dir.read("r.dat"), "first\nnew\nmore\n");
 }
 
-TEST(Streams, ByteOrderMarkAndCarriageReturnsAreNotPartOfRecords) {
+TEST(Streams, ByteOrderMarkAndCarriageReturnsAreNotPartOfARecord) {
     testing::ScratchDir dir;
-    dir.write("bom.dat", "\xEF\xBB\xBF" "first\r\n" "\xEF\xBB\xBF" "second\r\nlast");
-    ASSERT_TRUE(open_unit(Role::Control, 9, "bom.dat"));
-    Stream& s = *unit(Role::Control, 9);
-    EXPECT_EQ(next(s), "first");
-    EXPECT_EQ(next(s), "\xEF\xBB\xBF" "second");  // only the start of the file carries a mark
-    EXPECT_EQ(next(s), "last");
-    s.backspace();
-    s.backspace();
-    s.backspace();
-    EXPECT_EQ(next(s), "first");  // stepping back to the start skips it again
+    dir.write("bom.dat", "\xEF\xBB\xBF" "1 2\r\r\n\xEF\xBB\xBF" "x\r\n3\r\r\r");
+    ASSERT_TRUE(open_unit(Role::WaveDated, 201, "bom.dat"));
+    Stream& s = *unit(Role::WaveDated, 201);
+    EXPECT_EQ(next(s), "1 2");
+    EXPECT_EQ(next(s), "\xEF\xBB\xBF" "x");  // only at the start of the file
+    EXPECT_EQ(next(s), "3");
     s.rewind();
-    EXPECT_EQ(next(s), "first");
+    EXPECT_EQ(next(s), "1 2");
+    s.backspace();
+    EXPECT_EQ(next(s), "1 2");
+    close_all();
+}
+
+TEST(Streams, NamesThePlatformWouldReadOtherwiseAreRefused) {
+    testing::ScratchDir dir;
+    using namespace std::string_literals;
+    for (const std::string& name : {"be\0ach.dat"s, "be\nach.dat"s, "be\tach.dat"s, "be\x7f" "ach.dat"s}) {
+        EXPECT_FALSE(open_unit(Role::InitialShoreline, 4, name));
+        EXPECT_EQ(open_failure_reason(), "");
+        EXPECT_FALSE(file_exists(name));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "be"));
+    dir.write("be", "");
+    EXPECT_FALSE(file_exists("be\0ach.dat"s));
+    // A refusal of the platform comes with its reason.
+    EXPECT_FALSE(open_unit(Role::Print, 2, "missing/run.prt"));
+    EXPECT_EQ(open_failure_reason(), "No such file or directory");
+    ASSERT_TRUE(open_unit(Role::Print, 2, "run.prt"));
+    EXPECT_EQ(open_failure_reason(), "");
     close_all();
 }
 
