@@ -102,9 +102,22 @@ struct Slot {
     std::size_t k;
 };
 
+// The buffers of a read, kept from one read to the next so that reading a
+// record in the time loop takes no new memory.  Reads never nest.
+std::vector<Slot>& slot_buffer() {
+    static std::vector<Slot> slots;
+    return slots;
+}
+std::string& record_buffer() {
+    static std::string record;
+    return record;
+}
+
 class Engine {
 public:
     Engine(RecordSource& src, std::initializer_list<Item> items) : src_(src) {
+        slots_.clear();
+        rec_.clear();
         for (const Item& it : items) {
             for (std::size_t k = 0; k < it.count(); ++k) slots_.push_back({&it, k});
         }
@@ -125,8 +138,8 @@ private:
     std::string take_word(bool text);
 
     RecordSource& src_;
-    std::vector<Slot> slots_;
-    std::string rec_;
+    std::vector<Slot>& slots_ = slot_buffer();
+    std::string& rec_ = record_buffer();
     std::size_t pos_ = 0;
     ReadResult result_;
 };
