@@ -41,7 +41,9 @@ public:
     // Cut to N characters or pad with blanks.
     FixedText& assign(std::string_view s) {
         const std::size_t n = std::min(N, s.size());
-        std::copy(s.data(), s.data() + n, c_);
+        // Element by element: a block copy of a short text into the longer
+        // field is taken by some compilers for a read past the text.
+        for (std::size_t i = 0; i < n; ++i) c_[i] = s[i];
         std::fill(c_ + n, c_ + N, BLANK);
         return *this;
     }

@@ -17,7 +17,9 @@ namespace shorvex::testing {
 void dump_state(std::ostream& out, const AdaptiveStepArgs& step_in, const BudgetArgs& budget_in, bool result) {
     Dumper d{out};
     for_each_member([&](const char* group, const char* name, auto& member, Reset) {
-        d.item(std::string(group) + "." + name, member);
+        std::string key(group);
+        key.append(".").append(name);
+        d.item(key, member);
     });
     auto& m = cfgmem;
 #define SHORVEX_DUMP(x) d.item("reader." #x, m.x)

@@ -33,9 +33,15 @@ inline std::string num(std::int16_t v) { return std::to_string(v); }
 inline std::string num(bool v) { return v ? "T" : "F"; }
 template <std::size_t N>
 inline std::string num(const Text<N>& t) {
-    return "\"" + std::string(t.trimmed()) + "\"";
+    std::string s(1, '"');
+    s.append(t.trimmed()).push_back('"');
+    return s;
 }
-inline std::string num(const std::string& t) { return "\"" + t + "\""; }
+inline std::string num(const std::string& t) {
+    std::string s(1, '"');
+    s.append(t).push_back('"');
+    return s;
+}
 
 template <class T>
 bool is_zero(const T& v) {

@@ -38,7 +38,8 @@ const std::string kMinimalReading =
     " Opening Wave Input File: beach.wav\n";
 
 std::string notice(std::string_view text) {
-    std::string line = " " + std::string(text);
+    std::string line(" ");
+    line.append(text);
     line.resize(74, ' ');
     return line + "\n";
 }

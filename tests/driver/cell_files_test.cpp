@@ -21,7 +21,10 @@ using testing::line;
 
 std::string seq(int from, int to) {
     std::string s;
-    for (int v = from; v <= to; ++v) s += (v > from ? " " : "") + std::to_string(v);
+    for (int v = from; v <= to; ++v) {
+        if (v > from) s += ' ';
+        s += std::to_string(v);
+    }
     return s;
 }
 

@@ -320,7 +320,9 @@ TEST_F(BudgetReport, SourceBlockThreshold) {
             continue;
         }
         ASSERT_EQ(block.size(), 3u);
-        EXPECT_EQ(block[0].rfind(" " + std::string(c.head) + "(M3):", 0), 0u) << block[0];
+        std::string head(" ");
+        head.append(c.head).append("(M3):");
+        EXPECT_EQ(block[0].rfind(head, 0), 0u) << block[0];
         double v = 0.0;
         ASSERT_TRUE(number(tokens_of(block[0]).back().text, v));
         EXPECT_NEAR(v, 2.0 * c.per_cell, 1e-9);
