@@ -105,6 +105,7 @@ void fill_checks() {
                          " PLEASE CORRECT YOUR .cfg FILE."},
                         "ERROR. Beach fill of zero duration.");
         }
+        drv.FILLTOTAL(k) = spd.YADD(k);
         spd.YADD(k) = spd.YADD(k) / steps;
     }
 }

@@ -1,6 +1,7 @@
 // The shoreline side of a wave component: seawall recheck, the first result
 // records, the offshore contour and its angles, beach fills, and the calm and
 // offshore tests with the calm actions.
+#include <algorithm>
 #include <cmath>
 
 #include "driver/loop.hpp"
@@ -47,6 +48,38 @@ void calm_actions() {
     calm_dredging();
 }
 
+// Beach fills of the step.  The advance per step is the configured advance
+// spread over the steps of the window; the calendar can give a window a step
+// more or less than that, so the last step of a window that began within the
+// run places what is left, and no step places more than that: every fill
+// places exactly its configured advance.
+void place_beach_fills() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const bool dates = spd.BFDATS(1) > 18000000;
+    const i32 next = dates ? drv.DATUT : drv.NS + 1;
+    const i32 run_start = dates ? drv.in.SIMDTS : 1;
+    Arr<r32, MAXSTRUCT>& YADD = spd.YADD;
+    static Arr<r32, MAXSTRUCT> per_step;
+    const int fills = std::min<int>(spd.NBF, MAXSTRUCT);
+    for (int k = 1; k <= fills; ++k) {
+        per_step(k) = YADD(k);
+        if (!(spd.BFDATS(k) <= drv.NUM && drv.NUM < spd.BFDATE(k))) continue;
+        const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
+        const r64 step = YADD(k);
+        const bool last = next >= spd.BFDATE(k) && spd.BFDATS(k) >= run_start;
+        const bool beyond = (step > 0.0 && step > left) || (step < 0.0 && step < left);
+        if (last || beyond) YADD(k) = static_cast<r32>(left);
+        drv.FILLPLACED(k) += YADD(k);
+    }
+    // Random fill widths take the place of the configured ones in a Monte
+    // Carlo fill run; both place the same fills.
+    const bool random_fills = !is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL;
+    (random_fills ? BFILL_MC : BFILL)(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, YADD, spd.NBF, drv.NUM,
+                                      spd.BFVOLPOS, spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+    for (int k = 1; k <= fills; ++k) YADD(k) = per_step(k);
+}
+
 }  // namespace
 
 bool prepare_component() {
@@ -63,13 +96,7 @@ bool prepare_component() {
     wall_angles(drv.YOFF, drv.ZOC);
 
     drv.NUM = spd.BFDATS(1) > 18000000 ? cfg.DATE : drv.NS;
-    if (drv.in.IBF == 1 && drv.IWAVE == 1) {
-        // Random fill widths take the place of the configured ones in a Monte
-        // Carlo fill run; both place the same fills.
-        const bool random_fills = !is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL;
-        (random_fills ? BFILL_MC : BFILL)(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, spd.NBF, drv.NUM, spd.BFVOLPOS,
-              spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
-    }
+    if (drv.in.IBF == 1 && drv.IWAVE == 1) place_beach_fills();
 
     bool calm = false;
     for (int i = 1; i <= N; ++i) {

@@ -115,6 +115,8 @@ struct DriverState {
     Arr<r64, MAXWALL> QNMEAN, QLMEAN, QRMEAN;
     Arr<r32, MAXSTRUCT> DBKTMIN, DBKTMAX, AVGKTDB;
     Arr<r32, 1000> DBKRF, DBCGRF;
+    // Per fill: the configured advance and the advance placed so far.
+    Arr<r64, MAXSTRUCT> FILLTOTAL, FILLPLACED;
 
     // Run-time record layouts of the result files.
     std::string FORMATSTRING, FORMATSTRINGQ, FORMATSTRINGBFS;
