@@ -187,5 +187,123 @@ TEST(Realisations, ACountBelowOneRunsNone) {
     }
 }
 
+// A coast with variable cell widths and a regional contour: every
+// realisation reads the cell-spacing, shoreline and contour files from their
+// first line, so a Monte Carlo run without random draws repeats one
+// realisation exactly, and a random-wave run starts every realisation from
+// the same coast.
+TEST(Realisations, EveryRealisationReadsTheCellFilesFromTheirStart) {
+    const int n = 20;
+    std::vector<double> widths, contour;
+    for (int i = 1; i <= n; ++i) {
+        widths.push_back(40.0 + (i % 3) * 10.0);
+        contour.push_back(2.0 * i);
+    }
+    Files files = testing::salient_files(n);
+    files["beach.dx"] = testing::cell_file(widths);
+    files["beach.reg"] = testing::cell_file(contour);
+    files["beach.wav"] = "1.0 8.0 10.0\n";
+    const std::string config = driver_config(n, "DX: -1\nDXFILE: beach.dx\nIREG: 1\nREGFILE: beach.reg\n");
+    const std::string fills = "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\n";
+
+    // One realisation of the fill mode, the reference.
+    Files single;
+    {
+        testing::ScratchDir dir;
+        const auto run = run_full(config, files, fills + "NRUNS_MONTECARLO 1\n");
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        single = testing::folder_files();
+    }
+    const auto single_slo = testing::result_blocks(single.at("beach.slo"));
+    ASSERT_EQ(single_slo.size(), 1u);
+    const auto single_final = testing::shoreline_blocks(single.at("finalshoreline.dat"));
+    ASSERT_EQ(single_final.size(), 1u);
+    // The waves have reshaped the salient.
+    EXPECT_NE(testing::block_values(single_final[0]), testing::record_values(single_slo[0].lines.front()));
+
+    testing::ScratchDir dir;
+    const auto run = run_full(config, files, fills + "NRUNS_MONTECARLO 3\n");
+    ASSERT_EQ(run.exit_code, 0) << run.console;
+    // The files written afresh in every realisation hold the third, which is
+    // the single realisation again.
+    for (const char* name : {"beach.prt", "beach.off", "beach.mqn"}) {
+        EXPECT_EQ(testing::read_file(name), single.at(name)) << name;
+    }
+    // The files that stay open hold three blocks, each the single one.
+    const auto slo = testing::result_blocks(testing::read_file("beach.slo"));
+    ASSERT_EQ(slo.size(), 3u);
+    for (const char* name : {"finalshoreline.dat", "seawardMOST.dat", "landwardMOST.dat"}) {
+        const auto blocks = testing::shoreline_blocks(testing::read_file(name));
+        const auto reference = testing::shoreline_blocks(single.at(name));
+        ASSERT_EQ(blocks.size(), 3u) << name;
+        for (int k = 1; k <= 3; ++k) {
+            EXPECT_EQ(blocks[k - 1].header, log_header(k, 3) + "    20") << name;
+            EXPECT_EQ(blocks[k - 1].lines, reference[0].lines) << name << " realisation " << k;
+            EXPECT_EQ(slo[k - 1].lines, single_slo[0].lines) << "realisation " << k;
+        }
+    }
+
+    // Random waves: the realisations differ, but each starts from the coast
+    // of the files, and the last one's offshore contour starts from the
+    // regional contour.
+    testing::ScratchDir random_dir;
+    const auto random = run_full(config, files, "NRUNS_MONTECARLO 3\n" + testing::kRandomWaves);
+    ASSERT_EQ(random.exit_code, 0) << random.console;
+    const auto random_slo = testing::result_blocks(testing::read_file("beach.slo"));
+    ASSERT_EQ(random_slo.size(), 3u);
+    for (const auto& b : random_slo) EXPECT_EQ(b.lines.front(), single_slo[0].lines.front());
+    const auto off = testing::result_blocks(testing::read_file("beach.off"));
+    ASSERT_EQ(off.size(), 1u);
+    EXPECT_EQ(testing::record_values(off[0].lines.front()), contour);
+    const auto final_blocks = testing::shoreline_blocks(testing::read_file("finalshoreline.dat"));
+    ASSERT_EQ(final_blocks.size(), 3u);
+    EXPECT_NE(final_blocks[0].lines, final_blocks[1].lines);
+}
+
+// Without its control file the full model stops before the first
+// realisation, having read and written nothing else.
+TEST(Realisations, MissingControlFile) {
+    testing::ScratchDir dir;
+    const auto run = testing::run_case(driver_config(20), testing::beach_files(20), Release::Full);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.console, "case.cntmcxsh\n" + line("Read parameters for random wave makers") +
+                               line("Reading the data input file case.cntmcxsh") +
+                               line("Could not find input data file: case.cntmcxsh") + "Abnormal Stop!\n");
+    EXPECT_FALSE(testing::file_exists_here("beach.prt"));
+    EXPECT_FALSE(testing::file_exists_here("beach.slo"));
+}
+
+// The random stream is never seeded: the realisations of one execution
+// differ, and two executions of one case write the same files.
+TEST(Realisations, RealisationsDifferAndExecutionsRepeat) {
+    const std::string control = "NRUNS_MONTECARLO 2\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.5\n" +
+                                testing::kRandomWaves;
+    std::vector<Files> outputs;
+    std::vector<std::string> consoles;
+    for (int execution = 1; execution <= 2; ++execution) {
+        testing::ScratchDir dir;
+        const auto run = run_full(driver_config(20, kFill), testing::salient_files(20), control);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        consoles.push_back(run.console);
+        outputs.push_back(testing::folder_files());
+    }
+    EXPECT_EQ(consoles[0], consoles[1]);
+    EXPECT_EQ(outputs[0], outputs[1]);
+
+    const Files& out = outputs[0];
+    const auto waves = testing::lines_of(out.at("Wave_inputs.dat"));
+    ASSERT_EQ(waves.size(), 16u);
+    EXPECT_NE(std::vector<std::string>(waves.begin(), waves.begin() + 8),
+              std::vector<std::string>(waves.begin() + 8, waves.end()));
+    const auto fills = testing::log_blocks(out.at("Randsample_Yadd.dat"));
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_NE(fills[0].lines, fills[1].lines);
+    for (const char* name : {"finalshoreline.dat", "seawardMOST.dat", "landwardMOST.dat"}) {
+        const auto blocks = testing::shoreline_blocks(out.at(name));
+        ASSERT_EQ(blocks.size(), 2u) << name;
+        EXPECT_NE(blocks[0].lines, blocks[1].lines) << name;
+    }
+}
+
 }  // namespace
 }  // namespace shorvex
