@@ -1,15 +1,38 @@
 #include "tests/driver/full_model_support.hpp"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "driver/run.hpp"
 
 namespace shorvex::testing {
 
 DriverRun run_full(const std::string& config, Files files, const std::string& control) {
+    return run_full_then(config, std::move(files), control, [] {});
+}
+
+DriverRun run_full_then(const std::string& config, Files files, const std::string& control,
+                        const std::function<void()>& after) {
     files["case.cntmcxsh"] = control;
-    return run_case(config, files, Release::Full);
+    files["case.cfg"] = config;
+    for (const auto& [name, content] : files) {
+        std::ofstream f(name, std::ios::binary);
+        f << content;
+    }
+    return run_stopping([&] {
+        set_release(Release::Full);
+        fresh_process_state();
+        const char* argv[] = {"shorvex_xmc", "case.cfg"};
+        const int status = run_model(2, argv);
+        after();
+        std::fflush(stdout);
+        std::exit(status);
+    });
 }
 
 const std::string kRandomWaves =

@@ -3,6 +3,7 @@
 // Carlo logs and the Monte Carlo shoreline files.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace shorvex::testing {
 // Runs the full model on case.cfg with `control` as its control file,
 // case.cntmcxsh.
 DriverRun run_full(const std::string& config, Files files, const std::string& control);
+
+// Runs the full model on case.cfg in a child process as run_full does, then
+// `after` in the same child, which may write to the console what the run left
+// in the model's state.
+DriverRun run_full_then(const std::string& config, Files files, const std::string& control,
+                        const std::function<void()>& after);
 
 // Random waves about a mean height of 1 m from 10 degrees, one every
 // 3-hour step of the fixture.
