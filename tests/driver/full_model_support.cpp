@@ -39,6 +39,8 @@ const std::string kRandomWaves =
     "MEAN_WAVEHEIGHT 1.0\nMIN_WAVEHEIGHT 0.2\nMAX_WAVEHEIGHT 3.0\n"
     "MEAN_ANGLE 10\nSTD_ANGLE 10\nMAX_WAVEANGLE 45\nWAVE_INTERVAL_MC 3\n";
 
+const std::string kFirstDayFill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 8\nIBFE: 12\nYADD: 10\n";
+
 Files salient_files(int n) {
     std::vector<double> y(static_cast<std::size_t>(n), 100.0);
     for (int i = 8; i <= 12 && i <= n; ++i) y[static_cast<std::size_t>(i - 1)] = 130.0;

@@ -25,6 +25,9 @@ DriverRun run_full_then(const std::string& config, Files files, const std::strin
 // 3-hour step of the fixture.
 extern const std::string kRandomWaves;
 
+// A beach fill of 10 m over cells 8 to 12 during the fixture's day.
+extern const std::string kFirstDayFill;
+
 // The fixture's beach with a salient of 30 m over cells 8 to 12, so that waves
 // reshape the shoreline.
 Files salient_files(int n);

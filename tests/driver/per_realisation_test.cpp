@@ -111,9 +111,6 @@ TEST(CrossShoreSetUp, ConsoleLinesOfEveryRealisation) {
     }
 }
 
-// A beach fill over cells 8 to 12 during the first day of the fixture.
-const std::string kFill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 8\nIBFE: 12\nYADD: 10\n";
-
 // The fill volumes booked per cell, as the run left them.
 void write_fill_volumes() {
     for (int i = 1; i <= a2spd.NX; ++i) std::printf("volume %d %.9g %.9g\n", i, a2spd.BFVOLPOS(i), a2spd.BFVOLNEG(i));
@@ -191,7 +188,7 @@ TEST(RandomWaveFailure, StopsWithEveryStreamClosed) {
     for (const bool fills : {false, true}) {
         SCOPED_TRACE(fills ? "random fills on" : "random fills off");
         testing::ScratchDir dir;
-        const auto run = run_full(driver_config(20, kFill), testing::beach_files(20),
+        const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::beach_files(20),
                                   window + (fills ? "RUN_MONTECARLO_BEACHFILL T\n" : ""));
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_TRUE(run.console.ends_with(line("Time Simulation begins ...") + "Fail to make wave height\n"))

@@ -19,9 +19,6 @@ using testing::Files;
 using testing::line;
 using testing::run_full;
 
-// A beach fill over cells 8 to 12 during the first day of the fixture.
-const std::string kFill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 8\nIBFE: 12\nYADD: 10\n";
-
 // The realisation numbers of the console's "IMonteCarlo =" lines, each with
 // the count it names.
 std::vector<std::pair<int, int>> realisation_lines(const std::string& console) {
@@ -69,7 +66,7 @@ TEST(Realisations, HeadersFollowTheMonteCarloModes) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
-        const auto run = run_full(driver_config(20, kFill), testing::beach_files(20),
+        const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::beach_files(20),
                                   r.control + "STDRATE_BEACHFILL_WIDTH 0.2\n");
         ASSERT_EQ(run.exit_code, 0) << run.console;
 
@@ -282,7 +279,7 @@ TEST(Realisations, RealisationsDifferAndExecutionsRepeat) {
     std::vector<std::string> consoles;
     for (int execution = 1; execution <= 2; ++execution) {
         testing::ScratchDir dir;
-        const auto run = run_full(driver_config(20, kFill), testing::salient_files(20), control);
+        const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::salient_files(20), control);
         ASSERT_EQ(run.exit_code, 0) << run.console;
         consoles.push_back(run.console);
         outputs.push_back(testing::folder_files());
