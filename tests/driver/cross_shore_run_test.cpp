@@ -145,5 +145,95 @@ TEST(CrossShoreTransport, EveryCellMovesAlikeAndTheFluxBalancesTheVolume) {
     }
 }
 
+// After a run: one console line per quantity of the model's state that is
+// not a finite number anywhere on the grid.
+void report_values_not_finite() {
+    const int N = a2spd.NX;
+    const auto check = [](const char* what, int first, int last, const auto& value) {
+        for (int i = first; i <= last; ++i) {
+            if (!std::isfinite(static_cast<double>(value(i)))) {
+                std::printf("not finite: %s(%d)\n", what, i);
+                return;
+            }
+        }
+    };
+    check("Y", 1, N, [](int i) { return a2spd.Y(i); });
+    check("QSUM", 1, N + 1, [](int i) { return drv.QSUM(i); });
+    check("VOLCCELL", 1, N, [](int i) { return a2spd.VOLCCELL(i); });
+    const auto& xs = PARAMETERS_SLR_ONSHORE;
+    if (xs.BFSLOPE.allocated()) check("BFSLOPE", 1, N + 1, [&](int i) { return xs.BFSLOPE(i); });
+    if (xs.PHIXSHFLUX_ALL.allocated()) {
+        check("PHIXSHFLUX_ALL", 1, N + 1, [&](int i) { return xs.PHIXSHFLUX_ALL(i); });
+        check("PHIONSHOREX", 1, N + 1, [&](int i) { return xs.PHIONSHOREX(i); });
+    }
+    check("YCHANGESLR", 1, N, [&](int i) { return xs.YCHANGESLR(i); });
+}
+
+// Inputs at the edges of what the set-up accepts, with cross-shore transport
+// and sea-level rise on: the run ends normally or with a clear line, and no
+// value that is not a finite number reaches the model's state, the console or
+// a file.
+TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
+    const std::string on = "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\n";
+    std::string steep_and_flat;  // slopes per cell from nearly flat to steeper than the friction slope
+    for (int i = 1; i <= 21; ++i) steep_and_flat += std::to_string(i % 2 ? 0.0001 * i : 0.05 * i) + "\n";
+    struct Row {
+        const char* what;
+        int n;
+        std::string config;  // after the fixture's lines
+        std::string control;
+        Files extra;
+        int stop;  // 0: a normal end; -1: refused at set-up; else the cell named by the stop
+    };
+    const Row rows[] = {
+        {"a face a hair steeper than the friction slope", 20, "", on + "BEACHFACE_SLOPE 0.6299999953\n", {}, 0},
+        {"a face a hair flatter than the friction slope", 20, "", on + "BEACHFACE_SLOPE 0.6299999952\n", {}, 0},
+        {"a face at the friction slope", 20, "", on + "BEACHFACE_SLOPE 0.62999999523162842\n", {}, -1},
+        {"the flattest face", 20, "", on + "BEACHFACE_SLOPE 1e-300\nSLR_RATE 3\n", {}, 1},
+        {"slopes from flat to steep, changing", 20, "",
+         on + "BEACHFACE_SLOPE 999\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 30\n", {{"slope_x.dat", steep_and_flat}}, 0},
+        {"slopes from flat to steep, fixed", 20, "", on + "BEACHFACE_SLOPE 999\n", {{"slope_x.dat", steep_and_flat}}, 0},
+        {"a huge multiplier", 20, "", on + "ALPHA_XSHORE 1e300\n", {}, 2},
+        {"a huge rise with the berm lowered", 20, "", on + "SLR_RATE 1e300\nCHANGE_BERMHEIGHT_BY_SLR T\n", {}, 1},
+        {"a huge rise, the berm lowered and the slope changing", 20, "",
+         on + "SLR_RATE 1e6\nCHANGE_BERMHEIGHT_BY_SLR T\nCHANGE_BEACHFACE_SLOPE T\n", {}, 0},
+        {"a huge uplift", 20, "", on + "SUBSIDENCE_RATE -1e300\n", {}, 1},
+        {"no berm", 20, "BERMHT: 0\n", on + "SLR_RATE 300\nCHANGE_BERMHEIGHT_BY_SLR T\nCHANGE_BEACHFACE_SLOPE T\n", {}, 0},
+        {"every cell at its limits", 20, "",
+         on + "ADD_XSH_LEFTBC T\nADD_XSH_RIGHTBC T\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 3\n", {}, 0},
+        {"random waves and fills, oblique, everything on", 20, testing::kFirstDayFill,
+         "RUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.5\nNRUNS_MONTECARLO 2\nINCLUDE_XSHORE_SED T\n"
+         "CHANGE_BEACHFACE_SLOPE T\nCHANGE_BERMHEIGHT_BY_SLR T\nSLR_RATE 30\nMEAN_WAVEHEIGHT 3\nMIN_WAVEHEIGHT 0\n"
+         "MAX_WAVEHEIGHT 20\nMEAN_ANGLE 30\nSTD_ANGLE 40\nMAX_WAVEANGLE 80\n",
+         {}, 0},
+        {"the full grid", 4000, "",
+         on + "ADD_XSH_RIGHTBC T\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 3\n", {}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        Files files = testing::salient_files(r.n);
+        files["beach.wav"] = "2.0 10.0 25.0\n";
+        for (const auto& [name, content] : r.extra) files[name] = content;
+        const auto run = testing::run_full_then(driver_config(r.n, r.config), files, r.control,
+                                                report_values_not_finite);
+        EXPECT_EQ(run.exit_code, r.stop == 0 ? 0 : 1) << run.console.substr(run.console.size() > 3000 ? run.console.size() - 3000 : 0);
+        if (r.stop > 0) {
+            EXPECT_TRUE(run.console.ends_with(
+                testing::line(" ERROR: the shoreline of cell " + std::to_string(r.stop) +
+                              " moved beyond the range of real numbers") +
+                testing::line(" PLEASE CHECK SLR_RATE, SUBSIDENCE_RATE, ALPHA_XSHORE AND BEACHFACE_SLOPE")))
+                << run.console.substr(run.console.size() - 300);
+        }
+        EXPECT_EQ(run.console.find("not finite"), std::string::npos) << run.console.substr(run.console.find("not finite"));
+        for (const auto& [name, content] : testing::folder_files()) {
+            for (const char* bad : {"NaN", "Infinity", "nan", "inf"}) {
+                EXPECT_EQ(content.find(bad), std::string::npos) << name << " holds " << bad;
+            }
+        }
+        for (const char* bad : {"NaN", "Infinity"}) EXPECT_EQ(run.console.find(bad), std::string::npos) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace shorvex
