@@ -32,6 +32,17 @@ std::vector<double> last_record(const std::string& name) {
     return testing::record_values(blocks.back().lines.back());
 }
 
+// The final shoreline of the print file.
+std::vector<double> final_shoreline(const std::string& print, int n) {
+    const std::string title = " CALCULATED FINAL SHORELINE POSITION (M)\n";
+    const std::size_t at = print.find(title);
+    EXPECT_NE(at, std::string::npos);
+    if (at == std::string::npos) return std::vector<double>(static_cast<std::size_t>(n), 0.0);
+    std::vector<double> y = testing::numbers(print.substr(at + title.size(), static_cast<std::size_t>(11 * n + n / 10 + 1)));
+    y.resize(static_cast<std::size_t>(n));
+    return y;
+}
+
 // A year of 365 days (2001) in 12-hour steps with one save at its end.
 std::string year_config(int n, const std::string& extra = "") {
     return driver_config(n, "SIMDATS: 20010101\nSIMDATE: 20020101\nDT: 12\nDTSAVE: 8760\n" + extra);
@@ -94,11 +105,9 @@ TEST(SeaLevelRise, AStraightBeachRetreatsByTheRiseOverTheSlope) {
             for (double q : last_record(name)) EXPECT_LT(std::fabs(q), 1.0) << name;
         }
         for (double f : last_record("beach.xsh")) EXPECT_EQ(f, 0.0);
-        const std::string print = testing::read_file("beach.prt");
-        const std::string title = " CALCULATED FINAL SHORELINE POSITION (M)\n";
-        ASSERT_NE(print.find(title), std::string::npos);
-        const auto final_line = testing::numbers(print.substr(print.find(title) + title.size(), 110));
-        for (double y : final_line) EXPECT_NEAR(y, 100.0 - r.retreat, std::max(0.0005, r.within * r.retreat));
+        for (double y : final_shoreline(testing::read_file("beach.prt"), n)) {
+            EXPECT_NEAR(y, 100.0 - r.retreat, std::max(0.0005, r.within * r.retreat));
+        }
     }
 }
 
@@ -233,6 +242,136 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         }
         for (const char* bad : {"NaN", "Infinity"}) EXPECT_EQ(run.console.find(bad), std::string::npos) << bad;
     }
+}
+
+// Both programs on one case in their own scratch folders.
+struct BothReleases {
+    testing::DriverRun v1, full;
+    Files v1_files, full_files;
+};
+
+BothReleases run_both(const std::string& config, const Files& files) {
+    BothReleases out;
+    {
+        testing::ScratchDir dir;
+        out.v1 = testing::run_case(config, files, Release::V1);
+        out.v1_files = testing::folder_files();
+    }
+    testing::ScratchDir dir;
+    out.full = testing::run_full(config, files, "TURNOFF_MONTECARLO T\n");
+    out.full_files = testing::folder_files();
+    return out;
+}
+
+// The values of every record of a result file, in order.
+std::vector<std::vector<double>> records_of(const std::string& text) {
+    std::vector<std::vector<double>> out;
+    for (const Block& b : testing::result_blocks(text)) {
+        for (const std::string& rec : b.lines) out.push_back(testing::record_values(rec));
+    }
+    return out;
+}
+
+// The full model with every extension switch off and release 1.1 run the
+// same coast alike where their releases agree (no groins, breakwaters or
+// inlets, and no wall whose rate falls below 1.0E-6, where release 1.1
+// smooths the rates): the print files differ only in the program's name and
+// version, and the result files of release 1.1 hold the full model's values
+// with fewer decimals (F14.2 for F14.3 per cell, F16.0 for F16.3 per wall).
+TEST(ReleasesAgree, TheFullModelWithItsExtensionOffIsReleaseOneOne) {
+    const int n = 30;
+    // A salient of 15 m over a straight beach at 100 m, under waves from 20
+    // degrees: it spreads, its crest eroding against a seawall at 108 m.
+    std::vector<double> y;
+    for (int i = 1; i <= n; ++i) y.push_back(100.0 + 15.0 * std::exp(-0.5 * (i - 15.0) * (i - 15.0) / 9.0));
+    struct Row {
+        const char* what;
+        std::string config;
+        Files files;
+        bool seawall;
+    };
+    Files salient = testing::beach_files(n);
+    salient["beach.shi"] = testing::cell_file(y);
+    salient["beach.wav"] = "1.0 8.0 20.0\n";
+    Files straight = testing::beach_files(n);
+    straight["beach.wav"] = "1.2 9.0 -15.0\n";
+    const Row rows[] = {
+        {"a straight beach under oblique waves", "SIMDATE: 20000115\n", straight, false},
+        {"a salient against a seawall", "SIMDATE: 20000201\nISWBEG: 12\nISWEND: 14\nSWY1: 108\nSWY2: 108\n",
+         salient, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const BothReleases b = run_both(driver_config(n, r.config), r.files);
+        ASSERT_EQ(b.v1.exit_code, 0) << b.v1.console;
+        ASSERT_EQ(b.full.exit_code, 0) << b.full.console;
+        EXPECT_TRUE(b.v1.console.ends_with(testing::line("Model run completed")));
+        EXPECT_TRUE(b.full.console.ends_with(testing::line("Shorvex run completed")));
+
+        const auto v1_print = testing::lines_of(b.v1_files.at("beach.prt"));
+        const auto full_print = testing::lines_of(b.full_files.at("beach.prt"));
+        ASSERT_EQ(v1_print.size(), full_print.size());
+        int differing = 0;
+        for (std::size_t k = 0; k < v1_print.size(); ++k) {
+            if (v1_print[k] == full_print[k]) continue;
+            ++differing;
+            const bool name = v1_print[k].find("Version") != std::string::npos ||
+                              v1_print[k].find(".exe") != std::string::npos;
+            EXPECT_TRUE(name) << "line " << k + 1 << ":\n" << v1_print[k] << "\n" << full_print[k];
+        }
+        EXPECT_EQ(differing, 2);
+
+        struct File {
+            const char* ext;
+            double within;  // half a unit of release 1.1's last decimal
+        };
+        for (const File& f : {File{"slo", 0.005}, File{"off", 0.005}, File{"vcc", 0.005}, File{"vcx", 0.005},
+                              File{"qtr", 0.5}, File{"mqn", 0.5}, File{"mqr", 0.5}, File{"mql", 0.5}}) {
+            SCOPED_TRACE(f.ext);
+            const std::string name = std::string("beach.") + f.ext;
+            const auto v1 = records_of(b.v1_files.at(name));
+            const auto full = records_of(b.full_files.at(name));
+            ASSERT_EQ(v1.size(), full.size());
+            ASSERT_GT(v1.size(), 1u);
+            for (std::size_t k = 0; k < v1.size(); ++k) {
+                ASSERT_EQ(v1[k].size(), full[k].size());
+                for (std::size_t i = 0; i < v1[k].size(); ++i) {
+                    EXPECT_NEAR(v1[k][i], full[k][i], f.within + 1e-9) << "record " << k << " value " << i + 1;
+                }
+            }
+        }
+        // The breaking heights are the full model's alone.
+        EXPECT_FALSE(b.v1_files.contains("beach.hso"));
+        EXPECT_TRUE(b.full_files.contains("beach.hso"));
+        if (r.seawall) {
+            const std::vector<double> y_end = final_shoreline(b.full_files.at("beach.prt"), n);
+            for (int i = 12; i <= 14; ++i) EXPECT_EQ(y_end[i - 1], 108.0) << "cell " << i;
+        }
+    }
+}
+
+// Where the releases part: release 1.1 smooths the transport rates next to
+// every wall whose rate is below 1.0E-6, which breaks the symmetry of a fill
+// spreading under normal waves; the full model spreads it evenly to both
+// sides.
+TEST(ReleasesDiffer, AFillSpreadingUnderNormalWaves) {
+    const int n = 30;
+    // Cells 13 to 18 of 30: the fill in the middle of the coast.
+    const std::string config =
+        driver_config(n, "SIMDATE: 20000103\nBFDATS: 20000101\nBFDATE: 20000103\nIBFS: 13\nIBFE: 18\nYADD: 20\n");
+    const BothReleases b = run_both(config, testing::beach_files(n));
+    ASSERT_EQ(b.v1.exit_code, 0) << b.v1.console;
+    ASSERT_EQ(b.full.exit_code, 0) << b.full.console;
+    const std::vector<double> full = final_shoreline(b.full_files.at("beach.prt"), n);
+    const std::vector<double> v1 = final_shoreline(b.v1_files.at("beach.prt"), n);
+    double full_lean = 0.0, v1_lean = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        full_lean = std::max(full_lean, std::fabs(full[i - 1] - full[n - i]));
+        v1_lean = std::max(v1_lean, std::fabs(v1[i - 1] - v1[n - i]));
+    }
+    EXPECT_LE(full_lean, 0.0015);
+    EXPECT_GT(full[14], 105.0);  // the fill is there
+    EXPECT_GT(v1_lean, 0.5);
 }
 
 }  // namespace
