@@ -184,12 +184,12 @@ TEST(Realisations, ACountBelowOneRunsNone) {
     }
 }
 
-// A coast with variable cell widths and a regional contour: every
-// realisation reads the cell-spacing, shoreline and contour files from their
-// first line, so a Monte Carlo run without random draws repeats one
+// A coast with variable cell widths, a regional contour and dated waves:
+// every realisation reads the cell-spacing, shoreline, contour and wave files
+// from their first line, so a Monte Carlo run without random draws repeats one
 // realisation exactly, and a random-wave run starts every realisation from
 // the same coast.
-TEST(Realisations, EveryRealisationReadsTheCellFilesFromTheirStart) {
+TEST(Realisations, EveryRealisationReadsItsInputFilesFromTheirStart) {
     const int n = 20;
     std::vector<double> widths, contour;
     for (int i = 1; i <= n; ++i) {
@@ -199,8 +199,15 @@ TEST(Realisations, EveryRealisationReadsTheCellFilesFromTheirStart) {
     Files files = testing::salient_files(n);
     files["beach.dx"] = testing::cell_file(widths);
     files["beach.reg"] = testing::cell_file(contour);
-    files["beach.wav"] = "1.0 8.0 10.0\n";
-    const std::string config = driver_config(n, "DX: -1\nDXFILE: beach.dx\nIREG: 1\nREGFILE: beach.reg\n");
+    // Dated waves every three hours, turning from 20 to -20 degrees.
+    std::string waves;
+    for (int k = 0; k <= 8; ++k) {
+        waves += (k < 8 ? "20000101 " : "20000102 ") + std::to_string(k < 8 ? 300 * k : 0) + " 1.0 8.0 " +
+                 std::to_string(20 - 5 * k) + "\n";
+    }
+    files["beach.wav"] = waves;
+    const std::string config = driver_config(
+        n, "WAVEID: 1 10.0 9 beach.wav\nDX: -1\nDXFILE: beach.dx\nIREG: 1\nREGFILE: beach.reg\n", {"WAVEID"});
     const std::string fills = "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\n";
 
     // One realisation of the fill mode, the reference.
