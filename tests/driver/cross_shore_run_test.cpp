@@ -202,6 +202,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         {"slopes from flat to steep, changing", 20, "",
          on + "BEACHFACE_SLOPE 999\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 30\n", {{"slope_x.dat", steep_and_flat}}, 0},
         {"slopes from flat to steep, fixed", 20, "", on + "BEACHFACE_SLOPE 999\n", {{"slope_x.dat", steep_and_flat}}, 0},
+        {"a slope file shorter than the grid", 20, "", on + "BEACHFACE_SLOPE 999\n",
+         {{"slope_x.dat", "0.01 0.02 0.03\n"}}, -1},
         {"a huge multiplier", 20, "", on + "ALPHA_XSHORE 1e300\n", {}, 2},
         {"a huge rise with the berm lowered", 20, "", on + "SLR_RATE 1e300\nCHANGE_BERMHEIGHT_BY_SLR T\n", {}, 1},
         {"a huge rise, the berm lowered and the slope changing", 20, "",
@@ -215,6 +217,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
          "CHANGE_BEACHFACE_SLOPE T\nCHANGE_BERMHEIGHT_BY_SLR T\nSLR_RATE 30\nMEAN_WAVEHEIGHT 3\nMIN_WAVEHEIGHT 0\n"
          "MAX_WAVEHEIGHT 20\nMEAN_ANGLE 30\nSTD_ANGLE 40\nMAX_WAVEANGLE 80\n",
          {}, 0},
+        {"random heights from a window below zero", 20, "",
+         "INCLUDE_XSHORE_SED T\nMEAN_WAVEHEIGHT -1\nMIN_WAVEHEIGHT -3\nMAX_WAVEHEIGHT -0.5\nWAVE_INTERVAL_MC 3\n", {}, 0},
         {"the full grid", 4000, "",
          on + "ADD_XSH_RIGHTBC T\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 3\n", {}, 0},
     };
@@ -227,6 +231,13 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         const auto run = testing::run_full_then(driver_config(r.n, r.config), files, r.control,
                                                 report_values_not_finite);
         EXPECT_EQ(run.exit_code, r.stop == 0 ? 0 : 1) << run.console.substr(run.console.size() > 3000 ? run.console.size() - 3000 : 0);
+        if (r.stop < 0) {
+            // The set-up's own lines on the slopes, the last words of the run.
+            const std::size_t error = run.console.rfind("\n  ERROR: ");
+            ASSERT_NE(error, std::string::npos);
+            EXPECT_NE(run.console.find("beach-face slope", error), std::string::npos) << run.console.substr(error);
+            EXPECT_EQ(run.console.find("Time Simulation begins"), std::string::npos);
+        }
         if (r.stop > 0) {
             EXPECT_TRUE(run.console.ends_with(
                 testing::line(" ERROR: the shoreline of cell " + std::to_string(r.stop) +
