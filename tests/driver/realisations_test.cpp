@@ -184,9 +184,9 @@ TEST(Realisations, ACountBelowOneRunsNone) {
     }
 }
 
-// A coast with variable cell widths, a regional contour and dated waves:
-// every realisation reads the cell-spacing, shoreline, contour and wave files
-// from their first line, so a Monte Carlo run without random draws repeats one
+// A coast with variable cell widths, a regional contour, dated waves and
+// water levels: every realisation reads the cell-spacing, shoreline, contour,
+// wave and water-level files from their first line, so a Monte Carlo run without random draws repeats one
 // realisation exactly, and a random-wave run starts every realisation from
 // the same coast.
 TEST(Realisations, EveryRealisationReadsItsInputFilesFromTheirStart) {
@@ -206,8 +206,17 @@ TEST(Realisations, EveryRealisationReadsItsInputFilesFromTheirStart) {
                  std::to_string(20 - 5 * k) + "\n";
     }
     files["beach.wav"] = waves;
-    const std::string config = driver_config(
-        n, "WAVEID: 1 10.0 9 beach.wav\nDX: -1\nDXFILE: beach.dx\nIREG: 1\nREGFILE: beach.reg\n", {"WAVEID"});
+    // Water levels every three hours, nine records.
+    std::string levels;
+    for (int k = 0; k <= 8; ++k) {
+        levels += (k < 8 ? "20000101 " : "20000102 ") + std::to_string(k < 8 ? 300 * k : 0) + " " +
+                  std::to_string(0.1 * k) + "\n";
+    }
+    files["beach.wl"] = levels;
+    const std::string config = driver_config(n,
+                                             "WAVEID: 1 10.0 9 beach.wav\nDX: -1\nDXFILE: beach.dx\nIREG: 1\n"
+                                             "REGFILE: beach.reg\nWLFILE: 9 beach.wl\n",
+                                             {"WAVEID"});
     const std::string fills = "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\n";
 
     // One realisation of the fill mode, the reference.
