@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,35 @@ std::vector<std::string> print_table(const std::string& print, const std::string
     if (at == std::string::npos) return {};
     const auto lines = testing::lines_of(print.substr(at + title.size() + 1));
     return {lines.begin(), lines.begin() + (values + 9) / 10};
+}
+
+// One block per realisation in each Monte Carlo shoreline file, the last
+// one as the print file of the last realisation shows it, in the length unit
+// `unit` of its titles.
+void expect_shoreline_files(int n, int realisations, const std::string& unit) {
+    const std::string print = testing::read_file("beach.prt");
+    struct Shoreline {
+        const char* file;
+        const char* title;
+    };
+    const Shoreline files[] = {
+        {"finalshoreline.dat", " CALCULATED FINAL SHORELINE POSITION ("},
+        {"seawardMOST.dat", " CALCULATED SEAWARDMOST SHORELINE POSITION ("},
+        {"landwardMOST.dat", " CALCULATED LANDWARDMOST SHORELINE POSITION ("},
+    };
+    for (const Shoreline& f : files) {
+        SCOPED_TRACE(f.file);
+        const auto blocks = testing::shoreline_blocks(testing::read_file(f.file));
+        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(realisations));
+        for (int k = 1; k <= realisations; ++k) {
+            const auto& b = blocks[static_cast<std::size_t>(k - 1)];
+            char header[32];
+            std::snprintf(header, sizeof header, " %6d%6d%6d", k, realisations, n);
+            EXPECT_EQ(b.header, header);
+            EXPECT_EQ(testing::block_values(b).size(), static_cast<std::size_t>(n));
+        }
+        EXPECT_EQ(blocks.back().lines, print_table(print, f.title + unit + ")", n));
+    }
 }
 
 // Three realisations of random waves on a coast with a breakwater.
@@ -94,29 +124,24 @@ TEST(FullModelResults, ThreeRealisationsOfRandomWaves) {
         EXPECT_GT(largest, 0.1);
     }
 
-    // One block per realisation in each Monte Carlo shoreline file, the last
-    // one as the print file of the last realisation shows it.
-    const std::string print = testing::read_file("beach.prt");
-    struct Shoreline {
-        const char* file;
-        const char* title;
-    };
-    const Shoreline files[] = {
-        {"finalshoreline.dat", " CALCULATED FINAL SHORELINE POSITION (M)"},
-        {"seawardMOST.dat", " CALCULATED SEAWARDMOST SHORELINE POSITION (M)"},
-        {"landwardMOST.dat", " CALCULATED LANDWARDMOST SHORELINE POSITION (M)"},
-    };
-    for (const Shoreline& f : files) {
-        SCOPED_TRACE(f.file);
-        const auto blocks = testing::shoreline_blocks(testing::read_file(f.file));
-        ASSERT_EQ(blocks.size(), 3u);
-        for (int k = 1; k <= 3; ++k) {
-            EXPECT_EQ(blocks[static_cast<std::size_t>(k - 1)].header,
-                      "      " + std::to_string(k) + "     3    20");
-            EXPECT_EQ(testing::block_values(blocks[static_cast<std::size_t>(k - 1)]).size(), static_cast<std::size_t>(n));
-        }
-        EXPECT_EQ(blocks[2].lines, print_table(print, f.title, n));
-    }
+    expect_shoreline_files(n, 3, "M");
+}
+
+// In a run in feet the Monte Carlo shoreline files hold feet, as the print
+// file does.
+TEST(FullModelResults, MonteCarloShorelinesInTheRunsLengthUnit) {
+    const int n = 20;
+    testing::ScratchDir dir;
+    const auto run = testing::run_full(driver_config(n, "SHVUNITS: (ft)\n" + testing::kFirstDayFill),
+                                       testing::salient_files(n),
+                                       "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n"
+                                       "STDRATE_BEACHFILL_WIDTH 0.5\n");
+    ASSERT_EQ(run.exit_code, 0) << run.console;
+    expect_shoreline_files(n, 2, "FT");
+    // The last day's fill has moved the salient's cells out from 130 ft.
+    const auto blocks = testing::shoreline_blocks(testing::read_file("finalshoreline.dat"));
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_GT(testing::block_values(blocks[1])[9], 130.0);
 }
 
 // With cross-shore transport on, the cross-shore, wave and slope files of
