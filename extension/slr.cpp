@@ -92,7 +92,8 @@ void shoreline_change_slr_xshore(const CellArray& DD) {
     for (int I = 1; I <= N; ++I) {
         if (std::fabs(Y(I)) <= static_cast<r64>(std::numeric_limits<r32>::max())) continue;
         textio::Sink& con = textio::console();
-        textio::list(con) << " ERROR: the shoreline of cell " + std::to_string(I) + " moved beyond the range of real numbers";
+        textio::list(con) << " ERROR: the shoreline of cell " + std::to_string(I) +
+                                 " moved beyond the range of real numbers";
         textio::list(con) << " PLEASE CHECK SLR_RATE, SUBSIDENCE_RATE, ALPHA_XSHORE AND BEACHFACE_SLOPE";
         textio::stop_run(1);
     }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,8 @@ std::vector<double> final_shoreline(const std::string& print, int n) {
     const std::size_t at = print.find(title);
     EXPECT_NE(at, std::string::npos);
     if (at == std::string::npos) return std::vector<double>(static_cast<std::size_t>(n), 0.0);
-    std::vector<double> y = testing::numbers(print.substr(at + title.size(), static_cast<std::size_t>(11 * n + n / 10 + 1)));
+    const std::size_t table = static_cast<std::size_t>(11 * n + n / 10 + 1);
+    std::vector<double> y = testing::numbers(print.substr(at + title.size(), table));
     y.resize(static_cast<std::size_t>(n));
     return y;
 }
@@ -154,6 +157,53 @@ TEST(CrossShoreTransport, EveryCellMovesAlikeAndTheFluxBalancesTheVolume) {
     }
 }
 
+// The changing beach-face slope starts from the slope of the control file:
+// the first step's slope, from the active-profile width and the shoreline
+// the step finds, is the input slope in every cell, with or without a
+// regional contour under the shoreline.
+TEST(BeachFaceSlope, TheFirstStepKeepsTheInputSlope) {
+    const int n = 20;
+    std::vector<double> contour;
+    for (int i = 1; i <= n; ++i) contour.push_back(3.0 * i);
+    for (const bool regional : {false, true}) {
+        SCOPED_TRACE(regional ? "regional contour" : "no regional contour");
+        testing::ScratchDir dir;
+        Files files = testing::salient_files(n);
+        files["beach.reg"] = testing::cell_file(contour);
+        files["beach.wav"] = "1.0 8.0 10.0\n";
+        // A record after every step.
+        const std::string config =
+            driver_config(n, std::string("DTSAVE: 3\n") + (regional ? "IREG: 1\nREGFILE: beach.reg\n" : ""));
+        const auto run = testing::run_full(config, files,
+                                           "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\nCHANGE_BEACHFACE_SLOPE T\n"
+                                           "BEACHFACE_SLOPE 0.02\n");
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const auto blocks = blocks_of("beach.BFslp");
+        ASSERT_EQ(blocks.size(), 1u);
+        ASSERT_GE(blocks[0].lines.size(), 3u);
+        for (std::size_t j : {0u, 1u}) {
+            for (double slope : testing::record_values(blocks[0].lines[j])) EXPECT_EQ(slope, 0.02) << "record " << j;
+        }
+        // Later the slopes follow the moving shoreline.
+        EXPECT_NE(blocks[0].lines.back().substr(8), blocks[0].lines[0].substr(8));
+    }
+}
+
+// The first blank-separated item of a text that reads as a value that is
+// not a finite number (NaN, Infinity, inf in any case and with any sign), ""
+// when there is none.
+std::string not_a_number_item(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string item; in >> item;) {
+        std::string word;
+        for (char c : item) {
+            if (c != '+' && c != '-') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (word == "nan" || word == "inf" || word == "infinity") return item;
+    }
+    return "";
+}
+
 // After a run: one console line per quantity of the model's state that is
 // not a finite number anywhere on the grid.
 void report_values_not_finite() {
@@ -201,7 +251,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         {"the flattest face", 20, "", on + "BEACHFACE_SLOPE 1e-300\nSLR_RATE 3\n", {}, 1},
         {"slopes from flat to steep, changing", 20, "",
          on + "BEACHFACE_SLOPE 999\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 30\n", {{"slope_x.dat", steep_and_flat}}, 0},
-        {"slopes from flat to steep, fixed", 20, "", on + "BEACHFACE_SLOPE 999\n", {{"slope_x.dat", steep_and_flat}}, 0},
+        {"slopes from flat to steep, fixed", 20, "", on + "BEACHFACE_SLOPE 999\n",
+         {{"slope_x.dat", steep_and_flat}}, 0},
         {"a slope file shorter than the grid", 20, "", on + "BEACHFACE_SLOPE 999\n",
          {{"slope_x.dat", "0.01 0.02 0.03\n"}}, -1},
         {"a huge multiplier", 20, "", on + "ALPHA_XSHORE 1e300\n", {}, 2},
@@ -209,7 +260,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         {"a huge rise, the berm lowered and the slope changing", 20, "",
          on + "SLR_RATE 1e6\nCHANGE_BERMHEIGHT_BY_SLR T\nCHANGE_BEACHFACE_SLOPE T\n", {}, 0},
         {"a huge uplift", 20, "", on + "SUBSIDENCE_RATE -1e300\n", {}, 1},
-        {"no berm", 20, "BERMHT: 0\n", on + "SLR_RATE 300\nCHANGE_BERMHEIGHT_BY_SLR T\nCHANGE_BEACHFACE_SLOPE T\n", {}, 0},
+        {"no berm", 20, "BERMHT: 0\n",
+         on + "SLR_RATE 300\nCHANGE_BERMHEIGHT_BY_SLR T\nCHANGE_BEACHFACE_SLOPE T\n", {}, 0},
         {"every cell at its limits", 20, "",
          on + "ADD_XSH_LEFTBC T\nADD_XSH_RIGHTBC T\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 3\n", {}, 0},
         {"random waves and fills, oblique, everything on", 20, testing::kFirstDayFill,
@@ -218,7 +270,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
          "MAX_WAVEHEIGHT 20\nMEAN_ANGLE 30\nSTD_ANGLE 40\nMAX_WAVEANGLE 80\n",
          {}, 0},
         {"random heights from a window below zero", 20, "",
-         "INCLUDE_XSHORE_SED T\nMEAN_WAVEHEIGHT -1\nMIN_WAVEHEIGHT -3\nMAX_WAVEHEIGHT -0.5\nWAVE_INTERVAL_MC 3\n", {}, 0},
+         "INCLUDE_XSHORE_SED T\nMEAN_WAVEHEIGHT -1\nMIN_WAVEHEIGHT -3\nMAX_WAVEHEIGHT -0.5\nWAVE_INTERVAL_MC 3\n",
+         {}, 0},
         {"the full grid", 4000, "",
          on + "ADD_XSH_RIGHTBC T\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 3\n", {}, 0},
     };
@@ -230,7 +283,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         for (const auto& [name, content] : r.extra) files[name] = content;
         const auto run = testing::run_full_then(driver_config(r.n, r.config), files, r.control,
                                                 report_values_not_finite);
-        EXPECT_EQ(run.exit_code, r.stop == 0 ? 0 : 1) << run.console.substr(run.console.size() > 3000 ? run.console.size() - 3000 : 0);
+        const std::string tail = run.console.substr(run.console.size() > 3000 ? run.console.size() - 3000 : 0);
+        EXPECT_EQ(run.exit_code, r.stop == 0 ? 0 : 1) << tail;
         if (r.stop < 0) {
             // The set-up's own lines on the slopes, the last words of the run.
             const std::size_t error = run.console.rfind("\n  ERROR: ");
@@ -245,13 +299,13 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
                 testing::line(" PLEASE CHECK SLR_RATE, SUBSIDENCE_RATE, ALPHA_XSHORE AND BEACHFACE_SLOPE")))
                 << run.console.substr(run.console.size() - 300);
         }
-        EXPECT_EQ(run.console.find("not finite"), std::string::npos) << run.console.substr(run.console.find("not finite"));
+        const std::size_t not_finite = run.console.find("not finite");
+        EXPECT_EQ(not_finite, std::string::npos)
+            << run.console.substr(not_finite == std::string::npos ? 0 : not_finite);
         for (const auto& [name, content] : testing::folder_files()) {
-            for (const char* bad : {"NaN", "Infinity", "nan", "inf"}) {
-                EXPECT_EQ(content.find(bad), std::string::npos) << name << " holds " << bad;
-            }
+            EXPECT_EQ(not_a_number_item(content), "") << name;
         }
-        for (const char* bad : {"NaN", "Infinity"}) EXPECT_EQ(run.console.find(bad), std::string::npos) << bad;
+        EXPECT_EQ(not_a_number_item(run.console), "");
     }
 }
 

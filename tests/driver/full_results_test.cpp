@@ -20,8 +20,7 @@ using testing::driver_config;
 using testing::Files;
 
 // A detached breakwater 100 m off the beach over cells 8 to 12.
-const std::string kBreakwater =
-    "DBI1: 8\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 13\nDBY2: 200\nDBDEP2: 3.5\nTRANDB: 0.3\n";
+const std::string kBreakwater = "DBI1: 8\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 13\nDBY2: 200\nDBDEP2: 3.5\nTRANDB: 0.3\n";
 
 std::vector<Block> blocks_of(const std::string& name) { return testing::result_blocks(testing::read_file(name)); }
 
@@ -132,10 +131,10 @@ TEST(FullModelResults, ThreeRealisationsOfRandomWaves) {
 TEST(FullModelResults, MonteCarloShorelinesInTheRunsLengthUnit) {
     const int n = 20;
     testing::ScratchDir dir;
-    const auto run = testing::run_full(driver_config(n, "SHVUNITS: (ft)\n" + testing::kFirstDayFill),
-                                       testing::salient_files(n),
-                                       "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n"
-                                       "STDRATE_BEACHFILL_WIDTH 0.5\n");
+    const auto run =
+        testing::run_full(driver_config(n, "SHVUNITS: (ft)\n" + testing::kFirstDayFill), testing::salient_files(n),
+                          "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n"
+                          "STDRATE_BEACHFILL_WIDTH 0.5\n");
     ASSERT_EQ(run.exit_code, 0) << run.console;
     expect_shoreline_files(n, 2, "FT");
     // The last day's fill has moved the salient's cells out from 130 ft.
@@ -154,9 +153,12 @@ TEST(FullModelResults, CrossShoreFiles) {
         std::string control;
         std::vector<std::string> files;
     };
-    const std::string base = "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\nINCLUDE_XSHORE_SED T\n";
+    const std::string base =
+        "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\nINCLUDE_XSHORE_SED T\n";
     const Row rows[] = {
-        {"three parts and the slope", base + "CHANGE_BEACHFACE_SLOPE T\n", {"xsh", "wvo", "xshqw", "xshqc", "xshqd", "BFslp"}},
+        {"three parts and the slope",
+         base + "CHANGE_BEACHFACE_SLOPE T\n",
+         {"xsh", "wvo", "xshqw", "xshqc", "xshqd", "BFslp"}},
         {"the total flux alone", base + "OUTPUT_XSHORE_3PARTS F\n", {"xsh", "wvo"}},
     };
     const std::vector<std::string> all = {"xsh", "wvo", "xshqw", "xshqc", "xshqd", "BFslp"};
@@ -165,8 +167,8 @@ TEST(FullModelResults, CrossShoreFiles) {
         testing::ScratchDir dir;
         // Three days with a record at the end of each: the last is a final
         // record after a step that is no save step.
-        const auto run = testing::run_full(driver_config(n, "SIMDATE: 20000104\nDTSAVE: 30\n"),
-                                           testing::beach_files(n), r.control);
+        const auto run =
+            testing::run_full(driver_config(n, "SIMDATE: 20000104\nDTSAVE: 30\n"), testing::beach_files(n), r.control);
         ASSERT_EQ(run.exit_code, 0) << run.console;
         for (const std::string& ext : all) {
             const bool expected = std::find(r.files.begin(), r.files.end(), ext) != r.files.end();

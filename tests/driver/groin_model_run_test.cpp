@@ -72,8 +72,8 @@ TEST(GroinPermeabilityModel, TakesThePlaceOfTheConfiguredPermeability) {
     const Row rows[] = {
         {"waves below the lower height, the lowest rate 0.6", "GROIN_BYPASS_MODEL T\n", "0.6"},
         {"a lowest rate of 0.3", "GROIN_BYPASS_MODEL T\nMIN_PERM_RATE 0.3\n", "0.3"},
-        {"waves above the upper height",
-         "GROIN_BYPASS_MODEL T\nMIN_WAVEHEIGHT_PERM 0.01\nMAX_WAVEHEIGHT_PERM 0.02\n", "1.0"},
+        {"waves above the upper height", "GROIN_BYPASS_MODEL T\nMIN_WAVEHEIGHT_PERM 0.01\nMAX_WAVEHEIGHT_PERM 0.02\n",
+         "1.0"},
     };
     const Results impermeable = results(groin_config("0.0"), "");
     for (const Row& r : rows) {

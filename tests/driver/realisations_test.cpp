@@ -59,8 +59,8 @@ TEST(Realisations, HeadersFollowTheMonteCarloModes) {
          "TURNOFF_MONTECARLO T\nNRUNS_MONTECARLO 50\n", 1, false, -1, -1, false},
         {"random fills with random waves off", "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n",
          2, true, -1, 7, true},
-        {"random fills and random waves", "RUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n" + testing::kRandomWaves,
-         2, true, 8, 7, true},
+        {"random fills and random waves", "RUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n" + testing::kRandomWaves, 2,
+         true, 8, 7, true},
         {"random waves", "NRUNS_MONTECARLO 3\n" + testing::kRandomWaves, 3, true, 8, -1, false},
     };
     for (const Row& r : rows) {
@@ -113,7 +113,8 @@ TEST(Realisations, HeadersFollowTheMonteCarloModes) {
 // realisation's header and then its waves, one every 3-hour step.
 TEST(Realisations, ThreeRealisationsOfRandomWaves) {
     testing::ScratchDir dir;
-    const auto run = run_full(driver_config(20), testing::salient_files(20), "NRUNS_MONTECARLO 3\n" + testing::kRandomWaves);
+    const auto run =
+        run_full(driver_config(20), testing::salient_files(20), "NRUNS_MONTECARLO 3\n" + testing::kRandomWaves);
     ASSERT_EQ(run.exit_code, 0) << run.console;
 
     std::size_t at = 0;
@@ -289,8 +290,8 @@ TEST(Realisations, MissingControlFile) {
 // The random stream is never seeded: the realisations of one execution
 // differ, and two executions of one case write the same files.
 TEST(Realisations, RealisationsDifferAndExecutionsRepeat) {
-    const std::string control = "NRUNS_MONTECARLO 2\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.5\n" +
-                                testing::kRandomWaves;
+    const std::string control =
+        "NRUNS_MONTECARLO 2\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.5\n" + testing::kRandomWaves;
     std::vector<Files> outputs;
     std::vector<std::string> consoles;
     for (int execution = 1; execution <= 2; ++execution) {
