@@ -5,8 +5,11 @@
 // cross-shore flux.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "extension/xshore.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 
@@ -81,6 +84,18 @@ void shoreline_change_slr_xshore(const CellArray& DD) {
     const int last = CROSS_SHORE_SEDTRAN.I_XSH_RIGHTBC;
     for (int I = first; I <= last; ++I) {
         Y(I) = Y(I) + (0.5 * (p.PHIONSHOREX(I + 1) + p.PHIONSHOREX(I))) * static_cast<r64>(DD(I));
+    }
+    // Rates, a multiplier or a slope so extreme that a step moves the
+    // shoreline beyond what the model's single-precision copies of it can
+    // hold would turn the offshore contour and the transport into values
+    // that are not numbers: the run stops instead, naming the cell.
+    for (int I = 1; I <= N; ++I) {
+        if (std::fabs(Y(I)) <= static_cast<r64>(std::numeric_limits<r32>::max())) continue;
+        textio::Sink& con = textio::console();
+        textio::list(con) << " ERROR: the shoreline of cell " + std::to_string(I) +
+                                 " moved beyond the range of real numbers";
+        textio::list(con) << " PLEASE CHECK SLR_RATE, SUBSIDENCE_RATE, ALPHA_XSHORE AND BEACHFACE_SLOPE";
+        textio::stop_run(1);
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "driver/run.hpp"
 #include "driver/state.hpp"
+#include "extension/extension.hpp"
+#include "input/forcing.hpp"
 #include "input/input.hpp"
 #include "state/extension.hpp"
 #include "tests/config/getcfg_cases.hpp"
@@ -59,6 +61,10 @@ void fresh_process_state() {
 #undef SHORVEX_FRESH_GROUP
     reset_extension_groups();
     reset_driver_state();
+    // The random stream at its load state and no random waves connected, so
+    // that a run draws what a fresh execution draws.
+    uniform_stream() = UniformStream{};
+    set_random_waves(nullptr, nullptr);
 }
 
 DriverRun run_stopping(const std::function<void()>& body) {

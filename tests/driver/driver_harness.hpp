@@ -47,8 +47,8 @@ Files beach_files(int n);
 std::string read_file(const std::string& name);
 bool file_exists_here(const std::string& name);
 
-// Every shared group, the extension's groups and the driver's state as at the
-// start of a process.
+// Every shared group, the extension's groups, the random stream and the
+// driver's state as at the start of a process.
 void fresh_process_state();
 
 // Runs the program as its entry point does (release switch first) with the
