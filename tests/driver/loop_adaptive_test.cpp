@@ -169,6 +169,28 @@ TEST(AdaptiveStep, MessagesOfAReduction) {
     EXPECT_NE(again.print.find(kReduction), std::string::npos);
 }
 
+// The box of an increase, one write to each channel.
+TEST(AdaptiveStep, MessagesOfAnIncrease) {
+    testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\nDTMAX: 2\nNSTABDTMIN: 0.25\n"),
+                              testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+    stability_field(0.4f);
+    drv.DATUT = 20000105;
+    const StageResult out = run_stage(real, 6);
+    ASSERT_FLOAT_EQ(a2cfg.DT, 2.0f);
+    using textio::list_field;
+    const std::string stars(63, '*');
+    const std::string box =
+        line(std::string(40, ' ')) + line(stars) + line(" NOTICE: Computational efficiency can be improved...           ") +
+        line(std::string(63, '-')) + line(kIncrease) +
+        line("          Current simulation date is:                " + list_field(20000105)) +
+        line("          ..................................NEW DT = " + list_field(2.0f) + "  ") +
+        line("          .................NEW STABILITY PARAMETER = " + list_field(0.4f)) + line(stars) +
+        line(std::string(63, ' '));
+    EXPECT_EQ(out.console, box);
+    EXPECT_EQ(out.print, box);
+}
+
 // After a reduction from 1 hour to 0.5 hour every quantity derived from the
 // step follows: 48 steps a day, a 24-hour save interval of 48 steps, the
 // 28-day quiet requirement of 1344 steps, the run of 10 days in 480 steps, the

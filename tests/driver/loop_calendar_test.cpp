@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -219,6 +220,81 @@ TEST(Calendar, CalmAndOffshoreComponents) {
             for (double q : rates.back().values) EXPECT_EQ(q, 0.0);
         }
         EXPECT_EQ(print.find("WARNING: Wave Angle is greater than 90 deg"), std::string::npos);
+    }
+}
+
+// Release 1.1 reads a tidal current series with the waves; the current of
+// each record drives the transport along the walls (linearly: under normal
+// waves it is the only driving), and a series that ends before the run stops
+// the run with a line naming the file.
+TEST(StepForcing, TidalCurrentsAlongTheRun) {
+    struct Row {
+        const char* what;
+        double current;
+        int records;
+    };
+    const Row rows[] = {
+        {"0.1 m/s", 0.1, 9}, {"0.2 m/s", 0.2, 9}, {"-0.1 m/s", -0.1, 9}, {"a series of 3 records", 0.1, 3}};
+    std::vector<double> rates;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        std::string series;  // date, time, current, every 3 hours
+        for (int k = 0; k < r.records; ++k) {
+            char record[64];
+            std::snprintf(record, sizeof record, "%08d %02d00 %g\n", 20000101 + k / 8, 3 * (k % 8), r.current);
+            series += record;
+        }
+        const auto run = testing::run_case(
+            driver_config(20, "TIDEFILE: 1 " + std::to_string(r.records) + " beach.tid\n"),
+            {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(1.0, 8.0, 0.0)},
+             {"beach.tid", series}});
+        if (r.records < 9) {
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_TRUE(run.console.ends_with(
+                testing::error_line("ERROR. Tidal current series ends before the simulation.")))
+                << run.console;
+            EXPECT_TRUE(read_file("beach.prt")
+                            .ends_with(line(" ERROR. THE TIDAL CURRENT SERIES OF beach.tid ENDS BEFORE THE SIMULATION.") +
+                                       line(" PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.")));
+            continue;
+        }
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const auto records = result_records("beach.qtr");
+        ASSERT_EQ(records.size(), 2u);
+        for (double q : records.back().values) EXPECT_EQ(q, records.back().values[0]);
+        rates.push_back(records.back().values[0]);
+    }
+    ASSERT_EQ(rates.size(), 3u);
+    EXPECT_GT(rates[0], 0.0);
+    EXPECT_NEAR(rates[1], 2.0 * rates[0], 1.0e-5 * rates[0] + 1.0);
+    EXPECT_EQ(rates[2], -rates[0]);
+}
+
+// A wave steeper than the cap is lowered with a warning per wall; the first
+// warning of a step is dated, and with PRWARN false only the first warning of
+// the run is written.
+TEST(StepForcing, SteepnessWarningsAreDated) {
+    struct Row {
+        const char* what;
+        std::string config;
+        int warnings, dated;
+    };
+    const Row rows[] = {{"every warning", "", 8 * 21, 8}, {"PRWARN false: the first only", "PRWARN: F\n", 1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        const auto run = testing::run_case(
+            driver_config(20, r.config),
+            {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(3.0, 3.0, 0.0)}});
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = read_file("beach.prt");
+        EXPECT_EQ(testing::occurrences(print, "WARNING. UNPHYSICAL DEEPWATER WAVE STEEPNESS."), r.warnings);
+        EXPECT_EQ(testing::occurrences(print, ".  TIME STEP IS "), r.dated);
+        const std::string first = line(" DATE IS " + textio::list_field(20000101) + " .  TIME STEP IS " +
+                                       textio::list_field(1));
+        EXPECT_NE(print.find(line(" GIVING HZ = " + textio::list_field(0.142f * (1.56f * 9.0f))) + "\n" + first),
+                  std::string::npos);
     }
 }
 
