@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -295,6 +296,31 @@ TEST(StepForcing, SteepnessWarningsAreDated) {
                                        textio::list_field(1));
         EXPECT_NE(print.find(line(" GIVING HZ = " + textio::list_field(0.142f * (1.56f * 9.0f))) + "\n" + first),
                   std::string::npos);
+    }
+}
+
+// The offshore wave of a component is its deep-water wave: wave number
+// (2 pi / T)^2 / g and group speed g T / (4 pi); the second transport
+// coefficient is never set at the last wall.
+TEST(StepForcing, OffshoreWaveIsTheDeepWaterWave) {
+    testing::Realisation real(driver_config(5), testing::beach_files(5));
+    ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+    const double pi = std::acos(-1.0);
+    for (const r32 period : {4.0f, 8.0f, 12.0f}) {
+        SCOPED_TRACE(period);
+        for (int i = 1; i <= 6; ++i) {
+            drv.HRF(i) = 1.0f;
+            drv.TRF(i) = period;
+        }
+        drv.T = period;
+        drv.ZZDEGROTBACK = 10.0f;
+        wave_constants_and_profile();
+        const double omega = 2.0 * pi / period;
+        EXPECT_NEAR(drv.KZ, omega * omega / 9.806, 1.0e-6 * omega * omega);
+        EXPECT_NEAR(drv.CGZ, 9.806 * period / (4.0 * pi), 1.0e-5 * period);
+        EXPECT_NEAR(drv.ZZ, 10.0 * pi / 180.0, 1.0e-7);
+        EXPECT_EQ(drv.KAP2N(6), 0.0f);
+        EXPECT_GT(drv.KAP2N(5), 0.0f);
     }
 }
 
