@@ -66,6 +66,7 @@ TEST(Calendar, DatesOfTheSteps) {
         {"31 December into the new year, hourly", 19991230, "1", 72, {{19991231, 20000101}}, {}, 20000101},
         {"a start on 29 February, daily", 19960229, "24", 3, {{19960301, 19960302}}, {19960229}, 0},
         {"two-day steps lose the day past a month end", 20000128, "48", 3, {{20000130, 20000201}}, {20000131}, 0},
+        {"a start on 31 December, daily", 19991231, "24", 3, {{20000101, 20000102}}, {19991301}, 20000101},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
