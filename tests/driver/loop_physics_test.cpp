@@ -21,7 +21,6 @@ namespace {
 using testing::constant_waves;
 using testing::driver_config;
 using testing::Files;
-using testing::printed_as;
 using testing::read_file;
 using testing::result_records;
 using testing::shoreline_file;

@@ -53,11 +53,4 @@ std::string dated_waves(int start, int count, int hours, double height, double p
 // The control file that runs the full model without random waves.
 inline const char* kPlainControl = "TURNOFF_MONTECARLO T\n";
 
-// Whether a value written with `decimals` decimals matches `expected`.
-inline bool printed_as(double printed, double expected, int decimals) {
-    double half = 0.5;
-    for (int k = 0; k < decimals; ++k) half /= 10.0;
-    return printed - expected <= half * 1.000001 && expected - printed <= half * 1.000001;
-}
-
 }  // namespace shorvex::testing
