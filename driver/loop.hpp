@@ -59,7 +59,7 @@ bool sediment_budget_report();
 void budget_report_closing();
 
 // Recomputes everything derived from DT after a change.
-void rescale_after_dt_change(r32 old_tlpd, r32 old_dday);
+void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday);
 
 // Tidal inlets: set-up before the working shoreline, the inlet cells after
 // the seawall line, the virtual shoreline of the offshore contour, dredging

@@ -34,13 +34,17 @@ void advance_calendar() {
         in.MON = in.MON + 1;
         in.DAY = 1.0f;
     }
+    // The flag is cleared before the year roll-over is tested, so that a
+    // realisation whose first step passes the year end (a start on
+    // 31 December with daily steps) goes on into January instead of
+    // dating that step in a month 13.
+    if (in.MON >= 2) drv.JANFLAG = 0;
     if (in.MON == 13 && drv.JANFLAG == 0) {
         in.MON = 1;
         in.YEAR = in.YEAR + 1;
         drv.JANFLAG = 1;
         drv.NYEAR = drv.NYEAR + 1;
     }
-    if (in.MON >= 2) drv.JANFLAG = 0;
     a2cfg.DATE = in.YEAR * 10000 + in.MON * 100 + static_cast<i32>(in.DAY);
 
     // The date the next step reaches.

@@ -143,10 +143,14 @@ void closing_lines(textio::ListWriter& w) {
 
 }  // namespace
 
-void rescale_after_dt_change(r32 old_tlpd, r32 old_dday) {
+void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
     auto& in = drv.in;
     auto& cfg = a2cfg;
     auto& spd = a2spd;
+    // The step being made is one of the new length, in the elapsed hours as
+    // in the calendar below, so that the step count taken from the hours and
+    // the dates keep together.
+    drv.HOURS = drv.HOURS - old_dt + cfg.DT;
     in.step.NSTABDTMIN = in.step.NSTABDTMIN / old_tlpd;
     for (int k = 1; k <= MAXSTRUCT; ++k) spd.YADD(k) = spd.YADD(k) * old_tlpd;
     in.TLPD = 24.0f / cfg.DT;
@@ -202,6 +206,7 @@ void stability_and_adaptive_step() {
     }
     if (step.DTADAPT != 1) return;
     drv.LDTCHANGED = 0;
+    const r32 old_dt = cfg.DT;
     const r32 old_tlpd = drv.in.TLPD;
     const r32 old_dday = drv.DDAY;
     if (drv.STAB > step.STABMIN) {
@@ -234,7 +239,7 @@ void stability_and_adaptive_step() {
             closing_lines(w);
         });
         drv.LDTCHANGED = 1;
-        rescale_after_dt_change(old_tlpd, old_dday);
+        rescale_after_dt_change(old_dt, old_tlpd, old_dday);
         return;
     }
     if (drv.STAB <= step.STABMAX) {
@@ -259,7 +264,7 @@ void stability_and_adaptive_step() {
                   << std::string(63, ' ');
             });
             drv.LDTCHANGED = 1;
-            rescale_after_dt_change(old_tlpd, old_dday);
+            rescale_after_dt_change(old_dt, old_tlpd, old_dday);
         } else {
             cfg.DT = before;
         }

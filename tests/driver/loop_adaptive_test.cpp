@@ -1,0 +1,299 @@
+// The stability check and the adaptive time step: when the step is halved
+// or doubled, what is written, and how everything derived from the step
+// follows a change; and whole runs whose step changes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "driver/loop.hpp"
+#include "driver/state.hpp"
+#include "tests/driver/loop_support.hpp"
+#include "textio/fields.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+namespace {
+
+using testing::driver_config;
+using testing::line;
+using testing::Phase;
+using testing::read_file;
+using testing::result_records;
+using testing::table_after;
+
+// A wave field whose stability number is 0.5 x `group_speed` x DT (hours):
+// cells of 60 m with a profile 1 m high, breaking height 1, first transport
+// coefficient 0.25, no second coefficient.
+void stability_field(r32 group_speed) {
+    for (int i = 1; i <= a2spd.NX + 1; ++i) {
+        a2spd.DX(i) = 60.0f;
+        a2cfg.DCLOS(i) = 0.5f;
+        a2cfg.ABH(i) = 0.5f;
+        drv.HBTOT(i) = 1.0f;
+        drv.ZBTOT(i) = 0.1f;
+        drv.CGTOT(i) = group_speed;
+        drv.KAP1N(i) = 0.25f;
+        drv.KAP2N(i) = 0.0f;
+    }
+}
+
+struct StageResult {
+    std::string console, print;
+};
+
+// One pass of the stage on a realisation set up from `config`.
+StageResult run_stage(testing::Realisation& real, int quiet_before) {
+    drv.in.step.NSTABDT = quiet_before;
+    const std::size_t printed = real.print().size();
+    testing::ConsoleCapture capture;
+    stability_and_adaptive_step();
+    return {capture.take(), real.print().substr(printed)};
+}
+
+const char* kConsoleWarning = " WARNING!  Solution is unstable.\n Check printable output file for details.\n";
+const char* kPrintNotice = " WARNING!  CALCULATION SCHEME UNSTABLE.";
+const char* kReduction = " ACTION:  Commence adaptive time-step (DT) reduction!!!        ";
+const char* kIncrease = " ACTION:  Commence adaptive time-step (DT) increase!!!         ";
+
+TEST(AdaptiveStep, HalvingAndDoubling) {
+    struct Row {
+        const char* what;
+        std::string config;   // after DT 1, DTADAPT 1
+        r32 group_speed;      // stability number 0.5 x this x DT
+        int quiet_before;     // quiet steps so far
+        r32 dt;               // step afterwards
+        r32 stab;             // stability number afterwards
+        int changed;
+        int quiet_after;
+        bool warned, reduced, increased;
+    };
+    const r32 nan = std::numeric_limits<r32>::quiet_NaN();
+    const std::string quiet6 = "NSTABDTMIN: 0.25\n";  // 6 steps of 1 hour
+    const Row rows[] = {
+        {"2.1 at 1 hour: three halvings to 0.125 hour", "", 4.2f, 5, 0.125f, 0.2625f, 1, 5, true, true, false},
+        {"0.5 exactly: no warning, a quiet step", "", 1.0f, 5, 1.0f, 0.5f, 0, 6, false, false, false},
+        {"0.5000001: warned and halved once", "", 1.0000002f, 5, 0.5f, 0.25f, 1, 5, true, true, false},
+        {"quiet long enough, the increase capped at 1.5 hours is unstable: back to 1 hour",
+         "DTMAX: 1.5\n" + quiet6, 0.8f, 6, 1.0f, 0.6f, 0, 0, false, false, false},
+        {"quiet long enough, the capped increase is stable", "DTMAX: 1.5\n" + quiet6, 0.6f, 6, 1.5f, 0.45f, 1, 0,
+         false, false, true},
+        {"quiet long enough below a larger DTMAX: doubled", "DTMAX: 4\n" + quiet6, 0.4f, 6, 2.0f, 0.4f, 1, 0, false,
+         false, true},
+        {"one quiet step short of the requirement", "DTMAX: 4\n" + quiet6, 0.4f, 5, 1.0f, 0.2f, 0, 6, false, false,
+         false},
+        {"DTMAX the configured step: never larger", quiet6, 0.4f, 100, 1.0f, 0.2f, 0, 101, false, false, false},
+        {"above STABMAX, not above STABMIN: the quiet run ends", "STABMIN: 0.6\nSTABMAX: 0.4\n", 1.0f, 5, 1.0f, 0.5f,
+         0, 0, false, false, false},
+        {"the reduction stops at DTMIN", "DTMIN: 0.3\n", 4.2f, 5, 0.3f, 0.63f, 1, 5, true, true, false},
+        {"a configured step below DTMIN is raised to it", "DT: 0.25\nDTMIN: 0.3\n", 8.0f, 5, 0.3f, 1.2f, 1, 5, true,
+         true, false},
+        {"adaptive step off: the warning only", "DTADAPT: 0\n", 4.2f, 5, 1.0f, 2.1f, 0, 5, true, false, false},
+        {"a stability number that is not a number", "", nan, 5, 1.0f, nan, 0, 0, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\n" + r.config), testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        stability_field(r.group_speed);
+        const StageResult out = run_stage(real, r.quiet_before);
+        EXPECT_FLOAT_EQ(a2cfg.DT, r.dt);
+        if (std::isnan(r.stab)) {
+            EXPECT_TRUE(std::isnan(drv.STAB));
+        } else {
+            EXPECT_NEAR(drv.STAB, r.stab, 1.0e-6f);
+        }
+        EXPECT_EQ(drv.LDTCHANGED, r.changed);
+        EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
+        EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
+        EXPECT_EQ(out.print.starts_with(line(kPrintNotice)), r.warned) << out.print;
+        EXPECT_EQ(out.console.find(kReduction) != std::string::npos, r.reduced);
+        EXPECT_EQ(out.print.find(kReduction) != std::string::npos, r.reduced);
+        EXPECT_EQ(out.console.find(kIncrease) != std::string::npos, r.increased);
+        EXPECT_EQ(out.print.find(kIncrease) != std::string::npos, r.increased);
+        if (!r.warned && !r.reduced && !r.increased) {
+            EXPECT_EQ(out.console, "");
+            EXPECT_EQ(out.print, "");
+        }
+    }
+}
+
+// The boxes of a reduction from 1 to 0.125 hour, on both channels, and the
+// print-file notice written, without repeated warnings, only at the first
+// unstable component.
+TEST(AdaptiveStep, MessagesOfAReduction) {
+    testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\nPRWARN: F\n"), testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+    stability_field(4.2f);
+    drv.DATUT = 20000103;
+    a2cfg.DATE = 20000102;
+    drv.HZ = 1.5f;
+    drv.T = 8.0f;
+    drv.ZZDEG = 12.5f;
+    drv.ZZDEGROTBACK = 12.5f;
+    const StageResult out = run_stage(real, 0);
+    using textio::list_field;
+    const std::string stars(63, '*');
+    const std::string box = line(std::string(44, ' ')) + line(stars) +
+                            line(" WARNING: Solution is unstable.......................          ") +
+                            line("          Current simulation STABILITY PARAMETER is: " + list_field(2.0999999f)) +
+                            line("          Current simulation date is:                " + list_field(20000103)) +
+                            line("          Current wave event date is:           " + list_field(0)) +
+                            line("          Current wave event hour is:            " + list_field(std::int16_t{0})) +
+                            line("          Current wave Height (HZ)is:            " + list_field(1.5f)) +
+                            line("          Current wave Period (T)is:             " + list_field(8.0f)) +
+                            line("          Current wave Direction(zzdeg) is:      " + list_field(12.5f)) +
+                            line(kReduction) + line(std::string(63, '-'));
+    // A text after a number stands one blank off it.
+    const std::string closing =
+        line(std::string(40, ' ')) +
+        line("          ..................................NEW DT = " + list_field(0.125f) + "  ") +
+        line("          .................NEW STABILITY PARAMETER = " + list_field(drv.STAB)) + line(stars) +
+        line(std::string(63, ' '));
+    EXPECT_EQ(out.console, std::string(kConsoleWarning) + box + closing);
+    const std::string notice = line(kPrintNotice) + line(" STABILITY PARAMETER =" + list_field(2.0999999f)) +
+                               line(" PLEASE CONSULT YOUR MANUAL.") +
+                               line("date is" + list_field(20000102) + "  wave date is" + list_field(0) + " hours is" +
+                                    list_field(std::int16_t{0})) +
+                               line("hz is" + list_field(1.5f) + " zzdeg is" + list_field(12.5f) + " t is" +
+                                    list_field(8.0f));
+    EXPECT_EQ(out.print, notice + box + closing);
+
+    // A later unstable component warns on the console only.
+    a2cfg.DT = 1.0f;
+    const StageResult again = run_stage(real, 0);
+    EXPECT_TRUE(again.console.starts_with(kConsoleWarning));
+    EXPECT_EQ(again.print.find(kPrintNotice), std::string::npos);
+    EXPECT_NE(again.print.find(kReduction), std::string::npos);
+}
+
+// The box of an increase, one write to each channel.
+TEST(AdaptiveStep, MessagesOfAnIncrease) {
+    testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\nDTMAX: 2\nNSTABDTMIN: 0.25\n"),
+                              testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+    stability_field(0.4f);
+    drv.DATUT = 20000105;
+    const StageResult out = run_stage(real, 6);
+    ASSERT_FLOAT_EQ(a2cfg.DT, 2.0f);
+    using textio::list_field;
+    const std::string stars(63, '*');
+    const std::string box =
+        line(std::string(40, ' ')) + line(stars) + line(" NOTICE: Computational efficiency can be improved...           ") +
+        line(std::string(63, '-')) + line(kIncrease) +
+        line("          Current simulation date is:                " + list_field(20000105)) +
+        line("          ..................................NEW DT = " + list_field(2.0f) + "  ") +
+        line("          .................NEW STABILITY PARAMETER = " + list_field(0.4f)) + line(stars) +
+        line(std::string(63, ' '));
+    EXPECT_EQ(out.console, box);
+    EXPECT_EQ(out.print, box);
+}
+
+// After a reduction from 1 hour to 0.5 hour every quantity derived from the
+// step follows: 48 steps a day, a 24-hour save interval of 48 steps, the
+// 28-day quiet requirement of 1344 steps, the run of 10 days in 480 steps, the
+// fill advance and the dredging volume per step halved, the end drifts per
+// step, and the component stored for the steps between wave records.
+TEST(AdaptiveStep, RescalingAfterAChange) {
+    testing::Realisation real(
+        driver_config(20, "DT: 1\nDTSAVE: 24\nDTADAPT: 1\nSIMDATE: 20000111\nLBCTYPE: 3\nLMOVY: 2.4\n"
+                          "LMOVPER: 2\nRBCTYPE: 3\nRMOVY: 4.8\nRMOVPER: 1\nBFDATS: 20000103\nBFDATE: 20000105\nIBFS: 3\nIBFE: 5\nYADD: 9.6\n"),
+        testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+    EXPECT_FLOAT_EQ(drv.in.step.NSTABDTMIN, 28.0f * 24.0f);
+    EXPECT_FLOAT_EQ(a2spd.YADD(1), 9.6f / 48.0f);
+    a2spd.YADD(250) = 4.0f;
+    a2spd.NINL = 1;
+    a2spd.NDREDT(1) = 1;
+    a2spd.DREDV(1, 1) = 10.0f;
+    a2dwl.DTWL = 0.25f;
+    for (int i = 1; i <= 21; ++i) {
+        drv.HRF(i) = 1.25f;
+        drv.ZRF(i) = 0.125f;
+    }
+    drv.T = 7.0f;
+    // The state at the first step, before the change: one hour gone.
+    drv.NS = 1;
+    drv.HOURS = 1.0f;
+    drv.in.DAY = 1.0f + 1.0f / 24.0f;
+    stability_field(1.6f);  // 0.8 at 1 hour, 0.4 at 0.5 hour
+
+    run_stage(real, 0);
+    ASSERT_FLOAT_EQ(a2cfg.DT, 0.5f);
+    EXPECT_FLOAT_EQ(drv.in.TLPD, 48.0f);
+    EXPECT_FLOAT_EQ(drv.DDAY, 1.0f / 48.0f);
+    EXPECT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 48.0f);
+    EXPECT_FLOAT_EQ(drv.HOURS, 0.5f);
+    EXPECT_EQ(drv.in.NTS, 480);
+    EXPECT_EQ(drv.NSAVESTEP, 48);
+    EXPECT_EQ(drv.NWAVESTEP, 2);
+    EXPECT_EQ(a2dwl.NWLSTEP, 1);  // a quarter of a step is still one step
+    EXPECT_FLOAT_EQ(drv.in.step.NSTABDTMIN, 1344.0f);
+    EXPECT_FLOAT_EQ(drv.FLUXF, 1800.0f);
+    EXPECT_FLOAT_EQ(a2spd.YADD(1), 9.6f / 96.0f);
+    EXPECT_FLOAT_EQ(a2spd.YADD(250), 2.0f);
+    EXPECT_FLOAT_EQ(a2spd.DREDV(1, 1), 5.0f);
+    EXPECT_FLOAT_EQ(drv.in.YC1, 2.4f / 48.0f);
+    EXPECT_FLOAT_EQ(drv.in.YCN, 4.8f / 480.0f);
+    EXPECT_FLOAT_EQ(drv.T_STORED, 7.0f);
+    for (int i = 1; i <= 21; ++i) {
+        EXPECT_EQ(drv.H1HRF(i), 1.25f);
+        EXPECT_EQ(drv.H1ZRF(i), 0.125f);
+    }
+}
+
+// A straight beach of 20-m cells under steady oblique waves of 2 m, whose
+// stability asks for a shorter step than the configured 3 hours.
+testing::Files steep_beach() {
+    return {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(2.0, 8.0, 10.0)}};
+}
+
+// Whatever the step does, a run of two days ends on its end date with its
+// final records, and under steady waves its mean annual transport is the
+// transport rate of every step.
+TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
+    struct Row {
+        const char* what;
+        std::string config;
+        testing::Files files;
+        int last_step;
+        int records;  // slo records: the first, the save steps and a final one
+        const char* box;
+    };
+    const Row rows[] = {
+        {"halved twice at the first step", "DX: 20\nSIMDATE: 20000103\n", steep_beach(), 64, 3, kReduction},
+        // Quiet for 30 steps of 1.5 hours, the step doubles at step 31 and
+        // the planned count becomes 16: the run ends there.
+        {"doubled at the last step but one", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.875\nSIMDATE: 20000103\n",
+         {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 31,
+         3, kIncrease},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        const auto run = testing::run_case(driver_config(20, "DTADAPT: 1\n" + r.config), r.files);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = read_file("beach.prt");
+        EXPECT_EQ(testing::occurrences(print, r.box), 1);
+        textio::Record last;
+        last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, r.last_step).a(" DATE IS ").i(8, 20000103);
+        EXPECT_NE(print.find("\n" + last.str() + "\n"), std::string::npos);
+        EXPECT_NE(print.find("OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS"), std::string::npos);
+        const auto shorelines = result_records("beach.slo");
+        ASSERT_EQ(shorelines.size(), static_cast<std::size_t>(r.records));
+        EXPECT_EQ(shorelines.back().date, 20000103);
+        const auto rates = result_records("beach.qtr");
+        const auto means = result_records("beach.mqn");
+        ASSERT_EQ(rates.size(), static_cast<std::size_t>(r.records));
+        ASSERT_FALSE(means.empty());
+        EXPECT_EQ(means.back().date, 20000103);
+        const double rate = rates.back().values[10];
+        ASSERT_GT(rate, 0.0);
+        EXPECT_NEAR(means.back().values[10], rate, 1.0e-5 * rate + 0.5);
+    }
+}
+
+}  // namespace
+}  // namespace shorvex

@@ -1,0 +1,56 @@
+// What the time-loop tests share: coasts and wave files written for a run,
+// and the reading of what a run wrote (result-file records, the tables of the
+// print file).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tests/driver/driver_harness.hpp"
+
+namespace shorvex::testing {
+
+// One record of a result file: its date and its values.
+struct ResultRecord {
+    int date = 0;
+    std::vector<double> values;
+};
+
+// The records of a result file in the current folder, after its header line:
+// the date in 8 columns, then fields of 14 columns (files per cell) or 16
+// (files per wall: qtr and the mean-annual files).  A field that is not a
+// finite number (asterisks, "NaN") reads as NaN.
+std::vector<ResultRecord> result_records(const std::string& name);
+
+// The first `count` fields of `width` columns, ten to a line, after the first
+// line at or after `from` that contains `title`; empty when the title is
+// missing.  A field that is not a finite number reads as NaN.
+std::vector<double> table_after(const std::string& text, const std::string& title, int count, int width,
+                                std::size_t from = 0);
+
+// How often `what` occurs in `text`.
+int occurrences(const std::string& text, const std::string& what);
+
+// A shoreline of n cells from a rule giving the position of cell i (1-based).
+template <class Position>
+std::string shoreline_file(int n, Position position) {
+    std::vector<double> values;
+    for (int i = 1; i <= n; ++i) values.push_back(position(i));
+    return cell_file(values);
+}
+
+// A constant-form wave file: height, period and direction of every step.
+std::string constant_waves(double height, double period, double direction);
+
+// One record of a dated wave file.
+std::string wave_record(int date, int hour, double height, double period, double direction);
+
+// A dated wave file of `count` records `hours` apart from the first hour of
+// `start` (YYYYMMDD, within one month), all of one wave.
+std::string dated_waves(int start, int count, int hours, double height, double period, double direction);
+
+// The control file that runs the full model without random waves.
+inline const char* kPlainControl = "TURNOFF_MONTECARLO T\n";
+
+}  // namespace shorvex::testing
