@@ -176,6 +176,8 @@ void setup_checks() {
     fill_checks();
     const r32 DT = a2cfg.DT;
     drv.DDAY = 1.0f / drv.in.TLPD;
+    drv.DDAYD = static_cast<r64>(a2cfg.DT) / 24.0;
+    drv.DAYD = drv.in.DAY;
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);

@@ -73,6 +73,7 @@ struct DriverState {
     i32 IWVPTR = 0;                  // wave record in use
     i32 NSAVESTEP = 0, NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
+    r64 DAYD = 0.0, DDAYD = 0.0;     // the calendar's day with its fraction, and one step of it
     i32 IBYPSW = 0;                  // bypassing on
     i32 IBYPKIND = 0;                // 1 time-varying table, 2 constant rates
     i32 IBPTIPTR = 0, IBPFLH = 0, IBPCALL = 0;

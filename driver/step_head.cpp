@@ -17,22 +17,28 @@ namespace {
 
 bool leap(i32 year) { return year % 4 == 0; }
 
+// The day of the month a day count with its fraction has reached.  The count
+// is kept in double precision and a step that ends at midnight belongs to the
+// new day: hourly steps (a day fraction that no binary number holds exactly)
+// keep the calendar without losing a step a month.
+i32 day_number(r64 day) { return static_cast<i32>(std::floor(day + 1.0e-9)); }
+
 }  // namespace
 
 void advance_calendar() {
     auto& in = drv.in;
     drv.MONHEAD = in.MON;
     if (drv.ANNIVLATCH) {
-        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(in.DAY)) : static_cast<i32>(in.DAY);
+        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(drv.DAYD)) : day_number(drv.DAYD);
     }
-    in.DAY = in.DAY + drv.DDAY;
-    if (in.DAY < 1.0f) in.DAY = 1.0f;
-    if (drv.ANNIVLATCH && static_cast<i32>(in.DAY) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
+    drv.DAYD = drv.DAYD + drv.DDAYD;
+    if (drv.DAYD < 1.0) drv.DAYD = 1.0;
+    if (drv.ANNIVLATCH && day_number(drv.DAYD) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
     const auto days_of = [&](i32 month) { return static_cast<i32>(in.DPM(std::clamp(month, 1, 12))); };
-    const i32 day = static_cast<i32>(in.DAY);
+    const i32 day = day_number(drv.DAYD);
     if (day > days_of(in.MON) && !(leap(in.YEAR) && day == 29)) {
         in.MON = in.MON + 1;
-        in.DAY = 1.0f;
+        drv.DAYD = 1.0;
     }
     // The flag is cleared before the year roll-over is tested, so that a
     // realisation whose first step passes the year end (a start on
@@ -45,12 +51,13 @@ void advance_calendar() {
         drv.JANFLAG = 1;
         drv.NYEAR = drv.NYEAR + 1;
     }
-    a2cfg.DATE = in.YEAR * 10000 + in.MON * 100 + static_cast<i32>(in.DAY);
+    in.DAY = static_cast<r32>(drv.DAYD);
+    a2cfg.DATE = in.YEAR * 10000 + in.MON * 100 + day_number(drv.DAYD);
 
     // The date the next step reaches.
     i32 year = in.YEAR;
     i32 month = in.MON;
-    i32 next = static_cast<i32>(in.DAY + drv.DDAY);
+    i32 next = day_number(drv.DAYD + drv.DDAYD);
     if (next > days_of(drv.MONHEAD) && !(leap(in.YEAR) && next == 29)) {
         month = month + 1;
         next = 1;

@@ -165,6 +165,9 @@ void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
     in.DAY = in.DAY - old_dday;
     drv.DDAY = 1.0f / in.TLPD;
     in.DAY = in.DAY + drv.DDAY;
+    const r64 step_days = static_cast<r64>(cfg.DT) / 24.0;
+    drv.DAYD = drv.DAYD - drv.DDAYD + step_days;
+    drv.DDAYD = step_days;
     drv.RUNSTEPS = static_cast<r32>(in.NDAYS) * in.TLPD;
     in.NTS = static_cast<i32>(std::lround(drv.RUNSTEPS));
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);

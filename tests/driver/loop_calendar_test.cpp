@@ -97,7 +97,7 @@ TEST(Calendar, DatesOfTheSteps) {
 // "DATE IS" the day before its end date, its anniversaries come up to half a
 // day late, and a fill of a date window in March acts in 745 steps, placing
 // 1/744 more than its volume.
-TEST(Calendar, DISABLED_HourlyStepsKeepTheCalendar) {
+TEST(Calendar, HourlyStepsKeepTheCalendar) {
     const std::vector<Day> days = calendar(20100101, "1", 24 * 120);
     for (int n = 1; n <= 24 * 120; ++n) {
         // Step n ends n hours after the start.
