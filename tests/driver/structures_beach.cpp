@@ -31,6 +31,12 @@ std::string nondiffracting_groin(int wall, double tip, double permeability) {
     return "IXNDG: " + std::to_string(wall) + "\nYNDG: " + number(tip) + "\nPNDG: " + number(permeability) + "\n";
 }
 
+std::string breakwater(int first, int second, double distance, double depth, const std::string& transmission) {
+    return "DBI1: " + std::to_string(first) + "\nDBY1: " + number(distance) + "\nDBDEP1: " + number(depth) +
+           "\nDBI2: " + std::to_string(second) + "\nDBY2: " + number(distance) + "\nDBDEP2: " + number(depth) +
+           "\n" + transmission;
+}
+
 bool start_loop(Realisation& real) {
     const bool ok = real.to(Phase::Tables);
     EXPECT_TRUE(ok) << real.console();

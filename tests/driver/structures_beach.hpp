@@ -23,6 +23,10 @@ Files beach_files(double degrees, int cells = kBeachCells);
 // from the baseline.
 std::string diffracting_groin(int wall, double tip, double depth = 3.0, double permeability = 0.0);
 std::string nondiffracting_groin(int wall, double tip, double permeability = 0.0);
+// A detached breakwater from `first` to `second` wall (cells first..second-1)
+// whose ends lie `distance` metres from the baseline in water `depth` deep;
+// `transmission` holds its transmission lines.
+std::string breakwater(int first, int second, double distance, double depth, const std::string& transmission);
 
 // Runs the set-up of the realisation and makes it ready for its time loop;
 // false (with a test failure) when the set-up did not get through.

@@ -1,0 +1,221 @@
+// Detached breakwaters in the time loop: the walls trapped behind a
+// breakwater that the shoreline has reached, the transmission computed at
+// new wave and water-level records with its statistics, the pairing of
+// breakwaters with their windows, crest data given in feet, and the
+// transmission-coefficient result file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/loop.hpp"
+#include "driver/state.hpp"
+#include "tests/driver/driver_harness.hpp"
+#include "tests/driver/loop_steps.hpp"
+#include "tests/driver/structures_beach.hpp"
+
+namespace shorvex {
+namespace {
+
+using testing::kBeachCells;
+
+// A breakwater over cells 10..20, 50 m off the shoreline, with the shoreline
+// of some of its cells on the breakwater line.  Between the attached
+// shoreline and a groin at the breakwater's end, or between two attachments,
+// the walls are trapped: closed where the shoreline lies on the line on both
+// sides (or on one side, next to the groin), elsewhere reached only by the
+// wave the breakwater lets through, at least a tenth of the undiffracted one,
+// at angle 0.
+TEST(BreakwatersInTheLoop, TrappedWallsBehindAnAttachedShoreline) {
+    struct Row {
+        const char* what;
+        std::string structures;
+        std::vector<int> attached;  // cells on the breakwater line
+        std::set<int> closed, transmitting;
+        float share;                // of the undiffracted height on transmitting walls
+    };
+    const std::string groin_right = testing::diffracting_groin(21, 150.0);
+    const std::string groin_left = testing::diffracting_groin(10, 150.0);
+    const Row rows[] = {
+        {"groin at the right end", testing::breakwater(10, 21, 150.0, 3.0, "TRANDB: 0.3\n") + groin_right, {14, 15},
+         {15}, {16, 17, 18, 19, 20}, 0.3f},
+        {"groin at the right end, nothing transmitted",
+         testing::breakwater(10, 21, 150.0, 3.0, "TRANDB: 0\n") + groin_right, {14, 15}, {15}, {16, 17, 18, 19, 20},
+         0.1f},
+        {"groin at the left end", testing::breakwater(10, 21, 150.0, 3.0, "TRANDB: 0.3\n") + groin_left, {15, 16},
+         {16}, {11, 12, 13, 14, 15}, 0.3f},
+        {"no groin", testing::breakwater(10, 21, 150.0, 3.0, "TRANDB: 0.3\n"), {13, 14, 17}, {14},
+         {15, 16, 17}, 0.3f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(testing::beach_config(r.structures), testing::beach_files(20.0));
+        ASSERT_TRUE(testing::start_loop(real));
+        for (const int c : r.attached) a2spd.Y(c) = drv.DBY(c);
+        testing::run_to_step(1);
+        ASSERT_EQ(a2err.IERR, 0);
+        for (const int c : r.attached) EXPECT_EQ(a2spd.LDB(c), -1) << "cell " << c;
+        for (int i = 2; i <= kBeachCells; ++i) {
+            if (r.closed.contains(i)) {
+                EXPECT_EQ(a2spd.ITRAP(i), 1) << "closed wall " << i;
+                EXPECT_EQ(drv.HBTOT(i), 0.0f) << "closed wall " << i;
+                EXPECT_EQ(drv.ZBTOT(i), 0.0f) << "closed wall " << i;
+            } else if (r.transmitting.contains(i)) {
+                EXPECT_EQ(a2spd.ITRAP(i), 1) << "transmitting wall " << i;
+                EXPECT_FLOAT_EQ(drv.HBTOT(i), r.share * drv.HBR(i)) << "transmitting wall " << i;
+                EXPECT_EQ(drv.ZBTOT(i), 0.0f) << "transmitting wall " << i;
+            } else {
+                EXPECT_EQ(a2spd.ITRAP(i), 0) << "wall " << i;
+            }
+        }
+    }
+}
+
+// A day of hourly steps on the beach with one breakwater over cells 15..26
+// whose transmission is computed by the crest-width method: waves every six
+// hours, water levels every four, the crest at the still-water line.  Its
+// window is window 2 (tips -1, 15, 27, -2).
+constexpr int kWindow = 2;
+
+std::string computed_transmission_config(const std::string& more = "") {
+    return testing::driver_config(kBeachCells,
+                                  "DX: 20\nDT: 1\nWAVEID: 1 10.0 5 beach.wav\nWLFILE: 7 beach.wl\n" +
+                                      testing::breakwater(15, 27, 150.0, 3.0, "KTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\n") +
+                                      more,
+                                  {"WAVEID", "DT"});
+}
+
+testing::Files computed_transmission_files(const std::string& levels = "0.0 0.4 -0.4 0.2 -0.2 0.6 0.0") {
+    testing::Files files = testing::beach_files(20.0);
+    std::string waves;
+    const char* hours[] = {"0000", "0600", "1200", "1800"};
+    for (int k = 0; k < 4; ++k) waves += std::string("20000101 ") + hours[k] + " " + std::to_string(1.0 + 0.2 * k) + " 8.0 10.0\n";
+    files["beach.wav"] = waves + "20000102 0000 1.0 8.0 10.0\n";
+    std::string wl;
+    std::istringstream in(levels);
+    int k = 0;
+    for (double level; in >> level; ++k) {
+        const int hour = 4 * k;
+        char clock[5];
+        std::snprintf(clock, sizeof clock, "%02d00", hour % 24);
+        wl += std::string(hour < 24 ? "20000101 " : "20000102 ") + clock + " " + std::to_string(level) + "\n";
+    }
+    files["beach.wl"] = wl;
+    return files;
+}
+
+// The transmission is computed again at every step that begins a wave
+// record (every six steps) or a water-level record (every four), and only
+// there: a value planted in the breakwater's window after a step survives
+// the steps in between.
+TEST(BreakwatersInTheLoop, TransmissionAtNewWaveAndWaterLevelRecords) {
+    testing::Realisation real(computed_transmission_config(), computed_transmission_files());
+    ASSERT_TRUE(testing::start_loop(real));
+    ASSERT_EQ(drv.NWAVESTEP, 6);
+    ASSERT_EQ(a2dwl.NWLSTEP, 4);
+    constexpr r32 planted = 0.123f;
+    std::vector<int> evaluated;
+    testing::run_each_step(24, [&] {
+        if (a2spd.TRANDB(kWindow) != planted) evaluated.push_back(drv.NS);
+        a2spd.TRANDB(kWindow) = planted;
+    });
+    const std::vector<int> expected = {1, 5, 7, 9, 13, 17, 19, 21};
+    EXPECT_EQ(evaluated, expected);
+    EXPECT_EQ(drv.NTRANSEVAL, 24);
+}
+
+// The number after `label` on the print-file line that begins with it; NaN
+// when there is no such line.
+float value_after(const std::string& print, const std::string& label) {
+    const std::size_t at = print.find("\n" + label);
+    if (at == std::string::npos) return std::numeric_limits<float>::quiet_NaN();
+    return std::stof(print.substr(at + 1 + label.size()));
+}
+
+// The run report gives the mean of the coefficient over every step with
+// waves, and its extremes over the steps where it was computed; the extremes
+// start from 2.0 and 0.0, so after the first evaluation both are that
+// coefficient.  Given coefficients have no statistics.
+TEST(BreakwatersInTheLoop, TransmissionStatisticsInTheRunReport) {
+    {
+        testing::Realisation first(computed_transmission_config(), computed_transmission_files());
+        ASSERT_TRUE(testing::start_loop(first));
+        testing::run_to_step(1);
+        EXPECT_EQ(drv.DBKTMIN(1), a2spd.TRANDB(kWindow));
+        EXPECT_EQ(drv.DBKTMAX(1), a2spd.TRANDB(kWindow));
+    }
+    {
+        testing::Realisation given(computed_transmission_config("TRANDB: 0.4\n"), computed_transmission_files());
+        ASSERT_TRUE(testing::start_loop(given));
+        testing::run_to_step(24);
+        {
+            testing::ConsoleCapture quiet;
+            run_statistics();
+        }
+        EXPECT_EQ(a2spd.TRANDB(kWindow), 0.4f);
+        EXPECT_EQ(given.print().find("KT STATISTICS"), std::string::npos);
+    }
+    testing::Realisation real(computed_transmission_config(), computed_transmission_files());
+    ASSERT_TRUE(testing::start_loop(real));
+    std::vector<float> kt;
+    testing::run_each_step(24, [&] { kt.push_back(a2spd.TRANDB(kWindow)); });
+    ASSERT_EQ(kt.size(), 24u);
+    double sum = 0.0;
+    for (const float v : kt) sum += v;
+    const float lowest = *std::min_element(kt.begin(), kt.end());
+    const float highest = *std::max_element(kt.begin(), kt.end());
+    EXPECT_LT(lowest, highest);
+    {
+        testing::ConsoleCapture quiet;
+        run_statistics();
+    }
+    const std::string print = real.print();
+    EXPECT_NE(print.find(testing::line(" DETACHED BREAKWATER KT STATISTICS: ")), std::string::npos);
+    EXPECT_NEAR(value_after(print, "  AVG KT VALUE(S)  = "), sum / 24.0, 1e-5);
+    EXPECT_FLOAT_EQ(value_after(print, "  MAX KT VALUE(S)  = "), highest);
+    EXPECT_FLOAT_EQ(value_after(print, "  MIN KT VALUE(S)  = "), lowest);
+}
+
+// Breakwaters take their windows in order, past the open windows between
+// them: a high crest blocks all but the method's least transmission, a deep
+// one lets through its most, and each lands in its own breakwater's window.
+TEST(BreakwatersInTheLoop, EachBreakwaterInItsOwnWindow) {
+    // Tips -1, 8, 13, 25, 30, -2: windows 1, 3 and 5 open, 2 and 4 the
+    // breakwaters.
+    const std::string high = "KTMETDB: 2\nHDB: 6\nBDB: 4\nSSDB: 0.5\n";
+    const std::string deep = "KTMETDB: 2\nHDB: 0.5\nBDB: 4\nSSDB: 0.5\n";
+    struct Row {
+        const char* what;
+        std::string first, second;
+        float kt1, kt2;
+    };
+    const Row rows[] = {{"high, then deep", high, deep, 0.075f, 0.8f}, {"deep, then high", deep, high, 0.8f, 0.075f}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(
+            testing::driver_config(kBeachCells, "DX: 20\nDT: 1\nWAVEID: 1 10.0 5 beach.wav\nWLFILE: 7 beach.wl\n" +
+                                                    testing::breakwater(8, 13, 150.0, 3.0, r.first) +
+                                                    testing::breakwater(25, 30, 150.0, 3.0, r.second),
+                                   {"WAVEID", "DT"}),
+            computed_transmission_files());
+        ASSERT_TRUE(testing::start_loop(real));
+        ASSERT_EQ(drv.in.NEW, 5);
+        testing::run_to_step(1);
+        const auto& TRANDB = a2spd.TRANDB;
+        EXPECT_EQ(TRANDB(1), 1.0f);
+        EXPECT_FLOAT_EQ(TRANDB(2), r.kt1);
+        EXPECT_EQ(TRANDB(3), 1.0f);
+        EXPECT_FLOAT_EQ(TRANDB(4), r.kt2);
+        EXPECT_EQ(TRANDB(5), 1.0f);
+        EXPECT_FLOAT_EQ(drv.DBKTMAX(1), r.kt1);
+        EXPECT_FLOAT_EQ(drv.DBKTMIN(2), r.kt2);
+    }
+}
+
+}  // namespace
+}  // namespace shorvex
