@@ -217,5 +217,121 @@ TEST(BreakwatersInTheLoop, EachBreakwaterInItsOwnWindow) {
     }
 }
 
+// One breakwater whose transmission goes through and over its crest, given
+// once in metres and once in feet: crest height, crest width and stone size
+// take the same unit as the depths, so both runs compute the same
+// coefficients and build the same cross-section.
+TEST(BreakwatersInTheLoop, CrestDataInFeet) {
+    const double ft = 0.3048;
+    std::vector<float> kt[2];
+    float area[2] = {0.0f, 0.0f};
+    for (const int feet : {0, 1}) {
+        SCOPED_TRACE(feet ? "feet" : "metres");
+        // A length of `x` feet in the run's unit.
+        const auto L = [&](double x) { return std::to_string(feet ? x : x * ft); };
+        const std::string config = testing::driver_config(
+            kBeachCells,
+            std::string(feet ? "SHVUNITS: (ft)\n" : "") + "WAVUNITS: (m)\nDX: " + L(100) + "\nBERMHT: " + L(5) +
+                "\nDCLOS: " + L(25) + "\nDT: 1\nWAVEID: 1 " + L(30) + " 5 beach.wav\nWLFILE: 7 beach.wl\n" +
+                testing::breakwater(15, 27, 600.0 * (feet ? 1.0 : ft), 10.0 * (feet ? 1.0 : ft),
+                                    "KTMETDB: 3\nD50DB: " + L(2) + "\nHDB: " + L(10) + "\nBDB: " + L(12) +
+                                        "\nSSDB: 0.5\nSHSDB: 0.5\n"),
+            {"WAVEID", "DT"});
+        testing::Files files = computed_transmission_files(L(0) + " " + L(1) + " " + L(-1) + " " + L(0.5) + " " +
+                                                           L(-0.5) + " " + L(1.5) + " " + L(0));
+        files["beach.shi"] = testing::cell_file(kBeachCells, feet ? 300.0 : 300.0 * ft);
+        testing::Realisation real(config, files);
+        ASSERT_TRUE(testing::start_loop(real));
+        area[feet] = drv.DBAREA(1);
+        testing::run_each_step(24, [&] { kt[feet].push_back(a2spd.TRANDB(kWindow)); });
+    }
+    EXPECT_NEAR(area[1], area[0], 1e-5f * area[0]);
+    ASSERT_EQ(kt[0].size(), 24u);
+    ASSERT_EQ(kt[1].size(), 24u);
+    for (std::size_t k = 0; k < kt[0].size(); ++k) {
+        EXPECT_NEAR(kt[1][k], kt[0][k], 1e-5f) << "step " << k + 1;
+        EXPECT_GT(kt[0][k], 0.0f);
+        EXPECT_LT(kt[0][k], 1.0f);
+    }
+    EXPECT_NE(*std::min_element(kt[0].begin(), kt[0].end()), *std::max_element(kt[0].begin(), kt[0].end()));
+}
+
+// The records of a result file after its header: the date and the values.
+struct ResultRecord {
+    i32 date = 0;
+    std::vector<double> values;
+};
+std::vector<ResultRecord> result_records(const std::string& text, std::string& header) {
+    std::istringstream in(text);
+    std::getline(in, header);
+    std::vector<ResultRecord> records;
+    for (std::string line; std::getline(in, line);) {
+        ResultRecord r;
+        r.date = std::stoi(line.substr(0, 8));
+        std::istringstream values(line.substr(8));
+        for (double v; values >> v;) r.values.push_back(v);
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The full model writes the transmission of every wave window to its ktv
+// file: at the first step the values the window set-up left (0.5 for a
+// breakwater whose coefficient is to be computed), then at every save the
+// coefficient in force, which under steady normal waves and a steady water
+// level is the one of the run report.  Release 1.1 has no such file.
+TEST(BreakwatersInTheLoop, TransmissionResultFile) {
+    struct Row {
+        const char* what;
+        std::string transmission;
+        Release release;
+        double first;  // the breakwater's window in the first record
+    };
+    const Row rows[] = {
+        {"computed", "KTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\n", Release::Full, 0.5},
+        {"given", "TRANDB: 0.3\n", Release::Full, 0.3},
+        {"release 1.1", "KTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\n", Release::V1, 0.5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = testing::beach_files(0.0);
+        std::string levels;
+        for (int k = 0; k < 9; ++k) {
+            char record[40];
+            std::snprintf(record, sizeof record, "%s %02d00 0.0\n", k < 8 ? "20000101" : "20000102", (3 * k) % 24);
+            levels += record;
+        }
+        files["beach.wl"] = levels;
+        files["case.cntmcxsh"] = "WAVE_PDF 1\nTURNOFF_MONTECARLO T\n";
+        const auto run = testing::run_case(
+            testing::beach_config("DTSAVE: 6\nWLFILE: 9 beach.wl\n" + testing::breakwater(15, 27, 150.0, 3.0, r.transmission)),
+            files, r.release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        if (r.release == Release::V1) {
+            EXPECT_FALSE(testing::file_exists_here("beach.ktv"));
+            continue;
+        }
+        const std::string print = testing::read_file("beach.prt");
+        const bool computed = r.transmission.starts_with("KTMETDB");
+        const float kt = computed ? value_after(print, "  MAX KT VALUE(S)  = ") : 0.3f;
+        if (computed) {
+            EXPECT_EQ(value_after(print, "  MIN KT VALUE(S)  = "), kt);
+        }
+        std::string header;
+        const auto records = result_records(testing::read_file("beach.ktv"), header);
+        EXPECT_EQ(header, " Transmission coefficient Kt");
+        ASSERT_EQ(records.size(), 5u);
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            SCOPED_TRACE(::testing::Message() << "record " << k + 1);
+            EXPECT_EQ(records[k].date, k < 4 ? 20000101 : 20000102);
+            ASSERT_EQ(records[k].values.size(), 3u);
+            EXPECT_EQ(records[k].values[0], 1.0);
+            EXPECT_NEAR(records[k].values[1], k == 0 ? r.first : kt, 0.0005);
+            EXPECT_EQ(records[k].values[2], 1.0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace shorvex
