@@ -3,7 +3,6 @@
 // say they must do.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,6 +146,87 @@ TEST(GroinPhysics, BypassingStartsWhenTheFilletReachesTheTip) {
         EXPECT_GT(onset, 8u);
         EXPECT_GT(passed.back(), 0.1f * q);
         EXPECT_GT(a2spd.Y(g - 1), drv.YINIT(g - 1) + 10.0);
+    }
+}
+
+// A breakwater 150 m off the beach over cells 45..56, in the middle of the
+// beach, under waves from the shore normal for two months: the waves it
+// shelters leave sand in its lee, a salient grows there, a lower
+// transmission gives a larger one, and the beach keeps its sand.  In the
+// full model the salient is the mirror image of itself; release 1.1 smooths
+// the rates next to every wall whose rate is below 1e-6, negative rates
+// included, which acts on one side of the lee only.
+TEST(BreakwaterPhysics, SalientGrowsInTheLee) {
+    constexpr int first = 45, last = 56;  // cells of the breakwater
+    struct Row {
+        const char* what;
+        const char* transmission;
+        Release release;
+    };
+    const Row rows[] = {{"transmission 0.3", "TRANDB: 0.3\n", Release::Full},
+                        {"transmission 0.6", "TRANDB: 0.6\n", Release::Full},
+                        {"transmission 0.3, release 1.1", "TRANDB: 0.3\n", Release::V1}};
+    double lee[3][2] = {};
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(rows[r].what);
+        testing::Realisation real(
+            testing::beach_config("DX: 40\nSIMDATE: 20000301\n" +
+                                      testing::breakwater(first, last + 1, 250.0, 3.0, rows[r].transmission),
+                                  kCells),
+            testing::beach_files(0.0, kCells), rows[r].release);
+        ASSERT_TRUE(testing::start_loop(real));
+        for (const int half : {0, 1}) {
+            testing::run_to_step((half + 1) * 30 * 8);
+            ASSERT_EQ(a2err.IERR, 0);
+            lee[r][half] = volume_gained(first, last);
+            const double through_ends = drv.VNTOTCUM(1) - drv.VNTOTCUM(kCells + 1);
+            EXPECT_NEAR(volume_gained(1, kCells), through_ends, 1e-4 * lee[r][half]);
+            EXPECT_NEAR(through_ends, 0.0, 1e-3 * lee[r][half]);
+        }
+        EXPECT_GT(lee[r][0], 0.0);
+        EXPECT_GT(lee[r][1], lee[r][0]);
+        EXPECT_GT(a2spd.Y(kCells / 2), drv.YINIT(kCells / 2) + 1.0);
+        if (rows[r].release == Release::Full) {
+            for (int i = 1; i <= kCells / 2; ++i) {
+                EXPECT_NEAR(a2spd.Y(i), a2spd.Y(kCells + 1 - i), 1e-4) << "cells " << i << " and " << kCells + 1 - i;
+            }
+        }
+    }
+    EXPECT_GT(lee[0][1], lee[1][1]);
+}
+
+// A breakwater that transmits the whole wave is no obstacle: the beach
+// behind it evolves as the open beach does, under normal and oblique waves.
+//
+// Disabled: a breakwater window whose transmission is 1.0 (or more) is as
+// exposed as the open windows beside it, so none of them diffracts; the open
+// windows between the model ends and the breakwater then carry no wave at
+// all, and the breakwater's window, which takes their place along the whole
+// coast, breaks its waves along the rays from its tips, with heights from
+// coefficients that no window of the run has stored.  Under waves from the
+// shore normal the beach beside the breakwater erodes by tens of metres
+// within two weeks.
+TEST(BreakwaterPhysics, DISABLED_FullyTransmittingBreakwaterLeavesTheOpenBeach) {
+    for (const double degrees : {0.0, 20.0}) {
+        SCOPED_TRACE(degrees);
+        std::vector<double> open(kCells + 1);
+        const float q = ambient_transport(degrees);
+        {
+            testing::Realisation real(testing::beach_config(kMonth, kCells), testing::beach_files(degrees, kCells));
+            ASSERT_TRUE(testing::start_loop(real));
+            testing::run_to_step(15 * 8);
+            for (int i = 1; i <= kCells; ++i) open[i] = a2spd.Y(i);
+        }
+        testing::Realisation real(
+            testing::beach_config(kMonth + testing::breakwater(45, 57, 250.0, 3.0, "TRANDB: 1.0\n"), kCells),
+            testing::beach_files(degrees, kCells));
+        ASSERT_TRUE(testing::start_loop(real));
+        testing::run_to_step(15 * 8);
+        for (int i = 1; i <= kCells; ++i) EXPECT_NEAR(a2spd.Y(i), open[i], 1e-6) << "cell " << i;
+        for (int i = 1; i <= kCells + 1; ++i) {
+            EXPECT_EQ(drv.HBTOT(i), drv.HBR(i)) << "wall " << i;
+            EXPECT_NEAR(drv.QSUM(i), q, 1e-6f) << "wall " << i;
+        }
     }
 }
 
