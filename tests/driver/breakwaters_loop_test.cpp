@@ -90,22 +90,34 @@ std::string computed_transmission_config(const std::string& more = "") {
                                   {"WAVEID", "DT"});
 }
 
-testing::Files computed_transmission_files(const std::string& levels = "0.0 0.4 -0.4 0.2 -0.2 0.6 0.0") {
-    testing::Files files = testing::beach_files(20.0);
-    std::string waves;
-    const char* hours[] = {"0000", "0600", "1200", "1800"};
-    for (int k = 0; k < 4; ++k) waves += std::string("20000101 ") + hours[k] + " " + std::to_string(1.0 + 0.2 * k) + " 8.0 10.0\n";
-    files["beach.wav"] = waves + "20000102 0000 1.0 8.0 10.0\n";
-    std::string wl;
-    std::istringstream in(levels);
-    int k = 0;
-    for (double level; in >> level; ++k) {
-        const int hour = 4 * k;
-        char clock[5];
-        std::snprintf(clock, sizeof clock, "%02d00", hour % 24);
-        wl += std::string(hour < 24 ? "20000101 " : "20000102 ") + clock + " " + std::to_string(level) + "\n";
+// Dated records, one per item of `values` (blank-separated), every `hours`
+// hours from the start of 1 January 2000; each record holds `per_record`
+// items.
+std::string dated_records(int hours, const std::string& values, int per_record = 1) {
+    std::istringstream in(values);
+    std::string out;
+    std::string item;
+    for (int hour = 0; in >> item; hour += hours) {
+        char stamp[24];
+        std::snprintf(stamp, sizeof stamp, "%d %02d00", 20000101 + hour / 24, hour % 24);
+        out += stamp;
+        for (int n = 0; n < per_record; ++n) {
+            if (n > 0) in >> item;
+            out += " " + item;
+        }
+        out += "\n";
     }
-    files["beach.wl"] = wl;
+    return out;
+}
+
+// Waves every six hours (heights, periods and directions, three to a
+// record) and water levels every four.
+testing::Files computed_transmission_files(
+    const std::string& levels = "0.0 0.4 -0.4 0.2 -0.2 0.6 0.0",
+    const std::string& waves = "1.0 8.0 10.0 1.2 8.0 10.0 1.4 8.0 10.0 1.6 8.0 10.0 1.0 8.0 10.0") {
+    testing::Files files = testing::beach_files(20.0);
+    files["beach.wav"] = dated_records(6, waves, 3);
+    files["beach.wl"] = dated_records(4, levels);
     return files;
 }
 
@@ -137,10 +149,10 @@ float value_after(const std::string& print, const std::string& label) {
     return std::stof(print.substr(at + 1 + label.size()));
 }
 
-// The run report gives the mean of the coefficient over every step with
-// waves, and its extremes over the steps where it was computed; the extremes
-// start from 2.0 and 0.0, so after the first evaluation both are that
-// coefficient.  Given coefficients have no statistics.
+// The run report gives the mean of the coefficient over the steps with
+// waves (calm steps are not counted), and its extremes over the steps where
+// it was computed; the extremes start from 2.0 and 0.0, so after the first
+// evaluation both are that coefficient.
 TEST(BreakwatersInTheLoop, TransmissionStatisticsInTheRunReport) {
     {
         testing::Realisation first(computed_transmission_config(), computed_transmission_files());
@@ -149,22 +161,17 @@ TEST(BreakwatersInTheLoop, TransmissionStatisticsInTheRunReport) {
         EXPECT_EQ(drv.DBKTMIN(1), a2spd.TRANDB(kWindow));
         EXPECT_EQ(drv.DBKTMAX(1), a2spd.TRANDB(kWindow));
     }
-    {
-        testing::Realisation given(computed_transmission_config("TRANDB: 0.4\n"), computed_transmission_files());
-        ASSERT_TRUE(testing::start_loop(given));
-        testing::run_to_step(24);
-        {
-            testing::ConsoleCapture quiet;
-            run_statistics();
-        }
-        EXPECT_EQ(a2spd.TRANDB(kWindow), 0.4f);
-        EXPECT_EQ(given.print().find("KT STATISTICS"), std::string::npos);
-    }
-    testing::Realisation real(computed_transmission_config(), computed_transmission_files());
+    // The second wave record, steps 7 to 12, is calm.
+    testing::Realisation real(
+        computed_transmission_config(),
+        computed_transmission_files("0.0 0.4 -0.4 0.2 -0.2 0.6 0.0",
+                                    "1.0 8.0 10.0 0.0 8.0 10.0 1.4 8.0 10.0 1.6 8.0 10.0 1.0 8.0 10.0"));
     ASSERT_TRUE(testing::start_loop(real));
     std::vector<float> kt;
-    testing::run_each_step(24, [&] { kt.push_back(a2spd.TRANDB(kWindow)); });
-    ASSERT_EQ(kt.size(), 24u);
+    testing::run_each_step(24, [&] {
+        if (drv.NTRANSEVAL > static_cast<i32>(kt.size())) kt.push_back(a2spd.TRANDB(kWindow));
+    });
+    ASSERT_EQ(kt.size(), 18u);
     double sum = 0.0;
     for (const float v : kt) sum += v;
     const float lowest = *std::min_element(kt.begin(), kt.end());
@@ -176,7 +183,7 @@ TEST(BreakwatersInTheLoop, TransmissionStatisticsInTheRunReport) {
     }
     const std::string print = real.print();
     EXPECT_NE(print.find(testing::line(" DETACHED BREAKWATER KT STATISTICS: ")), std::string::npos);
-    EXPECT_NEAR(value_after(print, "  AVG KT VALUE(S)  = "), sum / 24.0, 1e-5);
+    EXPECT_NEAR(value_after(print, "  AVG KT VALUE(S)  = "), sum / 18.0, 1e-5);
     EXPECT_FLOAT_EQ(value_after(print, "  MAX KT VALUE(S)  = "), highest);
     EXPECT_FLOAT_EQ(value_after(print, "  MIN KT VALUE(S)  = "), lowest);
 }
@@ -279,7 +286,8 @@ std::vector<ResultRecord> result_records(const std::string& text, std::string& h
 // file: at the first step the values the window set-up left (0.5 for a
 // breakwater whose coefficient is to be computed), then at every save the
 // coefficient in force, which under steady normal waves and a steady water
-// level is the one of the run report.  Release 1.1 has no such file.
+// level is the one of the run report.  Release 1.1 has no such file.  Given
+// coefficients have no statistics in the report.
 TEST(BreakwatersInTheLoop, TransmissionResultFile) {
     struct Row {
         const char* what;
@@ -296,24 +304,19 @@ TEST(BreakwatersInTheLoop, TransmissionResultFile) {
         SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
         testing::Files files = testing::beach_files(0.0);
-        std::string levels;
-        for (int k = 0; k < 9; ++k) {
-            char record[40];
-            std::snprintf(record, sizeof record, "%s %02d00 0.0\n", k < 8 ? "20000101" : "20000102", (3 * k) % 24);
-            levels += record;
-        }
-        files["beach.wl"] = levels;
+        files["beach.wl"] = dated_records(3, "0 0 0 0 0 0 0 0 0");
         files["case.cntmcxsh"] = "WAVE_PDF 1\nTURNOFF_MONTECARLO T\n";
         const auto run = testing::run_case(
             testing::beach_config("DTSAVE: 6\nWLFILE: 9 beach.wl\n" + testing::breakwater(15, 27, 150.0, 3.0, r.transmission)),
             files, r.release);
         ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = testing::read_file("beach.prt");
+        const bool computed = r.transmission.starts_with("KTMETDB");
+        EXPECT_EQ(print.find(testing::line(" DETACHED BREAKWATER KT STATISTICS: ")) != std::string::npos, computed);
         if (r.release == Release::V1) {
             EXPECT_FALSE(testing::file_exists_here("beach.ktv"));
             continue;
         }
-        const std::string print = testing::read_file("beach.prt");
-        const bool computed = r.transmission.starts_with("KTMETDB");
         const float kt = computed ? value_after(print, "  MAX KT VALUE(S)  = ") : 0.3f;
         if (computed) {
             EXPECT_EQ(value_after(print, "  MIN KT VALUE(S)  = "), kt);
