@@ -6,6 +6,7 @@
 // converge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -182,6 +183,40 @@ TEST(GroinsInTheLoop, PermeabilityFromTheBreakingHeight) {
         breaking_depth_and_groins();
         EXPECT_FLOAT_EQ(a2spd.PERM(1), r.perm);
         EXPECT_FLOAT_EQ(drv.PBG(1), r.perm);
+    }
+}
+
+// When the shoreline has buried every structure tip, no wave is diffracted
+// and the beach gets the undiffracted wave, once: not once per window
+// between the buried structures.  When a tip is uncovered again, diffraction
+// resumes at the next step.
+TEST(GroinsInTheLoop, AllTipsBuried) {
+    struct Row {
+        const char* what;
+        std::string structures;
+    };
+    const Row rows[] = {
+        {"a diffracting groin", testing::diffracting_groin(kMiddleWall, 300.0)},
+        {"two diffracting groins", testing::diffracting_groin(14, 300.0) + testing::diffracting_groin(28, 300.0)},
+        {"a breakwater", testing::breakwater(15, 27, 300.0, 3.0, "TRANDB: 0.3\n")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(testing::beach_config(r.structures), testing::beach_files(20.0));
+        ASSERT_TRUE(testing::start_loop(real));
+        // The shoreline 50 m seaward of every tip.
+        for (int i = 1; i <= kBeachCells; ++i) a2spd.Y(i) = 350.0;
+        testing::run_to_step(1);
+        for (int i = 1; i <= kBeachCells + 1; ++i) {
+            EXPECT_FLOAT_EQ(drv.HBTOT(i), drv.HBR(i)) << "wall " << i;
+            EXPECT_NEAR(drv.ZBTOT(i), drv.ZBR(i), 1e-4f) << "wall " << i;
+        }
+        // Uncovered again: the lee of the structures gets less.
+        for (int i = 1; i <= kBeachCells; ++i) a2spd.Y(i) = 100.0;
+        testing::run_to_step(2);
+        float least = drv.HBR(1);
+        for (int i = 1; i <= kBeachCells + 1; ++i) least = std::min(least, drv.HBTOT(i));
+        EXPECT_LT(least, 0.9f * drv.HBR(1));
     }
 }
 
