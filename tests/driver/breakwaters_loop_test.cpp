@@ -76,6 +76,45 @@ TEST(BreakwatersInTheLoop, TrappedWallsBehindAnAttachedShoreline) {
     }
 }
 
+// A diffracting groin whose tip, 40 m out, lets sand round it; at the end
+// of a breakwater the sand that passes round the tip goes into the
+// breakwater's lee instead of along the beach, so the groin's pass factor
+// keeps only what passes through it (nothing, for an impermeable groin).
+// At a breakwater's first end that holds for transport towards higher
+// cells only where the groin's tip is the breakwater line of that cell.
+TEST(BreakwatersInTheLoop, GroinAtABreakwaterEndPassesNothingRoundItsTip) {
+    struct Row {
+        const char* what;
+        std::string structures;
+        double degrees;
+        bool passes;
+    };
+    const std::string level = testing::breakwater(10, 21, 140.0, 3.0, "TRANDB: 0.3\n");
+    const std::string sloped = "DBI1: 10\nDBY1: 140\nDBDEP1: 3\nDBI2: 21\nDBY2: 160\nDBDEP2: 3\nTRANDB: 0.3\n";
+    // The groin's up-drift side faces the open beach in every row.
+    const Row rows[] = {
+        {"no breakwater", testing::diffracting_groin(21, 140.0), 20.0, true},
+        {"no breakwater, waves from the right", testing::diffracting_groin(21, 140.0), -20.0, true},
+        {"second end, waves from the right", level + testing::diffracting_groin(21, 140.0), -20.0, false},
+        {"first end", level + testing::diffracting_groin(10, 140.0), 20.0, false},
+        {"first end of a sloping breakwater", sloped + testing::diffracting_groin(10, 140.0), 20.0, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(testing::beach_config(r.structures), testing::beach_files(r.degrees));
+        ASSERT_TRUE(testing::start_loop(real));
+        testing::run_to_step(1);
+        ASSERT_EQ(a2spd.NGR, 1);
+        EXPECT_EQ(drv.LDG(a2spd.IXGR(1)), 1);
+        EXPECT_EQ(drv.QNX(1) > 0.0f, r.degrees > 0.0);
+        if (r.passes) {
+            EXPECT_GT(drv.PBG(1), 0.05f);
+        } else {
+            EXPECT_EQ(drv.PBG(1), 0.0f);
+        }
+    }
+}
+
 // A day of hourly steps on the beach with one breakwater over cells 15..26
 // whose transmission is computed by the crest-width method: waves every six
 // hours, water levels every four, the crest at the still-water line.  Its

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -183,6 +184,44 @@ TEST(GroinsInTheLoop, PermeabilityFromTheBreakingHeight) {
         breaking_depth_and_groins();
         EXPECT_FLOAT_EQ(a2spd.PERM(1), r.perm);
         EXPECT_FLOAT_EQ(drv.PBG(1), r.perm);
+    }
+}
+
+// The shoreline turns sharply at a groin that stands out of the beach: its
+// wall takes the mean of its own angle and those of its neighbours, while a
+// covered groin or one with the shoreline at its tip keeps its own.  A
+// groin on an end wall looks at the shoreline outside the grid, which lies
+// the boundary groin distance landward of its tip.
+TEST(GroinsInTheLoop, ShorelineAnglesAtGroins) {
+    const int g = kMiddleWall;
+    const r32 a = std::atan(2.0f / 20.0f);  // the slope of the shoreline right of the groin
+    struct Row {
+        const char* what;
+        std::string groin;
+        i32 code;  // the groin's state
+        int wall;
+        r32 angle;
+    };
+    const Row rows[] = {
+        {"exposed non-diffracting", testing::nondiffracting_groin(g, 300.0), -1, g, (0.0f + a + a) / 3.0f},
+        {"covered non-diffracting", testing::nondiffracting_groin(g, 300.0), -2, g, a},
+        {"exposed diffracting", testing::diffracting_groin(g, 300.0), 1, g, (0.0f + a + a) / 3.0f},
+        {"diffracting, shoreline at its tip", testing::diffracting_groin(g, 300.0), 3, g, a},
+        {"left end, shoreline outside level with cell 1", "LBCTYPE: 1\nLGROINY: 30\n" +
+                                                              testing::nondiffracting_groin(1, 130.0), -1, 1, 0.0f},
+        {"right end, shoreline outside 20 m landward of cell N",
+         "RBCTYPE: 1\nRGROINY: 30\n" + testing::nondiffracting_groin(kBeachCells + 1, 150.0), -1, kBeachCells + 1,
+         -std::atan(1.0f)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(testing::beach_config(r.groin), testing::beach_files(20.0));
+        ASSERT_TRUE(testing::start_loop(real));
+        // Level up to cell 20, rising by 2 m a cell from there on.
+        for (int i = 1; i <= kBeachCells; ++i) a2spd.Y(i) = 100.0 + 2.0 * std::max(0, i - 20);
+        drv.LDG(r.wall) = r.code;
+        shoreline_angles();
+        EXPECT_FLOAT_EQ(drv.ZSC(r.wall), r.angle);
     }
 }
 
