@@ -2,7 +2,8 @@
 // differs): the waves behind a diffracting groin, the spreading at a tip in
 // the surf zone, the groin states the transport stage gives from the
 // shoreline beside each groin, the permeability from the breaking height,
-// the tip search at the end of the tip list and a diffraction that does not
+// the shoreline angles at groins, the waves when every tip is buried, the
+// tip search at the end of the tip list and a diffraction that does not
 // converge.
 #include <gtest/gtest.h>
 
