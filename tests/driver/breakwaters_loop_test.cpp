@@ -1,9 +1,9 @@
 // Detached breakwaters in the time loop: the walls trapped behind a
 // breakwater that the shoreline has reached, the pass factor of a groin at a
-// breakwater's end, the transmission computed at
-// new wave and water-level records with its statistics, the pairing of
-// breakwaters with their windows, crest data given in feet, and the
-// transmission-coefficient result file.
+// breakwater's end, the transmission computed at new wave and water-level
+// records with its statistics, the pairing of breakwaters with their
+// windows, crest data given in feet, and the transmission-coefficient result
+// file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
