@@ -130,8 +130,9 @@ TEST(GroinsInTheLoop, NonDiffractingGroinStates) {
     }
 }
 
-// Groins on the end walls keep their codes whatever the shoreline beside
-// them; the same groin on an inner wall changes.
+// The groin walk leaves a groin on an end wall exposed however little of it
+// stands out of the beach; the same groin on an inner wall is marked as
+// reached or covered.
 TEST(GroinsInTheLoop, EndWallGroinsKeepTheirCodes) {
     const int last = kBeachCells + 1;
     struct Row {
