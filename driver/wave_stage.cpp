@@ -431,13 +431,17 @@ void windows_and_combined_wave() {
     active_tips();
     if (drv.NOACTIVE == 0) tip_waves();
     drv.NEWCOMP = 1;
+    // Without an active tip every open window carries the same undiffracted
+    // wave along the whole coast: the first of them alone is the combined
+    // wave, not the sum of all of them.
+    const i32 NOEW = drv.NOACTIVE == 1 ? std::min<i32>(drv.NOEW, 1) : drv.NOEW;
     i32 IOEW = 0;
     i32 summed = 0;  // the open window the sums last took in
     for (int L = 1; L <= in.NEW; ++L) {
         const int IEW = drv.IWIND(L);
         const r32 KT = spd.TRANDB(IEW);
         if (KT <= 0.01f) continue;
-        ++IOEW;
+        if (++IOEW > NOEW) break;
         bool abandoned = false;
         for (int ID = 1; ID <= 2 && !abandoned; ++ID) {
             if (drv.NOACTIVE == 0) {
@@ -459,21 +463,21 @@ void windows_and_combined_wave() {
         }
         // The first open window that reaches the sums must start them.
         if (summed == 0 && IOEW > 1) {
-            HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, 1, drv.NOEW, 1, 0, N, drv.ZSC);
+            HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, 1, NOEW, 1, 0, N, drv.ZSC);
         }
-        HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, IOEW, drv.NOEW, drv.ISTART, drv.ISTOP, N, drv.ZSC);
+        HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, IOEW, NOEW, drv.ISTART, drv.ISTOP, N, drv.ZSC);
         summed = IOEW;
-        if (IOEW == drv.NOEW) {
+        if (IOEW == NOEW) {
             smooth_next_to_structures();
             if (drv.NS >= in.NTS) last_step_block();
         }
     }
     // A window abandoned after a failed diffraction leaves the sums open:
     // they are finished, so that the combined wave holds heights.
-    if (summed != drv.NOEW && drv.NOEW > 0) {
-        if (summed == 0) HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, 1, drv.NOEW, 1, 0, N, drv.ZSC);
-        if (drv.NOEW > 1 || summed != 0) {
-            HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, drv.NOEW, drv.NOEW, 1, 0, N, drv.ZSC);
+    if (summed != NOEW && NOEW > 0) {
+        if (summed == 0) HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, 1, NOEW, 1, 0, N, drv.ZSC);
+        if (NOEW > 1 || summed != 0) {
+            HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, NOEW, NOEW, 1, 0, N, drv.ZSC);
         }
     }
 }
