@@ -59,6 +59,9 @@ void breakwater_transmission() {
         TRANSMISSION(drv.NS, drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k), spd.D50DB(k), drv.DBAREA(k),
                      spd.BDB(k), spd.PDB(k), spd.SSDB(k), drv.DBKRF(k), drv.HRF(m), drv.ZRF(m), drv.DBCGRF(k),
                      drv.ZOC(m), spd.TRANDB(w));
+        // A breakwater window that would pass the whole wave or more would no
+        // longer be diffracted into by its neighbours: it keeps just below.
+        if (spd.TRANDB(w) > 0.99f) spd.TRANDB(w) = 0.99f;
         if (drv.NTRANSEVAL == 1) {
             drv.DBKTMIN(k) = 2.0f;
             drv.DBKTMAX(k) = 0.0f;

@@ -1,6 +1,8 @@
 // Input preparation, stage 2: groins and detached breakwaters.  Builds the
 // merged groin list (both kinds, ascending walls) and the breakwater endpoint
 // list (both ends of every breakwater, in the order of the configuration).
+#include <algorithm>
+#include <string>
 #include "input/stages.hpp"
 
 namespace shorvex::input_detail {
@@ -101,10 +103,44 @@ void prepare_groins_and_breakwaters(InputArgs& a) {
     for (int I = 1; I <= a.NDBTP; ++I) depth_or_stop(a.DDB(I) > 0.0f, I % 2 == 1 ? "DBDEP1" : "DBDEP2");
 }
 
+// A breakwater given a transmission of 1 or more lets the whole wave through:
+// it is no structure, and left out.  Kept in, it would open the windows on
+// both sides of it to waves that none of them diffracts.
+static void drop_fully_transmitting_breakwaters() {
+    auto& spd = a2spd;
+    if (a2cfg.IKTMET == 1) return;
+    int kept = 0;
+    for (int K = 1; K <= std::min(spd.NDB, MAXDB); ++K) {
+        if (spd.TRANDB(K) >= 1.0f) {
+            warn({" WARNING. DETACHED BREAKWATER " + std::to_string(K) + " TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",
+                  " IT IS LEFT OUT OF THE RUN."});
+            continue;
+        }
+        ++kept;
+        if (kept == K) continue;
+        spd.DBI1(kept) = spd.DBI1(K);
+        spd.DBI2(kept) = spd.DBI2(K);
+        spd.DBY1(kept) = spd.DBY1(K);
+        spd.DBY2(kept) = spd.DBY2(K);
+        spd.DBDEP1(kept) = spd.DBDEP1(K);
+        spd.DBDEP2(kept) = spd.DBDEP2(K);
+        spd.TRANDB(kept) = spd.TRANDB(K);
+        spd.KTMETDB(kept) = spd.KTMETDB(K);
+        spd.HDB(kept) = spd.HDB(K);
+        spd.BDB(kept) = spd.BDB(K);
+        spd.PDB(kept) = spd.PDB(K);
+        spd.SSDB(kept) = spd.SSDB(K);
+        spd.SHSDB(kept) = spd.SHSDB(K);
+        spd.D50DB(kept) = spd.D50DB(K);
+    }
+    if (spd.NDB <= MAXDB) spd.NDB = kept;
+}
+
 static void prepare_breakwaters(InputArgs& a) {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = a2dim.NCELL;
+    drop_fully_transmitting_breakwaters();
     if (spd.NDB <= 0) {
         spd.IDBON = 0;
         a.NDBTP = 0;

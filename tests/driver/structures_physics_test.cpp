@@ -197,16 +197,10 @@ TEST(BreakwaterPhysics, SalientGrowsInTheLee) {
 
 // A breakwater that transmits the whole wave is no obstacle: the beach
 // behind it evolves as the open beach does, under normal and oblique waves.
-//
-// Disabled: a breakwater window whose transmission is 1.0 (or more) is as
-// exposed as the open windows beside it, so none of them diffracts; the open
-// windows between the model ends and the breakwater then carry no wave at
-// all, and the breakwater's window, which takes their place along the whole
-// coast, breaks its waves along the rays from its tips, with heights from
-// coefficients that no window of the run has stored.  Under waves from the
-// shore normal the beach beside the breakwater erodes by tens of metres
-// within two weeks.
-TEST(BreakwaterPhysics, DISABLED_FullyTransmittingBreakwaterLeavesTheOpenBeach) {
+// (Kept as a window of transmission 1.0, it would be as exposed as the open
+// windows beside it, none of them would diffract, and the beach beside it
+// would lose its waves.)
+TEST(BreakwaterPhysics, FullyTransmittingBreakwaterLeavesTheOpenBeach) {
     for (const double degrees : {0.0, 20.0}) {
         SCOPED_TRACE(degrees);
         std::vector<double> open(kCells + 1);
