@@ -2,6 +2,7 @@
 // across the mouth, inlet cells), the virtual shoreline the offshore contour
 // is drawn from, dredging in calm components and the records of the volume
 // files.
+#include <algorithm>
 #include <string>
 
 #include "config/print_file.hpp"
@@ -22,7 +23,7 @@ std::string inlet_name(int k) { return std::string(a2cfg.INLFILNAM(k).trimmed())
 // An inlet must lie in the grid with its zones, and its reservoirs need
 // equilibrium volumes to fill toward.
 void check_inlet(int k) {
-    const auto& spd = a2spd;
+    auto& spd = a2spd;
     const int N = spd.NX;
     const std::string which = " ERROR. INLET " + std::to_string(k) + " (" + inlet_name(k) + ")";
     const auto inside = [&](int a, int b) { return a >= 1 && b <= N && a <= b; };
@@ -40,6 +41,17 @@ void check_inlet(int k) {
         setup_fatal({which + ": AN ATTACHMENT ZONE LIES OUTSIDE THE CALCULATION GRID.",
                      " PLEASE CORRECT \"IBYPL1\", \"IBYPL2\", \"IBYPR1\" AND \"IBYPR2\" IN YOUR .cfg FILE."},
                     "ERROR. Inlet attachment zone outside the calculation grid.");
+    }
+    if (spd.IDREDSW == 1) {
+        for (int j = 1; j <= std::min(spd.NDREDT(k), MAXDREDGE); ++j) {
+            const i32 code = spd.IMOR(k, j);
+            if (spd.IDREDS(k, j) != 0 && (code < 1 || code > 6)) {
+                setup_fatal({which + ": DREDGING EVENT " + std::to_string(j) + " NAMES NO RESERVOIR (\"IMOR\" " +
+                                 std::to_string(code) + ").",
+                             " THE RESERVOIR CODES ARE 1 TO 6. PLEASE CORRECT YOUR .cfg FILE."},
+                            "ERROR. Dredging event with an unknown reservoir code.");
+            }
+        }
     }
     for (const r32 v : {spd.VVSEQ(k), spd.VVSFQ(k), spd.VVSBQL(k), spd.VVSBQR(k), spd.VVSAQL(k), spd.VVSAQR(k)}) {
         if (!(v > 0.0f)) {
@@ -88,7 +100,12 @@ void virtual_shoreline(int k) {
         spd.JBCL(k) = 1.0f;
         spd.JBCR(k) = 1.0f;
     }
-    if (spd.YINLL(k) != 0.0f) return;
+    if (spd.YINLL(k) != 0.0f) {
+        // Given positions are lengths of the run's unit, like every other.
+        spd.YINLL(k) = spd.YINLL(k) * a2cfg.FLEN;
+        spd.YINLR(k) = spd.YINLR(k) * a2cfg.FLEN;
+        return;
+    }
     switch (drv.LDG(S)) {
         case 1: {
             const r32 YJL = groin_length(S, true, false);
