@@ -114,6 +114,15 @@ def sea_level_rise(folder):
                 lambda t: 0.0)
 
 
+def tidal_inlet(folder):
+    os.makedirs(folder, exist_ok=True)
+    cell_file(os.path.join(folder, "inlet.shi"), "Tidal inlet between two beaches", [80.0] * 100, "metres")
+    dated_waves(os.path.join(folder, "inlet.wav"), 2010, 3,
+                lambda t: 0.8 + 0.3 * math.cos(2 * math.pi * t / 365.0) + 0.1 * math.sin(2 * math.pi * t / 6.0),
+                lambda t: 7.0,
+                lambda t: 10.0 + 6.0 * math.sin(2 * math.pi * t / 12.0))
+
+
 if __name__ == "__main__":
     straight_beach(os.path.join(HERE, "straight_beach"), feet=False)
     straight_beach(os.path.join(HERE, "straight_beach_feet"), feet=True)
@@ -123,3 +132,4 @@ if __name__ == "__main__":
     detached_breakwater(os.path.join(HERE, "detached_breakwater"))
     monte_carlo(os.path.join(HERE, "monte_carlo"))
     sea_level_rise(os.path.join(HERE, "sea_level_rise"))
+    tidal_inlet(os.path.join(HERE, "tidal_inlet"))
