@@ -86,6 +86,21 @@ void unstructured_warning() {
     textio::list(print_file()) << "Setting virtual shoreline equal to" << " shoreline at inlet ";
 }
 
+// The virtual shoreline on one side of the mouth: where a groin stands on
+// the side's wall, between its tip and the shoreline by the weight JBC (the
+// shoreline taken at the inlet's cell for a diffracting groin, `shore_at` for a
+// non-diffracting one); otherwise the beach beside the inlet.
+r32 side_shoreline(int wall, bool right, r32 JBC, r32 shore_diffracting, r32 shore_at, r32 beach) {
+    const i32 code = drv.LDG(wall);
+    if (code == 1 || code == -1) {
+        const r32 YJ = groin_length(wall, code == 1, right);
+        const r32 YN = code == 1 ? shore_diffracting : shore_at;
+        return YJ - JBC * (YJ - YN);
+    }
+    if (code != 0) unstructured_warning();
+    return beach;
+}
+
 void virtual_shoreline(int k) {
     auto& spd = a2spd;
     const int N = spd.NX;
@@ -106,44 +121,11 @@ void virtual_shoreline(int k) {
         spd.YINLR(k) = spd.YINLR(k) * a2cfg.FLEN;
         return;
     }
-    switch (drv.LDG(S)) {
-        case 1: {
-            const r32 YJL = groin_length(S, true, false);
-            const r32 YNL = static_cast<r32>(Y(S));
-            spd.YINLL(k) = YJL - spd.JBCL(k) * (YJL - YNL);
-            break;
-        }
-        case -1: {
-            const r32 YJL = groin_length(S, false, false);
-            const r32 YNL = static_cast<r32>(Y(S));
-            spd.YINLL(k) = YJL - spd.JBCL(k) * (YJL - YNL);
-            break;
-        }
-        case 0: spd.YINLL(k) = left_beach(); break;
-        default:
-            unstructured_warning();
-            spd.YINLL(k) = left_beach();
-            break;
-    }
-    switch (drv.LDG(E + 1)) {
-        case 1: {
-            const r32 YJR = groin_length(E + 1, true, true);
-            const r32 YNR = static_cast<r32>(Y(E));
-            spd.YINLR(k) = YJR - spd.JBCR(k) * (YJR - YNR);
-            break;
-        }
-        case -1: {
-            const r32 YJR = groin_length(E + 1, false, true);
-            const r32 YNR = right_beach();
-            spd.YINLR(k) = YJR - spd.JBCR(k) * (YJR - YNR);
-            break;
-        }
-        case 0: spd.YINLR(k) = right_beach(); break;
-        default:
-            unstructured_warning();
-            spd.YINLR(k) = right_beach();
-            break;
-    }
+    spd.YINLL(k) = side_shoreline(S, false, spd.JBCL(k), static_cast<r32>(Y(S)), static_cast<r32>(Y(S)), left_beach());
+    // On the right a non-diffracting groin is weighed against the beach right
+    // of the inlet, a diffracting one against the inlet's own last cell.
+    spd.YINLR(k) =
+        side_shoreline(E + 1, true, spd.JBCR(k), static_cast<r32>(Y(E)), right_beach(), right_beach());
 }
 
 }  // namespace
