@@ -1,6 +1,9 @@
 #include "textio/fields.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "textio/decimal.hpp"
@@ -21,33 +24,59 @@ std::string fit(const std::string& s, int w) {
 
 std::string field_i(int w, std::int64_t v) { return fit(std::to_string(v), w); }
 
-std::string field_f(int w, int d, double v) {
-    if (!std::isfinite(v) || d < 0) return stars(w);
-    const Decimal r = round_fixed(v, d);
-    std::string digits = r.digits;
-    std::string int_part;
-    std::string frac;
-    if (r.zero()) {
-        int_part.assign(1, '0');
-        frac.assign(static_cast<std::size_t>(d), '0');
-    } else {
-        // |v| = 0.digits x 10^point, with point + d digits in all.
-        const int total = r.point + d;
-        digits.resize(static_cast<std::size_t>(std::max(total, 0)), '0');
-        if (r.point > 0) {
-            int_part = digits.substr(0, static_cast<std::size_t>(r.point));
-            frac = digits.substr(static_cast<std::size_t>(r.point));
-        } else {
-            int_part.assign(1, '0');
-            frac = std::string(static_cast<std::size_t>(-r.point), '0') + digits;
+namespace {
+
+// Whether x x 10^d lies exactly half-way between two integers, decided on the
+// binary value: with x = m 2^e (m an integer), 2 x 10^d = m 5^d 2^(d+e+1) is an
+// odd integer exactly when the power of two in m is -(d + e + 1).
+bool exact_half(double x, int d) {
+    int E = 0;
+    const double f = std::frexp(std::fabs(x), &E);
+    if (f == 0.0) return false;
+    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
+    const int e = E - 53;
+    return std::countr_zero(m) + d + e + 1 == 0;
+}
+
+}  // namespace
+
+void append_field_f(std::string& out, int w, int d, double v) {
+    if (w <= 0) return;
+    if (!std::isfinite(v) || d < 0 || d > 40 || std::fabs(v) >= 1.0e18) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return;
+    }
+    if (v == 0.0) v = 0.0;  // a negative zero has no sign to show
+    // The C library rounds to nearest on the exact value and breaks exact
+    // ties to even; a tie is moved one unit away from zero first, so that it
+    // rounds away from zero.
+    if (exact_half(v, d)) v = std::nextafter(v, v > 0.0 ? HUGE_VAL : -HUGE_VAL);
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%#.*f", d, v);
+    const char* s = buf;
+    // The zero before the point goes when the field is one column too narrow.
+    if (n == w + 1 && d > 0) {
+        if (buf[0] == '0' && buf[1] == '.') {
+            ++s;
+            --n;
+        } else if (buf[0] == '-' && buf[1] == '0' && buf[2] == '.') {
+            buf[1] = '-';
+            ++s;
+            --n;
         }
     }
-    const std::string sign = r.negative ? "-" : "";
-    std::string s = sign + int_part + "." + frac;
-    if (static_cast<int>(s.size()) == w + 1 && int_part == "0" && d > 0) {
-        s = sign + "." + frac;
+    if (n > w) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return;
     }
-    return fit(s, w);
+    out.append(static_cast<std::size_t>(w - n), BLANK);
+    out.append(s, static_cast<std::size_t>(n));
+}
+
+std::string field_f(int w, int d, double v) {
+    std::string s;
+    append_field_f(s, w, d, v);
+    return s;
 }
 
 std::string field_e(int w, int d, double v) {

@@ -19,6 +19,8 @@ namespace shorvex::textio {
 std::string field_i(int w, std::int64_t v);
 // Fixed point in w columns with d decimals (Fw.d); Fw.0 keeps the point.
 std::string field_f(int w, int d, double v);
+// The same field appended to a text (no new text is made for it).
+void append_field_f(std::string& out, int w, int d, double v);
 // Exponent form with one digit before the point and d decimals in w columns
 // (1PEw.d): "    1.2346E+05" for w = 14, d = 4.
 std::string field_e(int w, int d, double v);
@@ -38,7 +40,10 @@ bool read_field_l(std::string_view field, bool& v);
 class Record {
 public:
     Record& i(int w, std::int64_t v) { return put(field_i(w, v)); }
-    Record& f(int w, int d, double v) { return put(field_f(w, d, v)); }
+    Record& f(int w, int d, double v) {
+        append_field_f(s_, w, d, v);
+        return *this;
+    }
     Record& e(int w, int d, double v) { return put(field_e(w, d, v)); }
     Record& a(int w, std::string_view s) { return put(field_a(w, s)); }
     // Text as it stands (A without a width).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/capture.hpp"
+#include "textio/decimal.hpp"
 #include "textio/fields.hpp"
 
 namespace shorvex::textio {
@@ -83,6 +85,52 @@ TEST(Fields, RoundingDiffersFromLibraryOnlyOnExactHalves) {
         }
     }
     EXPECT_GT(halves, 0);
+}
+
+// The fixed-point field from the exact decimal expansion of the value: the
+// reference the field is checked against.
+std::string exact_field_f(int w, int d, double v) {
+    const Decimal r = round_fixed(v, d);
+    std::string digits = r.digits;
+    std::string int_part, frac;
+    if (r.zero()) {
+        int_part = "0";
+        frac.assign(static_cast<std::size_t>(d), '0');
+    } else {
+        const int total = r.point + d;
+        digits.resize(static_cast<std::size_t>(std::max(total, 0)), '0');
+        if (r.point > 0) {
+            int_part = digits.substr(0, static_cast<std::size_t>(r.point));
+            frac = digits.substr(static_cast<std::size_t>(r.point));
+        } else {
+            int_part = "0";
+            frac = std::string(static_cast<std::size_t>(-r.point), '0') + digits;
+        }
+    }
+    const std::string sign = r.negative ? "-" : "";
+    std::string t = sign + int_part + "." + frac;
+    if (static_cast<int>(t.size()) == w + 1 && int_part == "0" && d > 0) t = sign + "." + frac;
+    if (static_cast<int>(t.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+    return std::string(static_cast<std::size_t>(w) - t.size(), ' ') + t;
+}
+
+// Random values, exact halves at every number of decimals, values one unit
+// beside them, and fields of every width that matters.
+TEST(Fields, FixedFieldEqualsTheExactRounding) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::uniform_int_distribution<int> decimals(0, 6);
+    std::uniform_int_distribution<int> width(3, 16);
+    for (int n = 0; n < 200000; ++n) {
+        const int d = decimals(rng);
+        const int w = width(rng);
+        double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        if (n % 4 == 1) v = (std::floor(v * std::pow(10.0, d)) + 0.5) / std::pow(10.0, d);  // often an exact half
+        if (n % 4 == 2) v = std::nextafter(v, 0.0);
+        if (n % 4 == 3) v = std::ldexp(std::floor(mantissa(rng) * 4096.0), -decimals(rng) - 3);  // exact halves
+        ASSERT_EQ(field_f(w, d, v), exact_field_f(w, d, v)) << "w " << w << " d " << d << " v " << v;
+    }
 }
 
 TEST(Fields, TableOfTenPerLine) {
