@@ -36,7 +36,9 @@ void write_result(int unit, Layout layout, i32 date, int n, ValueOf value) {
     textio::Stream* s = textio::unit(textio::Role::Result, unit);
     if (!s) return;
     const FieldLayout f = field_layout(layout);
-    textio::Record r;
+    // One record kept from call to call: a record written in the time loop
+    // reuses its text.
+    static textio::Record r;
     r.i(8, date);
     for (int i = 1; i <= n; ++i) r.f(f.width, f.decimals, static_cast<double>(value(i)));
     r.write_to(*s);

@@ -56,6 +56,7 @@ public:
     Record& x(int n) { return put(std::string(static_cast<std::size_t>(n), BLANK)); }
 
     const std::string& str() const { return s_; }
+    void clear() { s_.clear(); }
     bool empty() const { return s_.empty(); }
     // Writes the record and starts a new, empty one.
     void write_to(Sink& sink) {
@@ -75,7 +76,8 @@ private:
 // the last record holds the remainder.  Nothing is written for n < 1.
 template <class FieldOf>
 void write_table(Sink& sink, int n, int per_line, FieldOf field, std::string_view lead = "") {
-    Record r;
+    static Record r;  // kept from call to call, so that a table takes no new memory
+    r.clear();
     int on_line = 0;
     for (int i = 1; i <= n; ++i) {
         if (on_line == 0) r.a(lead);
