@@ -64,17 +64,17 @@ void check_inlet(int k) {
 
 // Length from the baseline of the groin on wall w in the merged groin list
 // (diffracting) or the non-diffracting list; 0 when none is found there.
-r32 groin_length(int w, bool diffracting, bool right_side) {
+// The whole list is searched: groins elsewhere on the coast do not hide the
+// one beside the inlet.
+r32 groin_length(int w, bool diffracting) {
     const auto& spd = a2spd;
     r32 length = 0.0f;
     if (diffracting) {
-        const int from = right_side ? 2 : 1;
-        for (int i = from; i <= std::min(spd.NDG + from - 1, MAXGROIN); ++i) {
+        for (int i = 1; i <= std::min<int>(spd.NGR, MAXGROIN); ++i) {
             if (spd.IXGR(i) == w) length = drv.YDGTMP(i);
         }
     } else {
-        const int from = right_side ? 2 : 1;
-        for (int i = from; i <= std::min(spd.NNDG + from - 1, MAXSTRUCT); ++i) {
+        for (int i = 1; i <= std::min<int>(spd.NNDG, MAXSTRUCT); ++i) {
             if (spd.IXNDG(i) == w) length = drv.YNDGTMP(i);
         }
     }
@@ -108,13 +108,13 @@ void virtual_shoreline(int k) {
     }
     switch (drv.LDG(S)) {
         case 1: {
-            const r32 YJL = groin_length(S, true, false);
+            const r32 YJL = groin_length(S, true);
             const r32 YNL = static_cast<r32>(Y(S));
             spd.YINLL(k) = YJL - spd.JBCL(k) * (YJL - YNL);
             break;
         }
         case -1: {
-            const r32 YJL = groin_length(S, false, false);
+            const r32 YJL = groin_length(S, false);
             const r32 YNL = static_cast<r32>(Y(S));
             spd.YINLL(k) = YJL - spd.JBCL(k) * (YJL - YNL);
             break;
@@ -127,13 +127,13 @@ void virtual_shoreline(int k) {
     }
     switch (drv.LDG(E + 1)) {
         case 1: {
-            const r32 YJR = groin_length(E + 1, true, true);
+            const r32 YJR = groin_length(E + 1, true);
             const r32 YNR = static_cast<r32>(Y(E));
             spd.YINLR(k) = YJR - spd.JBCR(k) * (YJR - YNR);
             break;
         }
         case -1: {
-            const r32 YJR = groin_length(E + 1, false, true);
+            const r32 YJR = groin_length(E + 1, false);
             const r32 YNR = right_beach();
             spd.YINLR(k) = YJR - spd.JBCR(k) * (YJR - YNR);
             break;
