@@ -152,13 +152,16 @@ void inlet_setup() {
     auto& spd = a2spd;
     auto& cfg = a2cfg;
     const int n = inlet_count();
-    for (int k = 1; k <= n; ++k) check_inlet(k);
+    // Named first, so that a refusal names the inlet it refuses.
     for (int k = 1; k <= n; ++k) {
         if (cfg.IINLIRV(k) != 1) {
             std::string generated = "Inlet";
             generated += std::to_string(k);
             cfg.INLFILNAM(k).assign(generated);
         }
+    }
+    for (int k = 1; k <= n; ++k) check_inlet(k);
+    for (int k = 1; k <= n; ++k) {
         const std::string name = inlet_name(k) + ".irv";
         cfg.IRVFIL(k) = name;
         if (!textio::open_unit(textio::Role::InletVolume, 20 + k, name)) textio::fail_open(name, "cannot open inlet file");
