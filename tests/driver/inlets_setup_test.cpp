@@ -187,6 +187,19 @@ TEST(InletSetup, InletFileBesideTheWaveFileOfTheSameUnit) {
     EXPECT_GT(testing::result_records("beach.qtr").back().values[189], 0.0);
 }
 
+// Two inlets of one name would write into one file, the records of one lost
+// under those of the other: the run stops when it opens the second, naming
+// the file, and writes no record.
+TEST(InletSetup, TwoInletsOfOneName) {
+    testing::ScratchDir dir;
+    const auto run = testing::run_case(
+        testing::driver_config(20, one_cell_inlets(3, 5, {{1, "Pass"}, {3, "Pass"}})), testing::beach_files(20));
+    EXPECT_TRUE(run.console.ends_with(line("Cannot open file Pass.irv: already the volume file of inlet 1")))
+        << run.console;
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(testing::read_file("Pass.irv"), "");
+}
+
 // A derived virtual shoreline is derived again in every realisation: in a
 // feet run with two realisations the inlet cells start where they started
 // in the first.
