@@ -163,6 +163,12 @@ void inlet_setup() {
     for (int k = 1; k <= n; ++k) check_inlet(k);
     for (int k = 1; k <= n; ++k) {
         const std::string name = inlet_name(k) + ".irv";
+        // Two inlets of one name would write over each other's records.
+        for (int j = 1; j < k; ++j) {
+            if (cfg.IRVFIL(j).trimmed() == name) {
+                textio::fail_open(name, "already the volume file of inlet " + std::to_string(j));
+            }
+        }
         cfg.IRVFIL(k) = name;
         if (!textio::open_unit(textio::Role::InletVolume, 20 + k, name)) textio::fail_open(name, "cannot open inlet file");
     }
