@@ -230,6 +230,25 @@ TEST(InletWaves, NoWaveInsideTheInletAndItsBoundaryWalls) {
     for (const int i : {20, 28, 38, 40}) EXPECT_NEAR(drv.HBTOT(i), drv.HBR(i), 1e-6f) << "wall " << i;
 }
 
+// The offshore contour is drawn from a straight line across the inlet's
+// mouth, from the beach left of it to the beach right of it, whatever the
+// inlet's own cells hold; the shoreline of the inlet stays as it was.
+TEST(InletWaves, ContourAcrossTheMouth) {
+    InletLines inlet = inlet_at(20, 24);
+    inlet.yinll = 80.0;  // inlet cells from 80 m down to 0
+    testing::Realisation real(
+        testing::beach_config(testing::inlet_lines(inlet)),
+        {{"beach.shi", testing::shoreline_file(kBeachCells, [](int i) { return 100.0 + 2 * i; })},
+         {"beach.wav", testing::constant_waves(1.0, 8.0, 0.0)}});
+    ASSERT_TRUE(testing::start_loop(real));
+    testing::run_to_step(1);
+    for (int i = 20; i <= 24; ++i) {
+        EXPECT_NEAR(drv.YOFFIN(i), 138.0 + 2.0 * (i - 19), 1e-4) << "cell " << i;
+        EXPECT_EQ(a2spd.Y(i), drv.YINIT(i)) << "cell " << i;
+        EXPECT_NEAR(a2spd.Y(i), 80.0 - 20.0 * (i - 20), 1e-4) << "cell " << i;
+    }
+}
+
 // Inlets that reach the ends of the grid, over cells 1..3 and 38..40, under
 // waves from either side: sand enters them from the beach between them and
 // none crosses the grid ends, so the beach and the reservoirs together keep
@@ -274,6 +293,9 @@ TEST(InletAtGridEnds, RunsWithinTheGrid) {
             }
             testing::run_to_step(80);
             ASSERT_EQ(drv.NS, 80);
+            // The contour runs level with the one beach beside each inlet.
+            for (const int i : {1, 2, 3}) EXPECT_EQ(drv.YOFFIN(i), drv.YOFFIN(4)) << "cell " << i;
+            for (const int i : {38, 39, 40}) EXPECT_EQ(drv.YOFFIN(i), drv.YOFFIN(37)) << "cell " << i;
             double beach = 0.0;
             for (int i = 1; i <= N; ++i) {
                 ASSERT_TRUE(std::isfinite(a2spd.Y(i))) << "cell " << i;

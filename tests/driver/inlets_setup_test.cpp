@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -202,7 +203,8 @@ TEST(InletSetup, TwoInletsOfOneName) {
 
 // A derived virtual shoreline is derived again in every realisation: in a
 // feet run with two realisations the inlet cells start where they started
-// in the first.
+// in the first.  Each realisation writes its header to the volume file,
+// which continues after the first realisation's records.
 TEST(InletSetup, EveryRealisationDerivesTheVirtualShorelineAgain) {
     for (const bool feet : {false, true}) {
         SCOPED_TRACE(feet ? "feet" : "metres");
@@ -229,6 +231,17 @@ TEST(InletSetup, EveryRealisationDerivesTheVirtualShorelineAgain) {
                 EXPECT_NEAR(first[r].values[static_cast<std::size_t>(i - 1)], 138.0 + 3.0 * (i - 20), 1e-3)
                     << "realisation " << r + 1 << ", cell " << i;
             }
+        }
+        // The volume file stays open: the second realisation's header and
+        // records follow those of the first.
+        std::vector<std::string> lines;
+        std::istringstream irv(testing::read_file("Inlet1.irv"));
+        for (std::string l; std::getline(irv, l);) lines.push_back(l);
+        ASSERT_EQ(lines.size(), 6u);
+        for (const std::size_t at : {std::size_t{0}, std::size_t{3}}) {
+            EXPECT_EQ(lines[at], " Inlet Shoal Volumes for Inlet1");
+            EXPECT_EQ(lines[at + 1], kColumns);
+            EXPECT_TRUE(lines[at + 2].starts_with("       8 ")) << lines[at + 2];
         }
     }
 }
