@@ -249,75 +249,87 @@ TEST(InletWaves, ContourAcrossTheMouth) {
     }
 }
 
-// Inlets that reach the ends of the grid, over cells 1..3 and 38..40, under
-// waves from either side: sand enters them from the beach between them and
-// none crosses the grid ends, so the beach and the reservoirs together keep
-// their sand.  The rules that look beyond an inlet never read beyond the
-// grid: a run whose memory past the last cell and wall holds garbage gives
-// the same shoreline.
+// Sand held by the reservoirs of inlets 1..n, m3.
+double stored(int n) {
+    double v = 0.0;
+    for (int k = 1; k <= n; ++k) {
+        const auto& s = a2spd;
+        v += static_cast<double>(s.VVSE(k)) + s.VVSF(k) + s.VVSBL(k) + s.VVSBR(k) + s.VVSAL(k) + s.VVSAR(k);
+    }
+    return v;
+}
+
+// Inlets at the ends of the grid (over cells 1..3 and 38..40) and one cell
+// in from them (2..3 and 38..39), under waves from either side: sand enters
+// them from the beach between them, none crosses a grid end that an inlet
+// occupies, and the beach and the reservoirs together keep the sand that
+// the grid ends bring.  The rules that look beyond an inlet never read
+// beyond the grid: a run whose memory past the last cell and wall holds
+// garbage gives the same shoreline.
 TEST(InletAtGridEnds, RunsWithinTheGrid) {
-    InletLines left = inlet_at(1, 3);
-    left.left_zone[0] = 5, left.left_zone[1] = 8, left.right_zone[0] = 5, left.right_zone[1] = 8;
-    InletLines right = inlet_at(38, 40);
-    right.left_zone[0] = 33, right.left_zone[1] = 36, right.right_zone[0] = 33, right.right_zone[1] = 36;
     const int N = kBeachCells;
-    for (const double degrees : {20.0, -20.0}) {
-        std::vector<double> shoreline[2];
-        for (const bool poisoned : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << degrees << " degrees" << (poisoned ? ", garbage past the grid" : ""));
-            testing::Realisation real(
-                testing::beach_config("SIMDATE: 20000111\n" + testing::inlet_lines(left) + testing::inlet_lines(right)),
-                testing::beach_files(degrees));
-            ASSERT_TRUE(testing::start_loop(real));
-            const double start = [&] {
-                double v = 0.0;
-                for (int k = 1; k <= 2; ++k) {
-                    v += a2spd.VVSE(k) + a2spd.VVSF(k) + a2spd.VVSBL(k) + a2spd.VVSBR(k) + a2spd.VVSAL(k) +
-                         a2spd.VVSAR(k);
+    struct Row {
+        int left[2], right[2];  // cells of the two inlets
+    };
+    const Row rows[] = {{{1, 3}, {38, 40}}, {{2, 3}, {38, 39}}};
+    for (const Row& r : rows) {
+        InletLines left = inlet_at(r.left[0], r.left[1]);
+        left.left_zone[0] = 5, left.left_zone[1] = 8, left.right_zone[0] = 5, left.right_zone[1] = 8;
+        InletLines right = inlet_at(r.right[0], r.right[1]);
+        right.left_zone[0] = 33, right.left_zone[1] = 36, right.right_zone[0] = 33, right.right_zone[1] = 36;
+        const bool at_ends = r.left[0] == 1;
+        for (const double degrees : {20.0, -20.0}) {
+            std::vector<double> shoreline[2];
+            for (const int poisoned : {0, 1}) {
+                SCOPED_TRACE(::testing::Message() << "inlets from cell " << r.left[0] << ", " << degrees << " degrees"
+                                                  << (poisoned ? ", garbage past the grid" : ""));
+                testing::Realisation real(testing::beach_config("SIMDATE: 20000111\n" + testing::inlet_lines(left) +
+                                                                testing::inlet_lines(right)),
+                                          testing::beach_files(degrees));
+                ASSERT_TRUE(testing::start_loop(real));
+                const double start = stored(2);
+                if (poisoned) {
+                    const float nan = std::numeric_limits<float>::quiet_NaN();
+                    for (int i = N + 1; i <= N + 3; ++i) {
+                        a2spd.Y(i) = nan;
+                        drv.YOFFIN(i) = nan;
+                        a2spd.XCOORD(i) = nan;
+                        a2spd.LINL(i) = 1;
+                    }
+                    for (int i = N + 2; i <= N + 4; ++i) {
+                        drv.HB2(i) = nan;
+                        drv.ZB2(i) = nan;
+                        drv.QSUM(i) = nan;
+                    }
                 }
-                return v;
-            }();
-            if (poisoned) {
-                const float nan = std::numeric_limits<float>::quiet_NaN();
-                for (int i = N + 1; i <= N + 3; ++i) {
-                    a2spd.Y(i) = nan;
-                    drv.YOFFIN(i) = nan;
-                    a2spd.XCOORD(i) = nan;
-                    a2spd.LINL(i) = 1;
+                testing::run_to_step(80);
+                ASSERT_EQ(drv.NS, 80);
+                double beach = 0.0;
+                for (int i = 1; i <= N; ++i) {
+                    ASSERT_TRUE(std::isfinite(a2spd.Y(i))) << "cell " << i;
+                    shoreline[poisoned].push_back(a2spd.Y(i));
+                    beach += static_cast<double>(a2spd.DX(i)) * (a2spd.Y(i) - drv.YINIT(i)) *
+                             (static_cast<double>(a2cfg.DCLOS(i)) + a2cfg.ABH(i));
                 }
-                for (int i = N + 2; i <= N + 4; ++i) {
-                    drv.HB2(i) = nan;
-                    drv.ZB2(i) = nan;
-                    drv.QSUM(i) = nan;
+                for (const auto& cells : {r.left, r.right}) {
+                    for (int i = cells[0]; i <= cells[1]; ++i) EXPECT_EQ(a2spd.Y(i), drv.YINIT(i)) << "inlet cell " << i;
                 }
+                const double ends = static_cast<double>(drv.VNTOTCUM(1)) - drv.VNTOTCUM(N + 1);
+                if (at_ends) {
+                    // The contour runs level with the one beach beside each
+                    // inlet, and no sand passes the grid ends.
+                    for (const int i : {1, 2, 3}) EXPECT_EQ(drv.YOFFIN(i), drv.YOFFIN(4)) << "cell " << i;
+                    for (const int i : {38, 39, 40}) EXPECT_EQ(drv.YOFFIN(i), drv.YOFFIN(37)) << "cell " << i;
+                    EXPECT_EQ(drv.QSUM(1), 0.0f);
+                    EXPECT_EQ(drv.QSUM(N + 1), 0.0f);
+                    EXPECT_EQ(ends, 0.0);
+                }
+                const double arrived = a2spd.VINSUM(1) + a2spd.VINSUM(2);
+                EXPECT_GT(arrived, 100.0);
+                EXPECT_NEAR(beach + stored(2) - start, ends, 1e-4 * arrived + 0.5);
             }
-            testing::run_to_step(80);
-            ASSERT_EQ(drv.NS, 80);
-            // The contour runs level with the one beach beside each inlet.
-            for (const int i : {1, 2, 3}) EXPECT_EQ(drv.YOFFIN(i), drv.YOFFIN(4)) << "cell " << i;
-            for (const int i : {38, 39, 40}) EXPECT_EQ(drv.YOFFIN(i), drv.YOFFIN(37)) << "cell " << i;
-            double beach = 0.0;
-            for (int i = 1; i <= N; ++i) {
-                ASSERT_TRUE(std::isfinite(a2spd.Y(i))) << "cell " << i;
-                shoreline[poisoned].push_back(a2spd.Y(i));
-                beach += static_cast<double>(a2spd.DX(i)) * (a2spd.Y(i) - drv.YINIT(i)) *
-                         (static_cast<double>(a2cfg.DCLOS(i)) + a2cfg.ABH(i));
-            }
-            for (const int i : {1, 2, 3, 38, 39, 40}) EXPECT_EQ(a2spd.Y(i), drv.YINIT(i)) << "inlet cell " << i;
-            EXPECT_EQ(drv.QSUM(1), 0.0f);
-            EXPECT_EQ(drv.QSUM(N + 1), 0.0f);
-            EXPECT_EQ(drv.VNTOTCUM(1), 0.0f);
-            EXPECT_EQ(drv.VNTOTCUM(N + 1), 0.0f);
-            double reservoirs = -start;
-            for (int k = 1; k <= 2; ++k) {
-                reservoirs += a2spd.VVSE(k) + a2spd.VVSF(k) + a2spd.VVSBL(k) + a2spd.VVSBR(k) + a2spd.VVSAL(k) +
-                              a2spd.VVSAR(k);
-            }
-            const double arrived = a2spd.VINSUM(1) + a2spd.VINSUM(2);
-            EXPECT_GT(arrived, 100.0);
-            EXPECT_NEAR(beach + reservoirs, 0.0, 1e-4 * arrived + 0.5);
+            EXPECT_EQ(shoreline[0], shoreline[1]);
         }
-        EXPECT_EQ(shoreline[0], shoreline[1]) << degrees << " degrees";
     }
 }
 
