@@ -195,6 +195,23 @@ TEST(InletDredging, TheNamedReservoirInItsWindow) {
     }
 }
 
+// An event's volume is given per day: when the adaptive step halves the
+// time step, the volume per step halves with it, and a day in the window
+// still removes the day's share of the event.
+TEST(InletDredging, VolumePerDayWhateverTheTimeStep) {
+    InletLines inlet = inlet_at(10, 12);
+    inlet.more = testing::dredging_event(3, 20000102, 20000102, 24000.0, 10.0);
+    testing::Realisation real(
+        testing::driver_config(20, "DX: 20\nDTADAPT: 1\nSIMDATE: 20000103\n" + testing::inlet_lines(inlet)),
+        {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(2.0, 8.0, 10.0)}});
+    ASSERT_TRUE(testing::start_loop(real));
+    testing::run_to_step(1000);
+    ASSERT_LT(a2cfg.DT, 3.0f);
+    EXPECT_EQ(a2cfg.DATE, 20000103);
+    EXPECT_NEAR(a2spd.VDREDSUMNEG(1), -2400.0f, 0.01f);
+    EXPECT_EQ(a2spd.VDREDSUMPOS(1), 0.0f);
+}
+
 // Inside an inlet over cells 30..35 no wave breaks: the walls between two of
 // its cells get none, the inlet's boundary walls take the smoothed wave of
 // the wall beyond them (wall 30 that of wall 29, wall 36 that of wall 37),
