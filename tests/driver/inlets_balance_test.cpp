@@ -66,14 +66,14 @@ testing::InletLines middle_pass() {
 const std::string kBudget = "IVOXAV1: 1\nIVOXAV2: 60\nIVOXAQ1: 1\nIVOXAQ2: 61\nIVOXAQ1: 28\nIVOXAQ2: 33\n";
 
 std::string config() {
-    return testing::driver_config(
-        kCells,
-        "DX: 40\nSIMDATE: 20000301\nDTSAVE: 24\nWAVEID: 1 10.0 " + std::to_string(kDays * 8 + 1) + " beach.wav\n" +
-            "BFDATS: 20000110\nBFDATE: 20000120\nIBFS: 45\nIBFE: 50\nYADD: 15\n" +
-            "BPDATS: 20000105\nBPDATE: 20000125\nIBPS: 5\nIBPE: 8\nQBP: 20\n" +
-            "BPDATS: 20000115\nBPDATE: 20000205\nIBPS: 52\nIBPE: 55\nQBP: -10\n" + testing::inlet_lines(middle_pass()) +
-            kBudget,
-        {"WAVEID"});
+    return testing::driver_config(kCells,
+                                  "DX: 40\nSIMDATE: 20000301\nDTSAVE: 24\nWAVEID: 1 10.0 " +
+                                      std::to_string(kDays * 8 + 1) + " beach.wav\n" +
+                                      "BFDATS: 20000110\nBFDATE: 20000120\nIBFS: 45\nIBFE: 50\nYADD: 15\n" +
+                                      "BPDATS: 20000105\nBPDATE: 20000125\nIBPS: 5\nIBPE: 8\nQBP: 20\n" +
+                                      "BPDATS: 20000115\nBPDATE: 20000205\nIBPS: 52\nIBPE: 55\nQBP: -10\n" +
+                                      testing::inlet_lines(middle_pass()) + kBudget,
+                                  {"WAVEID"});
 }
 
 testing::Files files() { return {{"beach.shi", testing::cell_file(kCells, 100.0)}, {"beach.wav", wave_file()}}; }

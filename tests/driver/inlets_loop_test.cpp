@@ -36,10 +36,9 @@ InletLines inlet_at(int first, int last, const std::string& name = "") {
 std::array<double, 16> record_values(int k) {
     const auto& s = a2spd;
     const double year = 3600.0 * 24.0 * 365.25;
-    return {s.QOUTL(k) * year, s.QIEL(k) * year, s.VVSAL(k),        s.QBAL(k) * year,
-            s.VVSBL(k),        s.QEBL(k) * year, s.VVSE(k),         s.QQFE(k) * year,
-            s.VVSF(k),         s.QQCE(k) * year, s.QEBR(k) * year,  s.VVSBR(k),
-            s.QBAR(k) * year,  s.VVSAR(k),       s.QIER(k) * year,  s.QOUTR(k) * year};
+    return {s.QOUTL(k) * year, s.QIEL(k) * year, s.VVSAL(k),       s.QBAL(k) * year, s.VVSBL(k),       s.QEBL(k) * year,
+            s.VVSE(k),         s.QQFE(k) * year, s.VVSF(k),        s.QQCE(k) * year, s.QEBR(k) * year, s.VVSBR(k),
+            s.QBAR(k) * year,  s.VVSAR(k),       s.QIER(k) * year, s.QOUTR(k) * year};
 }
 
 bool calm_component() {
@@ -53,7 +52,8 @@ bool calm_component() {
 // the waves of the odd records calm.
 std::string every_other_calm() {
     std::string out;
-    for (int k = 0; k <= 8; ++k) out += testing::wave_record(20000101 + k * 3 / 24, k * 3 % 24, k % 2 ? 0.0 : 1.0, 8.0, 20.0);
+    for (int k = 0; k <= 8; ++k)
+        out += testing::wave_record(20000101 + k * 3 / 24, k * 3 % 24, k % 2 ? 0.0 : 1.0, 8.0, 20.0);
     return out;
 }
 
@@ -78,12 +78,11 @@ TEST(InletRecords, AtTheSaveStepsOfTransportingComponents) {
     south.left_zone[0] = 23, south.left_zone[1] = 26, south.right_zone[0] = 32, south.right_zone[1] = 35;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        testing::Realisation real(
-            testing::driver_config(kBeachCells,
-                                   "DX: 20\nDTSAVE: 9\n" + r.waves + testing::inlet_lines(north) +
-                                       testing::inlet_lines(south),
-                                   {"WAVEID"}),
-            {{"beach.shi", testing::cell_file(kBeachCells, 100.0)}, {"beach.wav", r.file}});
+        testing::Realisation real(testing::driver_config(kBeachCells,
+                                                         "DX: 20\nDTSAVE: 9\n" + r.waves + testing::inlet_lines(north) +
+                                                             testing::inlet_lines(south),
+                                                         {"WAVEID"}),
+                                  {{"beach.shi", testing::cell_file(kBeachCells, 100.0)}, {"beach.wav", r.file}});
         ASSERT_TRUE(testing::start_loop(real));
         struct Expected {
             int step, date;
@@ -217,7 +216,8 @@ TEST(InletDredging, VolumePerDayWhateverTheTimeStep) {
 // the wall beyond them (wall 30 that of wall 29, wall 36 that of wall 37),
 // and the transport there is zero.
 TEST(InletWaves, NoWaveInsideTheInletAndItsBoundaryWalls) {
-    testing::Realisation real(testing::beach_config(testing::inlet_lines(inlet_at(30, 35))), testing::beach_files(10.0));
+    testing::Realisation real(testing::beach_config(testing::inlet_lines(inlet_at(30, 35))),
+                              testing::beach_files(10.0));
     ASSERT_TRUE(testing::start_loop(real));
     testing::run_to_step(1);
     for (int i = 31; i <= 35; ++i) {
@@ -253,10 +253,9 @@ TEST(InletWaves, NoWaveInsideTheInletAndItsBoundaryWalls) {
 TEST(InletWaves, ContourAcrossTheMouth) {
     InletLines inlet = inlet_at(20, 24);
     inlet.yinll = 80.0;  // inlet cells from 80 m down to 0
-    testing::Realisation real(
-        testing::beach_config(testing::inlet_lines(inlet)),
-        {{"beach.shi", testing::shoreline_file(kBeachCells, [](int i) { return 100.0 + 2 * i; })},
-         {"beach.wav", testing::constant_waves(1.0, 8.0, 0.0)}});
+    testing::Realisation real(testing::beach_config(testing::inlet_lines(inlet)),
+                              {{"beach.shi", testing::shoreline_file(kBeachCells, [](int i) { return 100.0 + 2 * i; })},
+                               {"beach.wav", testing::constant_waves(1.0, 8.0, 0.0)}});
     ASSERT_TRUE(testing::start_loop(real));
     testing::run_to_step(1);
     for (int i = 20; i <= 24; ++i) {
@@ -329,7 +328,8 @@ TEST(InletAtGridEnds, RunsWithinTheGrid) {
                              (static_cast<double>(a2cfg.DCLOS(i)) + a2cfg.ABH(i));
                 }
                 for (const auto& cells : {r.left, r.right}) {
-                    for (int i = cells[0]; i <= cells[1]; ++i) EXPECT_EQ(a2spd.Y(i), drv.YINIT(i)) << "inlet cell " << i;
+                    for (int i = cells[0]; i <= cells[1]; ++i)
+                        EXPECT_EQ(a2spd.Y(i), drv.YINIT(i)) << "inlet cell " << i;
                 }
                 const double ends = static_cast<double>(drv.VNTOTCUM(1)) - drv.VNTOTCUM(N + 1);
                 if (at_ends) {

@@ -33,7 +33,8 @@ const std::string kColumns =
 // cell 20 at 50 m: the inlet below covers cells 20..24, so the beach beside
 // it has Y(19) = 138 and Y(25) = 150.
 testing::Files rising_beach() {
-    return {{"beach.shi", testing::shoreline_file(testing::kBeachCells, [](int i) { return i == 20 ? 50.0 : 100.0 + 2 * i; })},
+    return {{"beach.shi",
+             testing::shoreline_file(testing::kBeachCells, [](int i) { return i == 20 ? 50.0 : 100.0 + 2 * i; })},
             {"beach.wav", testing::constant_waves(1.0, 8.0, 0.0)}};
 }
 
@@ -48,8 +49,8 @@ InletLines inlet_20_24(double jbcl, double jbcr, double yinll = 0.0, double yinl
     return inlet;
 }
 
-const std::string kWarning =
-    line("WARNING: Unstructured inlet is next to groin") + line("Setting virtual shoreline equal to shoreline at inlet ");
+const std::string kWarning = line("WARNING: Unstructured inlet is next to groin") +
+                             line("Setting virtual shoreline equal to shoreline at inlet ");
 
 // The virtual shoreline across an inlet over cells 20..24: from the beach
 // beside it where its walls carry no groin, from the groin and the shoreline
@@ -58,19 +59,18 @@ const std::string kWarning =
 TEST(InletSetup, VirtualShorelineAcrossTheInlet) {
     struct Row {
         const char* what;
-        std::string lines;   // structures and units
+        std::string lines;  // structures and units
         InletLines inlet;
-        float left, right;   // virtual shoreline, m
-        float jbcl, jbcr;    // weights after the set-up
+        float left, right;  // virtual shoreline, m
+        float jbcl, jbcr;   // weights after the set-up
         int warnings;
     };
     using testing::diffracting_groin;
     using testing::nondiffracting_groin;
     const Row rows[] = {
         {"no groins: the beach beside the inlet, weights 1", "", inlet_20_24(0.3, 0.7), 138.0f, 150.0f, 1.0f, 1.0f, 0},
-        {"jetties of 150 and 160 m, JBCL 0.5, JBCR 0",
-         diffracting_groin(20, 150.0) + diffracting_groin(25, 160.0), inlet_20_24(0.5, 0.0), 100.0f, 160.0f, 0.5f, 0.0f,
-         0},
+        {"jetties of 150 and 160 m, JBCL 0.5, JBCR 0", diffracting_groin(20, 150.0) + diffracting_groin(25, 160.0),
+         inlet_20_24(0.5, 0.0), 100.0f, 160.0f, 0.5f, 0.0f, 0},
         {"the same jetties with a field of non-diffracting groins updrift",
          nondiffracting_groin(5, 110.0) + nondiffracting_groin(8, 110.0) + nondiffracting_groin(11, 110.0) +
              diffracting_groin(20, 150.0) + diffracting_groin(25, 160.0),
@@ -84,8 +84,8 @@ TEST(InletSetup, VirtualShorelineAcrossTheInlet) {
          diffracting_groin(20, 150.0) + nondiffracting_groin(25, 160.0), inlet_20_24(0.5, 0.5), 100.0f, 155.0f, 0.5f,
          0.5f, 0},
         {"given 80 and 0", "", inlet_20_24(1.0, 1.0, 80.0, 0.0), 80.0f, 0.0f, 1.0f, 1.0f, 0},
-        {"given 80 and 0 ft in a feet run", "SHVUNITS: (ft)\n", inlet_20_24(1.0, 1.0, 80.0, 0.0), 80.0f * 0.3048f,
-         0.0f, 1.0f, 1.0f, 0},
+        {"given 80 and 0 ft in a feet run", "SHVUNITS: (ft)\n", inlet_20_24(1.0, 1.0, 80.0, 0.0), 80.0f * 0.3048f, 0.0f,
+         1.0f, 1.0f, 0},
         {"the left wall next to a diffracting groin", diffracting_groin(19, 150.0), inlet_20_24(0.3, 0.7), 138.0f,
          150.0f, 0.3f, 0.7f, 1},
         {"the right wall next to a diffracting groin", diffracting_groin(26, 170.0), inlet_20_24(0.3, 0.7), 138.0f,
@@ -164,8 +164,9 @@ TEST(InletSetup, VolumeFilesNamesAndHeaders) {
     EXPECT_EQ(kColumns.size(), 243u);
     EXPECT_NE(textio::unit(textio::Role::InletVolume, 23), textio::unit(textio::Role::InletVolume, 32));
     for (int k = 1; k <= 12; ++k) {
-        EXPECT_TRUE(testing::file_exists_here(k == 5 ? "North Pass.irv" : k == 7 ? "South Pass.irv"
-                                                                              : "Inlet" + std::to_string(k) + ".irv"))
+        EXPECT_TRUE(testing::file_exists_here(k == 5   ? "North Pass.irv"
+                                              : k == 7 ? "South Pass.irv"
+                                                       : "Inlet" + std::to_string(k) + ".irv"))
             << k;
     }
 }
@@ -175,9 +176,9 @@ TEST(InletSetup, VolumeFilesNamesAndHeaders) {
 TEST(InletSetup, InletFileBesideTheWaveFileOfTheSameUnit) {
     const std::string lines = one_cell_inlets(81, 12);
     testing::ScratchDir dir;
-    const auto run = testing::run_case(testing::driver_config(200, "DTSAVE: 12\n" + lines),
-                                       {{"beach.shi", testing::cell_file(200, 100.0)},
-                                        {"beach.wav", testing::constant_waves(1.0, 8.0, 10.0)}});
+    const auto run = testing::run_case(
+        testing::driver_config(200, "DTSAVE: 12\n" + lines),
+        {{"beach.shi", testing::cell_file(200, 100.0)}, {"beach.wav", testing::constant_waves(1.0, 8.0, 10.0)}});
     ASSERT_EQ(run.exit_code, 0) << run.console;
     const auto records = testing::inlet_records("Inlet81.irv");
     ASSERT_EQ(records.size(), 2u);
@@ -193,8 +194,8 @@ TEST(InletSetup, InletFileBesideTheWaveFileOfTheSameUnit) {
 // the file, and writes no record.
 TEST(InletSetup, TwoInletsOfOneName) {
     testing::ScratchDir dir;
-    const auto run = testing::run_case(
-        testing::driver_config(20, one_cell_inlets(3, 5, {{1, "Pass"}, {3, "Pass"}})), testing::beach_files(20));
+    const auto run = testing::run_case(testing::driver_config(20, one_cell_inlets(3, 5, {{1, "Pass"}, {3, "Pass"}})),
+                                       testing::beach_files(20));
     EXPECT_TRUE(run.console.ends_with(line("Cannot open file Pass.irv: already the volume file of inlet 1")))
         << run.console;
     EXPECT_EQ(run.exit_code, 2);
@@ -215,10 +216,9 @@ TEST(InletSetup, EveryRealisationDerivesTheVirtualShorelineAgain) {
         const std::string fill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 5\nIBFE: 8\nYADD: 10\n";
         InletLines inlet = inlet_20_24(1.0, 1.0);
         inlet.position_lines = false;
-        const auto run = testing::run_case(
-            testing::beach_config(std::string(feet ? "SHVUNITS: (ft)\n" : "") + "DTSAVE: 24\n" + fill +
-                                  testing::inlet_lines(inlet)),
-            files, Release::Full);
+        const auto run = testing::run_case(testing::beach_config(std::string(feet ? "SHVUNITS: (ft)\n" : "") +
+                                                                 "DTSAVE: 24\n" + fill + testing::inlet_lines(inlet)),
+                                           files, Release::Full);
         ASSERT_EQ(run.exit_code, 0) << run.console;
         // The first record of each realisation, in the run's length unit.
         std::vector<testing::ResultRecord> first;
@@ -270,7 +270,8 @@ TEST(InletSetup, RefusedInlets) {
     const std::string outside = " LIES OUTSIDE THE CALCULATION GRID.";
     const std::string outside_summary = "ERROR. Inlet cells outside the calculation grid.";
     const std::string zone = ": AN ATTACHMENT ZONE LIES OUTSIDE THE CALCULATION GRID.";
-    const std::string zone_please = " PLEASE CORRECT \"IBYPL1\", \"IBYPL2\", \"IBYPR1\" AND \"IBYPR2\" IN YOUR .cfg FILE.";
+    const std::string zone_please =
+        " PLEASE CORRECT \"IBYPL1\", \"IBYPL2\", \"IBYPR1\" AND \"IBYPR2\" IN YOUR .cfg FILE.";
     const std::string zone_summary = "ERROR. Inlet attachment zone outside the calculation grid.";
     const std::string volume = ": EVERY EQUILIBRIUM VOLUME MUST BE GREATER THAN ZERO.";
     const std::string volume_please =
@@ -279,23 +280,35 @@ TEST(InletSetup, RefusedInlets) {
 
     Row rows[] = {
         {"first cell 0", inlet(0, 5), {" ERROR. INLET 1 (Inlet1)" + outside, cells_please}, outside_summary},
-        {"last cell N+1", inlet(8, 21, "North Pass"), {" ERROR. INLET 1 (North Pass)" + outside, cells_please},
+        {"last cell N+1",
+         inlet(8, 21, "North Pass"),
+         {" ERROR. INLET 1 (North Pass)" + outside, cells_please},
          outside_summary},
-        {"last cell before the first", inlet(10, 8), {" ERROR. INLET 1 (Inlet1)" + outside, cells_please},
+        {"last cell before the first",
+         inlet(10, 8),
+         {" ERROR. INLET 1 (Inlet1)" + outside, cells_please},
          outside_summary},
-        {"the whole grid", inlet(1, 20),
-         {" ERROR. INLET 1 (Inlet1) COVERS THE WHOLE GRID.", cells_please}, "ERROR. Inlet covers the whole grid."},
+        {"the whole grid",
+         inlet(1, 20),
+         {" ERROR. INLET 1 (Inlet1) COVERS THE WHOLE GRID.", cells_please},
+         "ERROR. Inlet covers the whole grid."},
         {"left zone from cell 0", inlet(8, 10), {" ERROR. INLET 1 (Inlet1)" + zone, zone_please}, zone_summary},
         {"right zone to cell N+1", inlet(8, 10), {" ERROR. INLET 1 (Inlet1)" + zone, zone_please}, zone_summary},
-        {"negative ebb shoal equilibrium", inlet(8, 10), {" ERROR. INLET 1 (Inlet1)" + volume, volume_please},
+        {"negative ebb shoal equilibrium",
+         inlet(8, 10),
+         {" ERROR. INLET 1 (Inlet1)" + volume, volume_please},
          volume_summary},
-        {"negative right attachment bar equilibrium", inlet(8, 10),
-         {" ERROR. INLET 1 (Inlet1)" + volume, volume_please}, volume_summary},
-        {"dredging reservoir code 7", inlet(8, 10),
+        {"negative right attachment bar equilibrium",
+         inlet(8, 10),
+         {" ERROR. INLET 1 (Inlet1)" + volume, volume_please},
+         volume_summary},
+        {"dredging reservoir code 7",
+         inlet(8, 10),
          {" ERROR. INLET 1 (Inlet1): DREDGING EVENT 1 NAMES NO RESERVOIR (\"IMOR\" 7).",
           " THE RESERVOIR CODES ARE 1 TO 6. PLEASE CORRECT YOUR .cfg FILE."},
          "ERROR. Dredging event with an unknown reservoir code."},
-        {"dredging reservoir code 0", inlet(8, 10),
+        {"dredging reservoir code 0",
+         inlet(8, 10),
          {" ERROR. INLET 1 (Inlet1): DREDGING EVENT 1 NAMES NO RESERVOIR (\"IMOR\" 0).",
           " THE RESERVOIR CODES ARE 1 TO 6. PLEASE CORRECT YOUR .cfg FILE."},
          "ERROR. Dredging event with an unknown reservoir code."},
@@ -309,7 +322,8 @@ TEST(InletSetup, RefusedInlets) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
-        const auto run = testing::run_case(testing::driver_config(20, testing::inlet_lines(r.inlet)), testing::beach_files(20));
+        const auto run =
+            testing::run_case(testing::driver_config(20, testing::inlet_lines(r.inlet)), testing::beach_files(20));
         std::string tail;
         for (const std::string& l : r.lines) tail += line(l);
         const std::string print = testing::read_file("beach.prt");
