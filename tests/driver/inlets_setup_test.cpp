@@ -189,17 +189,34 @@ TEST(InletSetup, InletFileBesideTheWaveFileOfTheSameUnit) {
     EXPECT_GT(testing::result_records("beach.qtr").back().values[189], 0.0);
 }
 
-// Two inlets of one name would write into one file, the records of one lost
-// under those of the other: the run stops when it opens the second, naming
-// the file, and writes no record.
-TEST(InletSetup, TwoInletsOfOneName) {
-    testing::ScratchDir dir;
-    const auto run = testing::run_case(testing::driver_config(20, one_cell_inlets(3, 5, {{1, "Pass"}, {3, "Pass"}})),
-                                       testing::beach_files(20));
-    EXPECT_TRUE(run.console.ends_with(line("Cannot open file Pass.irv: already the volume file of inlet 1")))
-        << run.console;
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_EQ(testing::read_file("Pass.irv"), "");
+// Volume files that cannot be written stop the run when they are opened,
+// with a line naming the file: one in a folder that does not exist, and the
+// second of two inlets of one name, which would write into the first one's
+// file, the records of one lost under those of the other.
+TEST(InletSetup, VolumeFilesThatCannotBeWritten) {
+    struct Row {
+        const char* what;
+        std::map<int, std::string> names;
+        std::string console;
+    };
+    const Row rows[] = {
+        {"a folder that does not exist",
+         {{2, "nowhere/Pass"}},
+         "Cannot open file nowhere/Pass.irv: cannot open inlet file"},
+        {"two inlets of one name",
+         {{1, "Pass"}, {3, "Pass"}},
+         "Cannot open file Pass.irv: already the volume file of inlet 1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        const auto run =
+            testing::run_case(testing::driver_config(20, one_cell_inlets(3, 5, r.names)), testing::beach_files(20));
+        EXPECT_TRUE(run.console.ends_with(line(r.console))) << run.console;
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(testing::read_file("Pass.irv"), "");
+        EXPECT_FALSE(testing::file_exists_here("nowhere"));
+    }
 }
 
 // A derived virtual shoreline is derived again in every realisation: in a
