@@ -64,17 +64,17 @@ void check_inlet(int k) {
 
 // Length from the baseline of the groin on wall w in the merged groin list
 // (diffracting) or the non-diffracting list; 0 when none is found there.
-r32 groin_length(int w, bool diffracting, bool right_side) {
+// The whole list is searched: groins elsewhere on the coast do not hide the
+// one beside the inlet.
+r32 groin_length(int w, bool diffracting) {
     const auto& spd = a2spd;
     r32 length = 0.0f;
     if (diffracting) {
-        const int from = right_side ? 2 : 1;
-        for (int i = from; i <= std::min(spd.NDG + from - 1, MAXGROIN); ++i) {
+        for (int i = 1; i <= std::min<int>(spd.NGR, MAXGROIN); ++i) {
             if (spd.IXGR(i) == w) length = drv.YDGTMP(i);
         }
     } else {
-        const int from = right_side ? 2 : 1;
-        for (int i = from; i <= std::min(spd.NNDG + from - 1, MAXSTRUCT); ++i) {
+        for (int i = 1; i <= std::min<int>(spd.NNDG, MAXSTRUCT); ++i) {
             if (spd.IXNDG(i) == w) length = drv.YNDGTMP(i);
         }
     }
@@ -90,10 +90,10 @@ void unstructured_warning() {
 // the side's wall, between its tip and the shoreline by the weight JBC (the
 // shoreline taken at the inlet's cell for a diffracting groin, `shore_at` for a
 // non-diffracting one); otherwise the beach beside the inlet.
-r32 side_shoreline(int wall, bool right, r32 JBC, r32 shore_diffracting, r32 shore_at, r32 beach) {
+r32 side_shoreline(int wall, r32 JBC, r32 shore_diffracting, r32 shore_at, r32 beach) {
     const i32 code = drv.LDG(wall);
     if (code == 1 || code == -1) {
-        const r32 YJ = groin_length(wall, code == 1, right);
+        const r32 YJ = groin_length(wall, code == 1);
         const r32 YN = code == 1 ? shore_diffracting : shore_at;
         return YJ - JBC * (YJ - YN);
     }
@@ -121,11 +121,11 @@ void virtual_shoreline(int k) {
         spd.YINLR(k) = spd.YINLR(k) * a2cfg.FLEN;
         return;
     }
-    spd.YINLL(k) = side_shoreline(S, false, spd.JBCL(k), static_cast<r32>(Y(S)), static_cast<r32>(Y(S)), left_beach());
+    spd.YINLL(k) = side_shoreline(S, spd.JBCL(k), static_cast<r32>(Y(S)), static_cast<r32>(Y(S)), left_beach());
     // On the right a non-diffracting groin is weighed against the beach right
     // of the inlet, a diffracting one against the inlet's own last cell.
     spd.YINLR(k) =
-        side_shoreline(E + 1, true, spd.JBCR(k), static_cast<r32>(Y(E)), right_beach(), right_beach());
+        side_shoreline(E + 1, spd.JBCR(k), static_cast<r32>(Y(E)), right_beach(), right_beach());
 }
 
 }  // namespace
@@ -134,14 +134,23 @@ void inlet_setup() {
     auto& spd = a2spd;
     auto& cfg = a2cfg;
     const int n = inlet_count();
-    for (int k = 1; k <= n; ++k) check_inlet(k);
+    // Named first, so that a refusal names the inlet it refuses.
     for (int k = 1; k <= n; ++k) {
         if (cfg.IINLIRV(k) != 1) {
             std::string generated = "Inlet";
             generated += std::to_string(k);
             cfg.INLFILNAM(k).assign(generated);
         }
+    }
+    for (int k = 1; k <= n; ++k) check_inlet(k);
+    for (int k = 1; k <= n; ++k) {
         const std::string name = inlet_name(k) + ".irv";
+        // Two inlets of one name would write over each other's records.
+        for (int j = 1; j < k; ++j) {
+            if (cfg.IRVFIL(j).trimmed() == name) {
+                textio::fail_open(name, "already the volume file of inlet " + std::to_string(j));
+            }
+        }
         cfg.IRVFIL(k) = name;
         if (!textio::open_unit(textio::Role::InletVolume, 20 + k, name)) textio::fail_open(name, "cannot open inlet file");
     }

@@ -53,6 +53,10 @@ void reset_realisation() {
                        &spd.QICR}) {
         sums->fill(0.0f);
     }
+    // A virtual shoreline across an inlet that the last realisation derived
+    // is no given position: this one derives it again (or reads it again).
+    spd.YINLL.fill(0.0f);
+    spd.YINLR.fill(0.0f);
     a2other.NOFFWAV = 0;
     std::string title = "Shorvex Model Execution";
     title.resize(80, ' ');

@@ -10,6 +10,7 @@
 #include <new>
 #include <sstream>
 
+#include "driver/loop.hpp"
 #include "driver/run.hpp"
 #include "driver/state.hpp"
 #include "extension/extension.hpp"
@@ -171,6 +172,7 @@ bool Realisation::run_phases(Phase last) {
         [] { return structures_relative_to_contour(), true; },
         [] { return open_result_files(), true; },
         [] { return boundary_flags_and_groin_codes(), true; },
+        [] { return inlet_setup(), true; },
         [] { return shoreline_setup(), true; },
         [] { return setup_checks(), true; },
         [] { return structure_tables(), true; },

@@ -74,6 +74,7 @@ enum class Phase {
     Relative,      // structures relative to the regional contour
     ResultFiles,
     BoundaryFlags,
+    Inlets,        // inlet volume files and the virtual shoreline across each inlet
     Shoreline,
     Checks,
     Tables,
