@@ -22,6 +22,23 @@ constexpr r32 ANGLE = 0.8f;   // wave angle at the tips, radians
 constexpr r32 OFF = 150.0f;   // tip distance from the shoreline
 constexpr r32 DEPTH = 4.0f;   // tip depth
 
+// A 40-cell coast with diffracting groins on walls 11 and 31 (two tips
+// each) and five windows, the middle one enclosed by the groins.
+std::unique_ptr<Lee> two_groins(r32 angle) {
+    auto c = make_lee(40);
+    c->tip(-1, 0, 0, angle);
+    c->tip(11, OFF, DEPTH, angle);
+    c->tip(11, OFF, DEPTH, angle);
+    c->tip(31, OFF, DEPTH, angle);
+    c->tip(31, OFF, DEPTH, angle);
+    c->tip(-2, 0, 0, angle);
+    c->groin(11);
+    c->groin(31);
+    c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
+    return c;
+}
+
+
 // The coefficient law in double precision.
 double law(double theta, double SW) { return std::sqrt(0.5 * (1.0 + std::tanh(std::min(theta, 6.0) * SW))); }
 
@@ -134,16 +151,7 @@ TEST_F(Diffraction, GroupSpeedFollowsTheDiffractedBreakingDepth) {
 
 TEST_F(Diffraction, NothingReachesBeyondTheCompartment) {
     // Two diffracting groins at walls 11 and 31 enclose the middle window.
-    auto c = make_lee(40);
-    c->tip(-1, 0, 0, 0.3f);
-    c->tip(11, OFF, DEPTH, 0.3f);
-    c->tip(11, OFF, DEPTH, 0.3f);
-    c->tip(31, OFF, DEPTH, 0.3f);
-    c->tip(31, OFF, DEPTH, 0.3f);
-    c->tip(-2, 0, 0, 0.3f);
-    c->groin(11);
-    c->groin(31);
-    c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
+    auto c = two_groins(0.3f);
     ASSERT_TRUE(c->window(3));
     EXPECT_EQ(c->ISTART, 11);
     EXPECT_EQ(c->ISTOP, 31);
@@ -285,16 +293,7 @@ TEST_F(Diffraction, WallsSkippingTheGeometryAreClassifiedByTheirOwn) {
     // them without computing their shoreline and distance, yet their region
     // and ray must be those of walls without a wave at the same place.
     auto coast = [](bool inlet) {
-        auto c = make_lee(40);
-        c->tip(-1, 0, 0, 1.2f);
-        c->tip(11, OFF, DEPTH, 1.2f);
-        c->tip(11, OFF, DEPTH, 1.2f);
-        c->tip(31, OFF, DEPTH, 1.2f);
-        c->tip(31, OFF, DEPTH, 1.2f);
-        c->tip(-2, 0, 0, 1.2f);
-        c->groin(11);
-        c->groin(31);
-        c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
+        auto c = two_groins(1.2f);
         for (int i = 1; i <= 40; ++i) a2spd.Y(i) = 3.0 * i;  // a shoreline that turns
         if (inlet) {
             for (int i = 19; i <= 21; ++i) a2spd.LINL(i) = 1;
@@ -346,16 +345,7 @@ TEST_F(Diffraction, FirstTipWithoutDepthPutsItsRayOnTheShoreNormal) {
     // the equilibrium profile instead.
     auto run = [](Release r) {
         set_release(r);
-        auto c = make_lee(40);
-        c->tip(-1, 0, 0, 0.3f);
-        c->tip(11, OFF, DEPTH, 0.3f);
-        c->tip(11, OFF, DEPTH, 0.3f);
-        c->tip(31, OFF, DEPTH, 0.3f);
-        c->tip(31, OFF, DEPTH, 0.3f);
-        c->tip(-2, 0, 0, 0.3f);
-        c->groin(11);
-        c->groin(31);
-        c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
+        auto c = two_groins(0.3f);
         c->HBR(25) = 0.0f;
         EXPECT_TRUE(c->side(3, 1));
         c->DTP(3) = 0.0f;
