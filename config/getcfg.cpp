@@ -176,12 +176,13 @@ void announce(std::string_view label, const Text<255>& name) {
     textio::list(textio::console()) << std::string(label) + std::string(name.trimmed());
 }
 
-// The key's own message, followed by the platform's reason when the platform
-// refused the file ("Cannot not open wave file: Too many open files").
+// The key's own message, the file's name (the key's, when its line names no
+// file) and the reason ("Cannot not open wave file typo.wav: No such file or
+// directory").
 void open_or_stop(Role role, int unit, std::string_view name, const char* message) {
     if (textio::open_unit(role, unit, name)) return;
-    const std::string& why = textio::open_failure_reason();
-    reader_error(why.empty() ? std::string(message) : std::string(message) + ": " + why);
+    const std::string_view given = textio::trim_right(name);
+    stop_on_file(message, given.empty() ? RECTYP : given, textio::open_failure_reason());
 }
 
 // Text-mode file key: the whole value is the name.

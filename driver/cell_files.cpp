@@ -105,8 +105,11 @@ void header_records(textio::Stream& s) {
     ERRGEN(summary);
 }
 
-textio::Stream& open_or_fail(textio::Role role, int unit, std::string_view name) {
-    if (!textio::open_unit(role, unit, name)) textio::fail_open(name, "cannot open file");
+// `key` names the file when the configuration gave no name.
+textio::Stream& open_or_fail(textio::Role role, int unit, std::string_view name, std::string_view key) {
+    if (!textio::open_unit(role, unit, name)) {
+        textio::fail_open(textio::trim_right(name).empty() ? key : name, textio::open_failure_reason());
+    }
     return *textio::unit(role, unit);
 }
 
@@ -133,7 +136,7 @@ void read_cell_files() {
 
     // 1. Cell widths of a variable grid.
     if (spd.DX(1) == -1.0f) {
-        textio::Stream& s = open_or_fail(textio::Role::CellSpacing, cfg.U_DX, cfg.DXFIL.trimmed());
+        textio::Stream& s = open_or_fail(textio::Role::CellSpacing, cfg.U_DX, cfg.DXFIL.trimmed(), "DXFILE");
         header_records(s);
         if (!read_values(s, N, first, std::span<float>(spd.DX.at(1), static_cast<std::size_t>(N)))) {
             too_few("DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE", "VARIABLE DX FILE CONTAINS TOO FEW VALUES");

@@ -32,7 +32,9 @@ std::string list_field(bool v);
 class ListWriter {
 public:
     explicit ListWriter(Sink& sink) : sink_(sink) {}
-    ~ListWriter();
+    // Writes the line; a failed write ends the run, which a test harness may
+    // take over by unwinding, so the destructor may throw.
+    ~ListWriter() noexcept(false);
     ListWriter(const ListWriter&) = delete;
     ListWriter& operator=(const ListWriter&) = delete;
 

@@ -62,11 +62,19 @@ void dump_state(std::ostream& out, const AdaptiveStepArgs& step_in, const Budget
     out << "result = " << (result ? "T" : "F") << "\n";
 }
 
+namespace {
+bool inputs_as_given = false;
+}  // namespace
+
+InputsAsGiven::InputsAsGiven() { inputs_as_given = true; }
+InputsAsGiven::~InputsAsGiven() { inputs_as_given = false; }
+
 ConfigRun run_case(const std::string& config, const std::function<void(std::ostream&)>& body) {
     {
         std::ofstream f("case.cfg", std::ios::binary);
         f << config;
     }
+    if (!inputs_as_given) create_named_inputs(config);
     std::remove("dump.txt");
     ConfigRun run;
     const ChildResult r = run_in_child([&] {

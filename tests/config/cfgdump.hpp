@@ -134,7 +134,18 @@ ConfigRun run_config_at(const std::string& config, int realisations, bool v1, co
 
 // Writes `config` to case.cfg and runs body(dump) in a child process; what the
 // body wrote to `dump` and flushed before it ended comes back as the run's dump.
+// Every input file the configuration names is created empty first when it is
+// missing (see create_named_inputs), unless an InputsAsGiven is alive.
 ConfigRun run_case(const std::string& config, const std::function<void(std::ostream&)>& body);
+
+// While one lives, the runs above create no input file: the tests of files
+// that are missing or cannot be opened.
+struct InputsAsGiven {
+    InputsAsGiven();
+    ~InputsAsGiven();
+    InputsAsGiven(const InputsAsGiven&) = delete;
+    InputsAsGiven& operator=(const InputsAsGiven&) = delete;
+};
 
 // The value of a dump line "name = value" of the first (or given) realisation,
 // or "<none>" when the dump has no such line.

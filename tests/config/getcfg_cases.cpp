@@ -60,6 +60,12 @@ std::string error_line(std::string_view message) {
     return line + "\n";
 }
 
+std::string file_error_line(std::string_view message, std::string_view name, std::string_view reason) {
+    std::string line = "ERROR: " + std::string(message) + " " + std::string(name) + ": " + std::string(reason);
+    if (line.size() < 80) line.resize(80, ' ');
+    return line + "\n";
+}
+
 std::string minimal_without(std::initializer_list<std::string_view> keys, const std::string& extra) {
     std::istringstream in(kMinimal);
     std::string out;
@@ -126,12 +132,12 @@ void expect_items(const std::vector<ItemRow>& rows) {
     }
 }
 
-void expect_stops(const std::vector<StopRow>& rows) {
+void expect_stops(const std::vector<StopRow>& rows, int status) {
     for (const StopRow& r : rows) {
         SCOPED_TRACE(r.config);
         ScratchDir dir;
         const auto run = run_config(r.config);
-        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.exit_code, status);
         EXPECT_EQ(run.console, kMinimalReading + r.console);
     }
 }

@@ -51,9 +51,13 @@ struct StopRow {
     std::string console;
 };
 
-// Reads each row's configuration and expects a stop with status 1 and the
-// row's console.
-void expect_stops(const std::vector<StopRow>& rows);
+// Reads each row's configuration and expects a stop with `status` (1, a check
+// of the reader's own; 2, a file that cannot be opened) and the row's console.
+void expect_stops(const std::vector<StopRow>& rows, int status = 1);
+
+// The line of a file that cannot be opened: "ERROR: ", the key's message, the
+// file's name and the reason, padded to 80 columns but never cut.
+std::string file_error_line(std::string_view message, std::string_view name, std::string_view reason);
 
 // `line` and a line end, n times.
 std::string repeat(const std::string& line, int n);

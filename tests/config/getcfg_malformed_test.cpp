@@ -24,6 +24,7 @@ using testing::dump_value;
 using testing::error_line;
 using testing::expect_items;
 using testing::expect_stops;
+using testing::file_error_line;
 using testing::kMinimal;
 using testing::kMinimalReading;
 using testing::minimal_without;
@@ -69,17 +70,25 @@ TEST(ConfigMalformed, DredgedVolumeThatOverflowsIsRefused) {
 
 TEST(ConfigMalformed, NamesWithControlCharactersAreRefused) {
     using namespace std::string_literals;
-    expect_stops({
-        {kMinimal + "INIFILE: be\0ach.shi\n"s,
-         " Reading Initial Shoreline: be\0ach.shi\n"s + error_line("Cannot not open initial shoreline file")},
-        {kMinimal + "PRFILE: be\x01" "ach.prt\n", error_line("Cannot not open prtfil file")},
-        {kMinimal + "WAVEID: 2 10.0 0 be\x1b" "ach.wav\n",
-         " Opening Wave Input File: be\x1b" "ach.wav\n" + error_line("Cannot not open wave file")},
-        {kMinimal + "TIDEFILE: 5 10 be\x7f" "ach.tid\n",
-         " Opening Tidal Current Input File: be\x7f" "ach.tid\n" + error_line("Cannot not open tidal current file")},
-        {kMinimal + "REGFILE: be\tach.reg\n",
-         " Reading Regional Shoreline: be\tach.reg\n" + error_line("Cannot not open regional shoreline file")},
-    });
+    // The error line shows the name with its control characters as '?'.
+    const std::string why = "the name holds a control character";
+    expect_stops(
+        {
+            {kMinimal + "INIFILE: be\0ach.shi\n"s, " Reading Initial Shoreline: be\0ach.shi\n"s +
+                                                        file_error_line("Cannot not open initial shoreline file",
+                                                                        "be?ach.shi", why)},
+            {kMinimal + "PRFILE: be\x01" "ach.prt\n", file_error_line("Cannot not open prtfil file", "be?ach.prt", why)},
+            {kMinimal + "WAVEID: 2 10.0 0 be\x1b" "ach.wav\n",
+             " Opening Wave Input File: be\x1b" "ach.wav\n" +
+                 file_error_line("Cannot not open wave file", "be?ach.wav", why)},
+            {kMinimal + "TIDEFILE: 5 10 be\x7f" "ach.tid\n",
+             " Opening Tidal Current Input File: be\x7f" "ach.tid\n" +
+                 file_error_line("Cannot not open tidal current file", "be?ach.tid", why)},
+            {kMinimal + "REGFILE: be\tach.reg\n",
+             " Reading Regional Shoreline: be\tach.reg\n" +
+                 file_error_line("Cannot not open regional shoreline file", "be?ach.reg", why)},
+        },
+        2);
     // Nothing was created under the part of the name before the NUL.
     testing::ScratchDir dir;
     run_config(kMinimal + "INIFILE: be\0ach.shi\n"s);
@@ -159,6 +168,7 @@ testing::ChildResult read_with_limits(const std::string& config, rlim_t soft, rl
         std::fwrite(config.data(), 1, config.size(), f);
         std::fclose(f);
     }
+    testing::create_named_inputs(config);
     return testing::run_program({CFGDUMP_PROGRAM, "case.cfg"}, [=] {
         struct rlimit rl {};
         rl.rlim_cur = soft;
@@ -187,9 +197,15 @@ TEST(ConfigMalformed, ManyStationsRaiseTheLimitOfOpenFiles) {
 TEST(ConfigMalformed, NoDescriptorLeftStopsCleanlyWithTheReason) {
     testing::ScratchDir dir;
     const auto r = read_with_limits(many_stations(1100), 1024, 1024);
-    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_FALSE(sanitizer_report(r.out)) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
-    EXPECT_TRUE(r.out.ends_with(".wav\n" + error_line("Cannot not open wave file: Too many open files")))
+    // The last line names the station's file that could not be opened.
+    const std::string opening = " Opening Wave Input File: ";
+    const std::size_t at = r.out.rfind(opening);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = at + opening.size();
+    const std::string name = r.out.substr(from, r.out.find('\n', from) - from);
+    EXPECT_TRUE(r.out.ends_with(name + "\n" + file_error_line("Cannot not open wave file", name, "Too many open files")))
         << r.out.substr(r.out.size() > 500 ? r.out.size() - 500 : 0);
 }
 

@@ -53,8 +53,7 @@ TEST(ConfigReader, MinimalConfiguration) {
 }
 
 // Every stop of the reader: the console up to the stop, then the one
-// 80-column error line, and exit status 1.  A file the platform refuses is
-// reported with the platform's reason.
+// 80-column error line, and exit status 1.
 TEST(ConfigReader, ErrorStops) {
     struct Case {
         std::string what;
@@ -73,26 +72,6 @@ TEST(ConfigReader, ErrorStops) {
          kMinimalReading + error_line("Invalid config data: LMOVPER: 2 per day")},
         {"number of wave stations", kMinimal + "NUMWAVES: 1.5\n",
          kMinimalReading + error_line("Cannot not open wave file")},
-        {"wave file", kMinimal + "WAVEID: 2 10.0 0 nodir/b.wav\n",
-         kMinimalReading + " Opening Wave Input File: nodir/b.wav\n" +
-             error_line("Cannot not open wave file: No such file or directory")},
-        {"print file", kMinimal + "PRFILE: nodir/b.prt\n",
-         kMinimalReading + error_line("Cannot not open prtfil file: No such file or directory")},
-        {"initial shoreline", kMinimal + "INIFILE: nodir/b.shi\n",
-         kMinimalReading + " Reading Initial Shoreline: nodir/b.shi\n" +
-             error_line("Cannot not open initial shoreline file: No such file or directory")},
-        {"regional shoreline", kMinimal + "REGFILE: nodir/b.reg\n",
-         kMinimalReading + " Reading Regional Shoreline: nodir/b.reg\n" +
-             error_line("Cannot not open regional shoreline file: No such file or directory")},
-        {"water level", kMinimal + "WLFILE: 10 nodir/b.wl\n",
-         kMinimalReading + " Opening Water Level Input File: nodir/b.wl\n" +
-             error_line("Cannot not open water level file: No such file or directory")},
-        {"tidal current", kMinimal + "TIDEFILE: 5 10 nodir/b.tid\n",
-         kMinimalReading + " Opening Tidal Current Input File: nodir/b.tid\n" +
-             error_line("Cannot not open tidal current file: No such file or directory")},
-        {"bypass events", kMinimal + "BYPFILE: nodir/b.byp\n",
-         kMinimalReading + " Opening Non-uniform Bypass Event Input File: nodir/b.byp\n" +
-             error_line("Cannot not open water level file: No such file or directory")},
         {"marker before initial shoreline", minimal_without({"SHORVEX", "INIFILE"}),
          " Reading CONFIGFILE: case.cfg\n Simulation Title: Straight beach\n Opening Wave Input File: beach.wav\n" +
              error_line("Configuration file not targeted for Shorvex")},
@@ -121,6 +100,60 @@ TEST(ConfigReader, ErrorStops) {
         const auto run = run_config(c.config);
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.console, c.console);
+    }
+}
+
+// A file the configuration names that cannot be opened: the key's own
+// message, the file's name and the platform's reason, never cut, status 2.
+// A missing input file is never created.
+TEST(ConfigReader, FilesThatCannotBeOpenedStopWithTheirNames) {
+    struct Case {
+        std::string what;
+        std::string config;
+        std::string console;
+    };
+    const auto file_line = [](const std::string& text) {
+        std::string line = "ERROR: " + text;
+        if (line.size() < 80) line.resize(80, ' ');
+        return line + "\n";
+    };
+    const std::vector<Case> cases = {
+        {"wave file", kMinimal + "WAVEID: 2 10.0 0 nodir/b.wav\n",
+         kMinimalReading + " Opening Wave Input File: nodir/b.wav\n" +
+             file_line("Cannot not open wave file nodir/b.wav: No such file or directory")},
+        {"missing wave file", kMinimal + "WAVEID: 2 10.0 0 typo.wav\n",
+         kMinimalReading + " Opening Wave Input File: typo.wav\n" +
+             file_line("Cannot not open wave file typo.wav: No such file or directory")},
+        {"print file", kMinimal + "PRFILE: nodir/b.prt\n",
+         kMinimalReading + file_line("Cannot not open prtfil file nodir/b.prt: No such file or directory")},
+        {"initial shoreline", kMinimal + "INIFILE: typo.shi\n",
+         kMinimalReading + " Reading Initial Shoreline: typo.shi\n" +
+             file_line("Cannot not open initial shoreline file typo.shi: No such file or directory")},
+        {"regional shoreline", kMinimal + "REGFILE: nodir/b.reg\n",
+         kMinimalReading + " Reading Regional Shoreline: nodir/b.reg\n" +
+             file_line("Cannot not open regional shoreline file nodir/b.reg: No such file or directory")},
+        {"water level", kMinimal + "WLFILE: 10 typo.wl\n",
+         kMinimalReading + " Opening Water Level Input File: typo.wl\n" +
+             file_line("Cannot not open water level file typo.wl: No such file or directory")},
+        {"tidal current", kMinimal + "TIDEFILE: 5 10 typo.tid\n",
+         kMinimalReading + " Opening Tidal Current Input File: typo.tid\n" +
+             file_line("Cannot not open tidal current file typo.tid: No such file or directory")},
+        {"bypass events", kMinimal + "BYPFILE: typo.byp\n",
+         kMinimalReading + " Opening Non-uniform Bypass Event Input File: typo.byp\n" +
+             file_line("Cannot not open water level file typo.byp: No such file or directory")},
+    };
+    const testing::InputsAsGiven as_given;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchDir dir;
+        dir.write("beach.shi", "");
+        dir.write("beach.wav", "");
+        const auto run = run_config(c.config);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.console, c.console);
+        for (const char* name : {"typo.wav", "typo.shi", "typo.wl", "typo.tid", "typo.byp", "nodir"}) {
+            EXPECT_FALSE(std::filesystem::exists(name)) << name;
+        }
     }
 }
 
@@ -161,7 +194,7 @@ TEST(ConfigReader, ConfigurationFileThatCannotBeUsed) {
     };
     const std::vector<Case> cases = {
         {"   ", "Specify a config file"},
-        {"folder.cfg", "Cannot not open config file: Is a directory"},
+        {"folder.cfg", "Cannot not open config file folder.cfg: Is a directory"},
     };
     for (const Case& c : cases) {
         const auto r = testing::run_in_child([&] {
@@ -170,7 +203,8 @@ TEST(ConfigReader, ConfigurationFileThatCannotBeUsed) {
             BudgetArgs budget;
             GETCFG(c.name, step, budget);
         });
-        EXPECT_EQ(r.exit_code, 1);
+        // The reader's own check stops with 1, a file that cannot be opened with 2.
+        EXPECT_EQ(r.exit_code, c.name == "   " ? 1 : 2);
         EXPECT_EQ(r.out, error_line(c.message));
     }
 }
@@ -281,19 +315,37 @@ TEST(ConfigFiles, NamesAreNeverCut) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / shore));
 }
 
-// A file that one role holds open is not opened again by another.
+// A file that one role holds open is not opened again by another (and an
+// input file named as the print file is not emptied).
 TEST(ConfigFiles, FileOpenInAnotherRole) {
-    testing::expect_stops({
-        {kMinimal + "PRFILE: beach.shi\n", error_line("Cannot not open prtfil file")},
-        {kMinimal + "INIFILE: beach.wav\n",
-         " Reading Initial Shoreline: beach.wav\n" + error_line("Cannot not open initial shoreline file")},
-        {kMinimal + "INIFILE: case.cfg\n",
-         " Reading Initial Shoreline: case.cfg\n" + error_line("Cannot not open initial shoreline file")},
-        {kMinimal + "WAVEID: 2 10.0 0 beach.prt\n",
-         " Opening Wave Input File: beach.prt\n" + error_line("Cannot not open wave file")},
-        {kMinimal + "REGFILE: beach.shi\n",
-         " Reading Regional Shoreline: beach.shi\n" + error_line("Cannot not open regional shoreline file")},
-    });
+    struct Case {
+        std::string lines;
+        std::string console;
+    };
+    const std::string in_use = ": the file is already open for another use";
+    const std::vector<Case> cases = {
+        {"PRFILE: beach.shi\n", "ERROR: Cannot not open prtfil file beach.shi" + in_use + "\n"},
+        {"INIFILE: beach.wav\n",
+         " Reading Initial Shoreline: beach.wav\nERROR: Cannot not open initial shoreline file beach.wav" + in_use +
+             "\n"},
+        {"INIFILE: case.cfg\n",
+         " Reading Initial Shoreline: case.cfg\nERROR: Cannot not open initial shoreline file case.cfg" + in_use +
+             "\n"},
+        {"WAVEID: 2 10.0 0 beach.prt\n",
+         " Opening Wave Input File: beach.prt\nERROR: Cannot not open wave file beach.prt" + in_use + "\n"},
+        {"REGFILE: beach.shi\n",
+         " Reading Regional Shoreline: beach.shi\nERROR: Cannot not open regional shoreline file beach.shi" + in_use +
+             "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        testing::ScratchDir dir;
+        dir.write("beach.shi", "shoreline\n");
+        const auto run = run_config(kMinimal + c.lines);
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.console, kMinimalReading + c.console);
+        EXPECT_EQ(dir.read("beach.shi"), "shoreline\n");
+    }
 }
 
 TEST(ConfigFiles, SameFileAgainInItsOwnRoleKeepsItsStream) {

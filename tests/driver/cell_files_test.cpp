@@ -215,12 +215,27 @@ TEST(CellValues, UniformGridLeavesTheCellSpacingFileAlone) {
 
 // A variable grid whose cell-spacing file is missing: the file is created
 // empty, and its first header record cannot be read.
+// A missing cell-width file is not created; a variable grid without a file
+// name names the key.
 TEST(CellValues, MissingCellSpacingFile) {
-    testing::ScratchDir dir;
-    const auto run = testing::run_case(driver_config(20, "DX: -1\nDXFILE: absent.dx\n"), testing::beach_files(20));
-    EXPECT_TRUE(run.console.ends_with(line("Cannot read file absent.dx: end of file"))) << run.console;
-    EXPECT_EQ(run.exit_code, 2);
-    EXPECT_TRUE(testing::file_exists_here("absent.dx"));
+    struct Row {
+        std::string lines;
+        std::string console;
+    };
+    const Row rows[] = {
+        {"DX: -1\nDXFILE: absent.dx\n", "Cannot open file absent.dx: No such file or directory"},
+        {"DX: -1\nDXFILE: nowhere/absent.dx\n", "Cannot open file nowhere/absent.dx: No such file or directory"},
+        {"DX: -1\n", "Cannot open file DXFILE: no file name given"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.lines);
+        testing::ScratchDir dir;
+        const auto run = testing::run_case(driver_config(20, r.lines), testing::beach_files(20));
+        EXPECT_TRUE(run.console.ends_with(line(r.console))) << run.console;
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_FALSE(testing::file_exists_here("absent.dx"));
+        EXPECT_FALSE(testing::file_exists_here("nowhere"));
+    }
 }
 
 }  // namespace

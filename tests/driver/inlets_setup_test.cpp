@@ -202,7 +202,7 @@ TEST(InletSetup, VolumeFilesThatCannotBeWritten) {
     const Row rows[] = {
         {"a folder that does not exist",
          {{2, "nowhere/Pass"}},
-         "Cannot open file nowhere/Pass.irv: cannot open inlet file"},
+         "Cannot open file nowhere/Pass.irv: No such file or directory"},
         {"two inlets of one name",
          {{1, "Pass"}, {3, "Pass"}},
          "Cannot open file Pass.irv: already the volume file of inlet 1"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -18,17 +21,20 @@ std::string next(Stream& s) {
 
 TEST(Streams, OpenRules) {
     testing::ScratchDir dir;
-    // A missing file is created empty.
-    ASSERT_TRUE(open_unit(Role::WaterLevel, 3, "levels.dat"));
-    EXPECT_TRUE(file_exists("levels.dat"));
-    EXPECT_EQ(next(*unit(Role::WaterLevel, 3)), "<end>");
-    close_unit(Role::WaterLevel, 3);
+    // A missing input file is not created.
+    EXPECT_FALSE(open_unit(Role::WaterLevel, 3, "levels.dat"));
+    EXPECT_EQ(open_failure_reason(), "No such file or directory");
+    EXPECT_FALSE(file_exists("levels.dat"));
     EXPECT_EQ(unit(Role::WaterLevel, 3), nullptr);
 
     // A missing directory is not created.
     EXPECT_FALSE(open_unit(Role::Print, 2, "no/such/dir/run.prt"));
     EXPECT_EQ(unit(Role::Print, 2), nullptr);
     EXPECT_FALSE(file_exists("no"));
+
+    // An empty name is no file.
+    EXPECT_FALSE(open_unit(Role::Result, 10, "   "));
+    EXPECT_EQ(open_failure_reason(), "no file name given");
 
     // The same name again keeps the connection and its position; trailing
     // blanks of a name do not count.
@@ -44,6 +50,26 @@ TEST(Streams, OpenRules) {
     ASSERT_TRUE(open_unit(Role::InitialShoreline, 4, "b.dat"));
     EXPECT_EQ(next(*unit(Role::InitialShoreline, 4)), "x");
     close_all();
+    // Reading never changes an input file.
+    EXPECT_EQ(dir.read("a.dat"), "1\n2\n3\n");
+}
+
+// An output file is written from its start: an earlier run's records are
+// gone at the open, before anything new is written.  A file that cannot be
+// written (read-only) is refused at the open and keeps what it holds.
+TEST(Streams, OutputFilesStartEmpty) {
+    testing::ScratchDir dir;
+    dir.write("old.slo", "first run\nsecond record\n");
+    ASSERT_TRUE(open_unit(Role::Result, 10, "old.slo"));
+    EXPECT_EQ(dir.read("old.slo"), "");
+    close_all();
+
+    if (geteuid() == 0) GTEST_SKIP() << "a read-only file is writable to root";
+    dir.write("kept.slo", "first run\n");
+    std::filesystem::permissions(dir.path() / "kept.slo", std::filesystem::perms::owner_read);
+    EXPECT_FALSE(open_unit(Role::Result, 10, "kept.slo"));
+    EXPECT_EQ(open_failure_reason(), "Permission denied");
+    EXPECT_EQ(dir.read("kept.slo"), "first run\n");
 }
 
 TEST(Streams, RolesDoNotShareStreams) {
@@ -64,9 +90,12 @@ TEST(Streams, RolesDoNotShareStreams) {
 
 TEST(Streams, RewindBackspaceAndWrites) {
     testing::ScratchDir dir;
-    dir.write("r.dat", "first\nsecond\nthird\n");
     ASSERT_TRUE(open_unit(Role::Result, 10, "r.dat"));
     Stream& s = *unit(Role::Result, 10);
+    s.put_record("first");
+    s.put_record("second");
+    s.put_record("third");
+    s.rewind();
     EXPECT_EQ(next(s), "first");
     EXPECT_EQ(next(s), "second");
     s.backspace();
@@ -109,9 +138,10 @@ TEST(Streams, NamesThePlatformWouldReadOtherwiseAreRefused) {
     testing::ScratchDir dir;
     using namespace std::string_literals;
     for (const std::string& name : {"be\0ach.dat"s, "be\nach.dat"s, "be\tach.dat"s, "be\x7f" "ach.dat"s}) {
-        EXPECT_FALSE(open_unit(Role::InitialShoreline, 4, name));
-        EXPECT_EQ(open_failure_reason(), "");
+        EXPECT_FALSE(open_unit(Role::Print, 2, name));
+        EXPECT_EQ(open_failure_reason(), "the name holds a control character");
         EXPECT_FALSE(file_exists(name));
+        EXPECT_EQ(printable_name(name), "be?ach.dat");
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "be"));
     dir.write("be", "");
@@ -120,7 +150,6 @@ TEST(Streams, NamesThePlatformWouldReadOtherwiseAreRefused) {
     EXPECT_FALSE(open_unit(Role::Print, 2, "missing/run.prt"));
     EXPECT_EQ(open_failure_reason(), "No such file or directory");
     ASSERT_TRUE(open_unit(Role::Print, 2, "run.prt"));
-    EXPECT_EQ(open_failure_reason(), "");
     close_all();
 }
 
@@ -137,6 +166,101 @@ TEST(Streams, EveryStopFlushesAndClosesFiles) {
     const auto o = testing::run_in_child([] { fail_open("missing/x.dat", "No such file or directory"); });
     EXPECT_EQ(o.exit_code, 2);
     EXPECT_EQ(o.out, " Cannot open file missing/x.dat: No such file or directory\n");
+}
+
+// A write that fails (a full disk, the file-size limit) ends the run with
+// status 2 naming the file and the reason, after closing every other stream:
+// what they hold is written out.
+TEST(Streams, FailedWritesEndTheRun) {
+    struct Row {
+        const char* what;
+        const char* file;
+        rlim_t size_limit;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"always-full device", "/dev/full", RLIM_INFINITY, "No space left on device"},
+        {"file-size limit", "big.slo", 10000, "File too large"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        const std::string file = r.file;
+        const rlim_t limit = r.size_limit;
+        const auto c = testing::run_in_child([&] {
+            if (limit != RLIM_INFINITY) {
+                struct rlimit rl {limit, limit};
+                setrlimit(RLIMIT_FSIZE, &rl);
+            }
+            ASSERT_TRUE(open_unit(Role::Print, 2, "run.prt"));
+            list(*unit(Role::Print, 2)) << "kept";
+            ASSERT_TRUE(open_unit(Role::Result, 10, file));
+            for (int k = 0; k < 100000; ++k) unit(Role::Result, 10)->put_record("one record of the results");
+            stop_run(0);
+        });
+        EXPECT_EQ(c.exit_code, 2);
+        EXPECT_EQ(c.out, " Cannot write file " + file + ": " + r.reason + "\n");
+        EXPECT_EQ(dir.read("run.prt"), " kept\n");
+    }
+}
+
+// What a stream still holds when it is closed goes out then; a failure there
+// is reported like any failed write, and a normal end becomes status 2.
+TEST(Streams, FailedClosesAreReported) {
+    const auto closing_one = testing::run_in_child([] {
+        ASSERT_TRUE(open_unit(Role::Result, 10, "/dev/full"));
+        unit(Role::Result, 10)->put_record("short");
+        close_unit(Role::Result, 10);
+        stop_run(0);
+    });
+    EXPECT_EQ(closing_one.exit_code, 2);
+    EXPECT_EQ(closing_one.out, " Cannot write file /dev/full: No space left on device\n");
+
+    const auto at_the_end = testing::run_in_child([] {
+        ASSERT_TRUE(open_unit(Role::Print, 2, "/dev/full"));
+        list(*unit(Role::Print, 2)) << "short";
+        stop_run(0);
+    });
+    EXPECT_EQ(at_the_end.exit_code, 2);
+    EXPECT_EQ(at_the_end.out, " Cannot write file /dev/full: No space left on device\n");
+}
+
+// An output file is locked for the life of the run: a second run (another
+// process) cannot open it, and what the first run wrote stays as it is.
+// Closing and opening it again within the run keeps the lock.
+TEST(Streams, OutputFilesAreLockedAgainstASecondRun) {
+    testing::ScratchDir dir;
+    ASSERT_TRUE(open_unit(Role::Print, 2, "run.prt"));
+    list(*unit(Role::Print, 2)) << "first run";
+    unit(Role::Print, 2)->flush();
+    // The child lets go of the streams it inherited, as a process of its own.
+    const auto second = testing::run_in_child([] {
+        close_all();
+        EXPECT_FALSE(open_unit(Role::Print, 2, "run.prt"));
+        EXPECT_EQ(open_failure_reason(), "the file is in use by another run");
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    });
+    EXPECT_EQ(second.exit_code, 0);
+    EXPECT_EQ(dir.read("run.prt"), " first run\n");
+
+    close_unit(Role::Print, 2);
+    ASSERT_TRUE(open_unit(Role::Print, 2, "run.prt"));
+    list(*unit(Role::Print, 2)) << "next realisation";
+    unit(Role::Print, 2)->flush();
+    const auto between = testing::run_in_child([] {
+        close_all();
+        std::_Exit(open_unit(Role::Print, 2, "run.prt") ? 1 : 0);
+    });
+    EXPECT_EQ(between.exit_code, 0);
+    EXPECT_EQ(dir.read("run.prt"), " next realisation\n");
+
+    // The end of the run lets go.
+    close_all();
+    const auto after = testing::run_in_child([] {
+        close_all();
+        std::_Exit(open_unit(Role::Print, 2, "run.prt") ? 0 : 1);
+    });
+    EXPECT_EQ(after.exit_code, 0);
 }
 
 }  // namespace
