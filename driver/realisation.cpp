@@ -1,4 +1,5 @@
 // One realisation from the reset to its end, and the program around it.
+#include <cstdio>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -168,9 +169,20 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     end_of_realisation(budget_written);
 }
 
+// Every file is written out and closed before the run says it is complete:
+// a file whose last records could not be written makes it a failed run.
+int end_of_run(std::string_view completed) {
+    stop_if_interrupted();
+    if (!textio::close_all()) return 2;
+    list(textio::console()) << completed;
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
 int run_model(int argc, const char* const* argv) {
+    catch_interruptions();
     const bool v1 = is_v1();
     // Release 1.1 resets before it looks at the command line.
     if (v1) reset_realisation();
@@ -188,9 +200,7 @@ int run_model(int argc, const char* const* argv) {
 
     if (v1) {
         run_realisation(cfgfile, true);
-        list(textio::console()) << "Model run completed";
-        textio::close_all();
-        return 0;
+        return end_of_run("Model run completed");
     }
 
     std::string control;
@@ -199,7 +209,10 @@ int run_model(int argc, const char* const* argv) {
     INPUT_WAVEMAKER_PARAMETERS(EXT_N1, EXT_N2, control);
     auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
     const i32 count = mc.NRUNS_MONTECARLO;
-    for (mc.IMONTECARLO = 1; mc.IMONTECARLO <= count; ++mc.IMONTECARLO) run_realisation(cfgfile, false);
+    for (mc.IMONTECARLO = 1; mc.IMONTECARLO <= count; ++mc.IMONTECARLO) {
+        run_realisation(cfgfile, false);
+        stop_if_interrupted();
+    }
 
     using textio::Role;
     textio::close_unit(Role::Extension, mc.IUNIT_WAVES);
@@ -215,9 +228,7 @@ int run_model(int argc, const char* const* argv) {
     }
     textio::close_unit(Role::Result, U_HSO);
     if (a2spd.NDB > 0) textio::close_unit(Role::Result, U_KTV);
-    list(textio::console()) << "Shorvex run completed";
-    textio::close_all();
-    return 0;
+    return end_of_run("Shorvex run completed");
 }
 
 }  // namespace shorvex

@@ -7,4 +7,14 @@ namespace shorvex {
 // sets the release switch first.  Returns the exit status of a normal end.
 int run_model(int argc, const char* const* argv);
 
+// SIGINT and SIGTERM only mark the run as interrupted; it stops at the next
+// of the checks below with a line "run interrupted" and the date of the last
+// completed time step, on the console and in the print file, and the exit
+// status 130 (SIGINT) or 143 (SIGTERM), after closing every file.
+void catch_interruptions();
+// The end of every time step: notes its date, then checks.
+void step_completed();
+// Between realisations and before the run reports its completion.
+void stop_if_interrupted();
+
 }  // namespace shorvex

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "driver/loop.hpp"
+#include "driver/run.hpp"
 
 namespace shorvex {
 
@@ -46,6 +47,7 @@ void run_time_loop() {
         water_level_and_tides();
         for (drv.IWAVE = 1; drv.IWAVE <= a2osw.NWAVES; ++drv.IWAVE) wave_component();
         print_dates_and_anniversaries();
+        step_completed();
         // The adaptive step can carry the count past the planned last step.
         if (drv.NS >= in.NTS) break;
     }

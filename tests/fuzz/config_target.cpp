@@ -10,7 +10,7 @@ namespace shorvex::fuzz {
 
 namespace {
 
-// The reader opens, creates and writes the files the input names.  Every name
+// The reader opens and writes the files the input names.  Every name
 // must stay in the scratch folder: no absolute name, no climbing out.  A name
 // is a piece of the input, so an input is taken only when none of its slashes
 // can start a name (each follows a character of a plain name) and it holds
@@ -34,6 +34,12 @@ int fuzz_input(std::string_view data) {
     static const CfgReaderMemory fresh{};
     cfgmem = fresh;
     write_file("case.cfg", data);
+    // The data files the seeds name exist, empty, as in a prepared case, so
+    // that reading goes on past their lines; any other name is a missing file.
+    for (const char* name : {"beach.shi", "beach.wav", "second.wav", "levels.dat", "t1.tid", "t2.tid", "regional.reg",
+                             "cells.dx", "bypass.dat"}) {
+        write_file(name, "");
+    }
     reset_state();
     AdaptiveStepArgs step;
     BudgetArgs budget;

@@ -1,0 +1,321 @@
+// What a run promises its user, seen from outside the built programs: status
+// 0 only when every output file is complete and current; every failure names
+// its file and its reason.  Each case starts the program itself, as a user
+// would, on the straight-beach example.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/child.hpp"
+#include "tests/support/scratch.hpp"
+
+namespace shorvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kV1 = SHORVEX_V1_PROGRAM;
+const std::string kFull = SHORVEX_XMC_PROGRAM;
+const fs::path kExample = fs::path(SHORVEX_SOURCE_DIR) / "examples" / "straight_beach";
+
+std::string read(const fs::path& name) {
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void write(const fs::path& name, const std::string& text) {
+    std::ofstream f(name, std::ios::binary);
+    f << text;
+}
+
+// The example's files in the current folder; `extra` lines end the
+// configuration (a later line of a key wins).
+void example(const std::string& extra = "") {
+    for (const char* name : {"beach.shi", "beach.wav"}) fs::copy_file(kExample / name, name);
+    write("beach.cfg", read(kExample / "beach.cfg") + extra);
+}
+
+// A long run on a constant wave: centuries of three-hour steps, so that it is
+// still running when a test acts on it.  (WAVEID lines add up: the example's
+// own is replaced.)
+void long_example() {
+    example();
+    std::string cfg = read("beach.cfg");
+    const std::size_t at = cfg.find("WAVEID:");
+    cfg.replace(at, cfg.find('\n', at) - at, "WAVEID: 50 9.144 0 const.wav");
+    write("beach.cfg", cfg + "SIMDATE: 22100101\n");
+    write("const.wav", "1.6 9.5 20.0\n");
+}
+
+testing::ChildResult run(const std::string& program, const std::function<void()>& before = {}) {
+    return testing::run_program({program, "beach.cfg"}, before);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// Every record after the header of a cell-value result file: a date and one
+// value per cell (or wall), nothing cut, nothing of another run.
+void expect_whole_records(const std::string& file, std::size_t values) {
+    const auto lines = lines_of(read(file));
+    ASSERT_GE(lines.size(), 2u) << file;
+    long previous = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::istringstream in(lines[k]);
+        long date = 0;
+        in >> date;
+        std::size_t n = 0;
+        for (double v; in >> v;) ++n;
+        EXPECT_EQ(n, values) << file << " record " << k;
+        EXPECT_GE(date, previous) << file << " record " << k;
+        previous = date;
+    }
+}
+
+// A program started in the background, its console in a file.
+class Background {
+public:
+    explicit Background(const std::string& program) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+            execl(program.c_str(), program.c_str(), "beach.cfg", static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+    }
+    ~Background() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // Waits until the run has written records past the first save interval.
+    bool wait_for_records() const {
+        for (int k = 0; k < 3000; ++k) {
+            std::error_code ec;
+            if (fs::file_size("beach.slo", ec) > 20000 && !ec) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void signal(int s) const { kill(pid_, s); }
+    // The exit status, or -1 when the run did not exit by itself.
+    int wait() {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+TEST(RunContract, CompleteRunEndsWithStatusZero) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        example();
+        write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+        const auto r = run(program);
+        EXPECT_EQ(r.exit_code, 0) << r.out;
+        expect_whole_records("beach.slo", 100);
+        EXPECT_TRUE(lines_of(read("beach.slo")).back().starts_with("20110101"));
+    }
+}
+
+// A write that fails ends the run with status 2 and a line naming the file and
+// the reason; the run never reports itself complete.
+TEST(RunContract, FailedWritesEndTheRunWithStatusTwo) {
+    struct Row {
+        const char* what;
+        std::string extra;
+        std::string link;  // a result file that is a link to the always-full device
+        rlim_t size_limit;
+        std::string line;
+    };
+    const Row rows[] = {
+        {"result file on a full device", "", "beach.slo", RLIM_INFINITY,
+         " Cannot write file beach.slo: No space left on device"},
+        {"print file on a full device", "PRFILE: /dev/full\n", "", RLIM_INFINITY,
+         " Cannot write file /dev/full: No space left on device"},
+        {"file-size limit", "", "", 30000, "File too large"},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(program + ": " + row.what);
+            testing::ScratchDir dir;
+            example(row.extra);
+            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+            if (!row.link.empty()) fs::create_symlink("/dev/full", row.link);
+            const rlim_t limit = row.size_limit;
+            const auto r = run(program, [limit] {
+                if (limit == RLIM_INFINITY) return;
+                struct rlimit rl {limit, limit};
+                setrlimit(RLIMIT_FSIZE, &rl);
+            });
+            EXPECT_EQ(r.exit_code, 2) << r.out;
+            const auto lines = lines_of(r.out);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_TRUE(lines.back().starts_with(" Cannot write file ")) << lines.back();
+            EXPECT_NE(lines.back().find(row.line), std::string::npos) << lines.back();
+            EXPECT_EQ(r.out.find("run completed"), std::string::npos);
+        }
+    }
+}
+
+// An output file that cannot be written from its start stops the run before
+// the time loop: no output set mixes two runs.
+TEST(RunContract, ResultFileThatCannotBeWrittenStopsBeforeTheTimeLoop) {
+    testing::ScratchDir dir;
+    example();
+    ASSERT_EQ(run(kV1).exit_code, 0);
+    const std::string first_slo = read("beach.slo");
+    // Root may write a read-only file: the second run then runs as nobody,
+    // and every other file is left writable to it.
+    const bool root = geteuid() == 0;
+    if (root) {
+        fs::permissions(dir.path(), fs::perms::all);
+        for (const auto& e : fs::directory_iterator(".")) {
+            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        }
+    }
+    fs::permissions("beach.slo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    write("beach.cfg", read("beach.cfg") + "SIMDATE: 20100301\n");
+    const auto r = run(kV1, [root] {
+        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(125);
+    });
+    EXPECT_EQ(r.exit_code, 2) << r.out;
+    EXPECT_TRUE(r.out.ends_with(" Cannot open file beach.slo: Permission denied\n")) << r.out;
+    EXPECT_EQ(r.out.find("Time Simulation begins"), std::string::npos);
+    EXPECT_EQ(read("beach.slo"), first_slo);
+}
+
+// No input file is ever created; a missing one, or one in a folder that does
+// not exist, or a key without its file, stops with status 2 naming it.
+TEST(RunContract, MissingInputsAreNamedAndNeverCreated) {
+    const auto pad = [](std::string l) {
+        if (l.size() < 80) l.resize(80, ' ');
+        return l + "\n";
+    };
+    struct Row {
+        std::string extra;
+        std::string last_line;
+    };
+    const Row rows[] = {
+        {"INIFILE: typo.shi\n",
+         pad("ERROR: Cannot not open initial shoreline file typo.shi: No such file or directory")},
+        {"WAVEID: 50 9.144 2920 waves/beach.wav\n",
+         pad("ERROR: Cannot not open wave file waves/beach.wav: No such file or directory")},
+        {"REGFILE: typo.reg\n",
+         pad("ERROR: Cannot not open regional shoreline file typo.reg: No such file or directory")},
+        {"WLFILE: 10 typo.wl\n", pad("ERROR: Cannot not open water level file typo.wl: No such file or directory")},
+        {"TIDEFILE: 5 10 typo.tid\n",
+         pad("ERROR: Cannot not open tidal current file typo.tid: No such file or directory")},
+        {"PRFILE: out/beach.prt\n", pad("ERROR: Cannot not open prtfil file out/beach.prt: No such file or directory")},
+        {"DX: -1\nDXFILE: typo.dx\n", " Cannot open file typo.dx: No such file or directory\n"},
+        {"DX: -1\n", " Cannot open file DXFILE: no file name given\n"},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(program + ": " + row.extra);
+            testing::ScratchDir dir;
+            example(row.extra);
+            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+            const auto before = std::distance(fs::directory_iterator("."), fs::directory_iterator());
+            const auto r = run(program);
+            EXPECT_EQ(r.exit_code, 2) << r.out;
+            EXPECT_TRUE(r.out.ends_with(row.last_line)) << r.out;
+            for (const char* name : {"typo.shi", "typo.reg", "typo.wl", "typo.tid", "typo.dx", "waves", "out"}) {
+                EXPECT_FALSE(fs::exists(name)) << name;
+            }
+            // The print file is the only new file when the stop comes after it.
+            const auto after = std::distance(fs::directory_iterator("."), fs::directory_iterator());
+            EXPECT_LE(after - before, 1);
+        }
+    }
+    // The full model's own input files.
+    testing::ScratchDir dir;
+    example();
+    write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\nBEACHFACE_SLOPE 999\n");
+    const auto r = run(kFull);
+    EXPECT_EQ(r.exit_code, 2) << r.out;
+    EXPECT_TRUE(r.out.ends_with(" Cannot open file slope_x.dat: No such file or directory\n")) << r.out;
+    EXPECT_FALSE(fs::exists("slope_x.dat"));
+}
+
+// SIGINT and SIGTERM: the run ends between two steps with whole records, says
+// so with the date of the last completed step, status 130 or 143.
+TEST(RunContract, InterruptedRunsSaySoAndEndWholeRecords) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        for (const std::string& program : {kV1, kFull}) {
+            SCOPED_TRACE(program + (sig == SIGINT ? ": SIGINT" : ": SIGTERM"));
+            testing::ScratchDir dir;
+            long_example();
+            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+            Background b(program);
+            ASSERT_TRUE(b.wait_for_records());
+            b.signal(sig);
+            EXPECT_EQ(b.wait(), 128 + sig);
+            const auto console = lines_of(read("console.txt"));
+            ASSERT_FALSE(console.empty());
+            const std::string said = " run interrupted after the time step of ";
+            ASSERT_TRUE(console.back().starts_with(said)) << console.back();
+            const std::string date = console.back().substr(said.size());
+            EXPECT_EQ(date.size(), 8u);
+            EXPECT_EQ(lines_of(read("beach.prt")).back(), console.back());
+            expect_whole_records("beach.slo", 100);
+            expect_whole_records("beach.qtr", 101);
+            // The last record is not later than the last completed step.
+            EXPECT_LE(lines_of(read("beach.slo")).back().substr(0, 8), date);
+        }
+    }
+}
+
+// A second run in the same folder with the same print file stops before it
+// writes anything; the first run's files hold its own records only.
+TEST(RunContract, SecondRunOnTheSameFilesIsRefused) {
+    testing::ScratchDir dir;
+    long_example();
+    Background first(kV1);
+    ASSERT_TRUE(first.wait_for_records());
+    write("beach.cfg", read("beach.cfg") + "SIMDATE: 20100301\n");
+    const auto second = run(kV1);
+    EXPECT_EQ(second.exit_code, 2) << second.out;
+    std::string expected = "ERROR: Cannot not open prtfil file beach.prt: the file is in use by another run";
+    expected.resize(80, ' ');
+    EXPECT_TRUE(second.out.ends_with(expected + "\n")) << second.out;
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 143);
+    // One header, then the first run's records in their order.
+    expect_whole_records("beach.slo", 100);
+}
+
+}  // namespace
+}  // namespace shorvex
