@@ -236,7 +236,7 @@ void Stream::put_record(std::string_view record) {
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     if (cut_on_write_) {
         // Whatever followed the write position is gone, as in a sequential file.
-        std::fflush(f_);
+        if (std::fflush(f_) != 0) failed_write();
         const long pos = std::ftell(f_);
         if (pos >= 0 && ftruncate(fileno(f_), pos) != 0) {
             // A read-only file: the write below fails the same way.
@@ -256,7 +256,7 @@ void Stream::failed_write() const {
 }
 
 void Stream::rewind() {
-    std::fflush(f_);
+    if (std::fflush(f_) != 0) failed_write();
     std::fseek(f_, 0, SEEK_SET);
     last_ = Last::None;
     cut_on_write_ = true;
@@ -264,7 +264,7 @@ void Stream::rewind() {
 }
 
 void Stream::backspace() {
-    std::fflush(f_);
+    if (std::fflush(f_) != 0) failed_write();
     long pos = std::ftell(f_);
     if (pos <= 0) return;
     // The record before the position ends at pos - 1 (its line end) or, for a
