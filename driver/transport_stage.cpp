@@ -3,6 +3,7 @@
 // the transport step and the transport-volume sums.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -329,7 +330,8 @@ void transport_volumes() {
     const r32 F = drv.FLUXF;
     const r32 fyd = a2cfg.FYD;
     const r32 per_year = fyd * fyd * fyd;
-    bool finite = true;
+    // Folded into the sums without a branch, so that the loop stays vectorised.
+    std::uint32_t not_finite = 0;
     for (int i = 1; i <= N + 1; ++i) {
         drv.VNTOT(i) += drv.QSUM(i) * F;
         drv.VLTOT(i) += drv.QLSUM(i) * F;
@@ -339,9 +341,9 @@ void transport_volumes() {
         drv.VLTOTCUM(i) += drv.QLSUM(i) * F;
         drv.VRTOTCUM(i) += drv.QRSUM(i) * F;
         drv.QINST(i) = drv.QSUM(i) * 3600.0f * 24.0f * 365.25f / per_year;
-        finite = finite && std::isfinite(drv.QINST(i));
+        not_finite |= static_cast<std::uint32_t>(!(std::fabs(drv.QINST(i)) <= std::numeric_limits<r32>::max()));
     }
-    if (finite) return;
+    if (not_finite == 0) return;
     for (int i = 1; i <= N + 1; ++i) {
         if (!std::isfinite(drv.QINST(i))) stop_not_finite(true, i);
     }
