@@ -178,6 +178,10 @@ void setup_checks() {
     drv.DDAY = 1.0f / drv.in.TLPD;
     drv.DDAYD = static_cast<r64>(a2cfg.DT) / 24.0;
     drv.DAYD = drv.in.DAY;
+    // The hours of the run: to the end date, or the planned steps of the
+    // configured step when the run ends after a step count.
+    const auto& in = drv.in;
+    drv.RUNHOURS = in.SIMDTE > in.SIMDTS ? static_cast<r64>(in.NDAYS) * 24.0 : static_cast<r64>(in.NTS) * DT;
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);

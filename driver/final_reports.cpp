@@ -92,7 +92,7 @@ void final_reports() {
         write_result(m.unit, Layout::Wall, drv.DATUT, N + 1, [&](int i) { return m.values(i); });
     }
 
-    if (!stopped && drv.NS >= in.NTS && drv.NS % drv.NSAVESTEP != 0) write_records(false);
+    if (!stopped && at_last_step() && drv.NS % drv.NSAVESTEP != 0) write_records(false);
 
     empty(prt);
     textio::Record last;
@@ -103,8 +103,8 @@ void final_reports() {
     list(prt) << "  HZ =" << drv.HZ / cfg.WAVHFAC << " T =" << drv.T << "    ZZ =" << drv.ZZ * 180.0f / a2dim.PI;
     empty(prt);
     // The statistics are printed at the last step; a run whose adaptive step
-    // carried it past the planned count ends there too.
-    const i32 nts = !stopped && drv.NS > in.NTS ? drv.NS : in.NTS;
+    // changed the meaning of the planned count ends there too.
+    const i32 nts = !stopped && at_last_step() ? drv.NS : in.NTS;
     WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);
     empty(prt);
     textio::Record title;

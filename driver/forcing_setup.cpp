@@ -129,6 +129,7 @@ bool forcing_setup() {
     breakwater_areas();
 
     wave_interval();
+    check_station_depths();
     for (int i = 1; i <= MAXWALL; ++i) a2xrw.WMDEP(i) = a2xrw.WMDEP(i) * a2cfg.FLEN;
     const auto& spd = a2spd;
     for (int k = 1; k <= spd.NDB; ++k) {

@@ -38,9 +38,21 @@ void windows_and_combined_wave();
 void breaking_depth_and_groins();
 void stability_and_adaptive_step();
 void transport_call();
+// After the components of a step: with sea-level rise in the transport step,
+// the rise of a step whose components ran no transport step (calm, or
+// skipped) is carried to the next one.
+void sea_level_rise_of_step();
+// The transport-volume sums; a transport that is not a finite number stops
+// the run (status 1) naming the wall and the date.
 void transport_volumes();
+// The stop of a run whose shoreline (of a cell) or transport (at a wall) is
+// no longer a finite number: lines to the print file, then the error stop
+// naming the cell or wall and the date.
+[[noreturn]] void stop_not_finite(bool wall, int index);
 
-// Every component: volume change per cell and the save records.
+// Every component: volume change per cell and the save records.  A shoreline
+// that is no longer a finite number stops the run (status 1) naming the
+// cell and the date.
 void volume_change();
 void write_records(bool initial);
 
@@ -58,8 +70,29 @@ void run_statistics();
 bool sediment_budget_report();
 void budget_report_closing();
 
-// Recomputes everything derived from DT after a change.
+// Recomputes everything derived from DT after a change made by the adaptive
+// step within a step: the step in hand becomes one of the new length (elapsed
+// hours and calendar), then rescale_step_quantities.
 void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday);
+// The quantities derived from DT alone (steps per day and per interval, the
+// planned step count, the flux factor, the per-step fill advance, dredging
+// volume and end drifts, the quiet-step requirement), after DT changed from
+// a step of `old_tlpd` steps a day; and the component in hand stored for the
+// steps between wave records.
+void rescale_step_quantities(r32 old_tlpd);
+
+// The end of the run.  A step that ends within this many hours of the end
+// date has reached it.
+inline constexpr r64 END_SLACK_HOURS = 1.0e-9;
+// Whether the step in hand is the last of the run: with the adaptive step
+// when the elapsed hours reach the hours of the run, otherwise when NS
+// reaches NTS.
+bool at_last_step();
+// With the adaptive step: when a step of DT starting `start` hours into the
+// run would end after the end date, DT becomes the hours left (rounded up to
+// single precision, so that the step reaches the end date).  Returns whether
+// DT changed; the caller rescales.
+bool fit_step_to_end(r64 start);
 
 // Tidal inlets: set-up before the working shoreline, the inlet cells after
 // the seawall line, the virtual shoreline of the offshore contour, dredging

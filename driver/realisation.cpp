@@ -91,6 +91,19 @@ void cross_shore_setup() {
     }
 }
 
+// Sea-level rise and subsidence move the shoreline only in the transport step
+// with cross-shore transport: a rate given without it is echoed at start-up
+// and would otherwise do nothing unannounced.
+void sea_level_rise_warning() {
+    const auto& xs = PARAMETERS_SLR_ONSHORE;
+    if (is_v1() || xs.INCLUDE_XSHORE_SED || (xs.SLR_RATE == 0.0 && xs.SUBSIDENCE_RATE == 0.0)) return;
+    const char* first = " WARNING. SEA-LEVEL RISE (SLR_RATE, SUBSIDENCE_RATE) ACTS ONLY WITH";
+    const char* second = " INCLUDE_XSHORE_SED T IN THE CONTROL FILE: IT MOVES NO SHORELINE IN THIS RUN.";
+    list(textio::console()) << first;
+    list(textio::console()) << second;
+    setup_warning({first, second});
+}
+
 // The end of a realisation: closing lines, files closed and wave files
 // rewound so that the next realisation reads every input from its start.
 void end_of_realisation(bool budget_written) {
@@ -146,6 +159,7 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     regional_angles();
     if (forcing_setup()) {
         banner_and_echo();
+        sea_level_rise_warning();
         structures_relative_to_contour();
         open_result_files();
         boundary_flags_and_groin_codes();
@@ -207,6 +221,7 @@ int run_model(int argc, const char* const* argv) {
     CREATE_CNTMCXSH_FILENAME(cfgfile, control);
     list(textio::console()) << "Read parameters for random wave makers";
     INPUT_WAVEMAKER_PARAMETERS(EXT_N1, EXT_N2, control);
+    check_monte_carlo_run();
     auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
     const i32 count = mc.NRUNS_MONTECARLO;
     for (mc.IMONTECARLO = 1; mc.IMONTECARLO <= count; ++mc.IMONTECARLO) {

@@ -7,11 +7,39 @@
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
 #include "driver/results.hpp"
+#include "driver/setup.hpp"
 #include "state/extension.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
+
+void stop_not_finite(bool wall, int index) {
+    const std::string where = (wall ? "TRANSPORT AT WALL " : "SHORELINE OF CELL ") + std::to_string(index);
+    const std::string date = std::to_string(a2cfg.DATE);
+    setup_fatal({" ERROR. THE " + where + " IS NOT A FINITE NUMBER ON " + date + ".",
+                 " PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE."},
+                std::string(wall ? "ERROR. Transport at wall " : "ERROR. Shoreline of cell ") + std::to_string(index) +
+                    " not finite on " + date + ".");
+}
+
+namespace {
+
+// The cell whose volume change (or the sum up to it) is not a finite number.
+[[noreturn]] void shoreline_not_finite() {
+    r32 sum = 0.0f;
+    int cell = a2spd.NX;
+    for (int i = 1; i <= a2spd.NX; ++i) {
+        sum += a2spd.VOLCCELL(i);
+        if (!std::isfinite(a2spd.VOLCCELL(i)) || !std::isfinite(sum)) {
+            cell = i;
+            break;
+        }
+    }
+    stop_not_finite(false, cell);
+}
+
+}  // namespace
 
 void volume_change() {
     auto& spd = a2spd;
@@ -25,6 +53,9 @@ void volume_change() {
         spd.VOLCLINEAR(i) = spd.VOLCCELL(i) / spd.DX(i);
         drv.VOLTOT += spd.VOLCCELL(i);
     }
+    // A shoreline that is not a finite number (or beyond what its volume can
+    // hold) makes the total not finite: one test per step, not per cell.
+    if (!std::isfinite(drv.VOLTOT)) shoreline_not_finite();
 }
 
 void write_records(bool initial) {
@@ -314,7 +345,7 @@ void anniversary_summary() {
 void print_dates_and_anniversaries() {
     const auto& cfg = a2cfg;
     const int N = a2spd.NX;
-    const bool last = drv.NS >= drv.in.NTS;
+    const bool last = at_last_step();
     if (cfg.NOUT > 0 && drv.IPRPTR <= cfg.NOUT && drv.IPRPTR <= MAXPRINT && !last &&
         print_date_reached(drv.IPRPTR)) {
         print_date_table();

@@ -83,7 +83,10 @@ struct DriverState {
     r32 VOLTOT = 0.0f;               // total volume change of the realisation, m3
 
     // Time-loop counters and switches that start every realisation fresh.
-    r32 HOURS = 0.0f;                // elapsed hours
+    // Elapsed hours, in double precision: with the adaptive step it decides
+    // the end of the run, and a step of DTMIN must still move it.
+    r64 HOURS = 0.0;
+    r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
     i32 NYEAR = 0;
     i32 JANFLAG = 1;
     i32 LDTCHANGED = 0;
@@ -91,6 +94,7 @@ struct DriverState {
     i32 INSTABFLAG = 1;
     i32 ANNIVLATCH = 0;
     i32 NTRANSEVAL = 0;
+    i32 RISE_TAKEN = 0;              // 1 once a transport step of the step took its sea-level rise
 
     // The step and its wave component.
     i32 DATUT = 0;                   // date one step later

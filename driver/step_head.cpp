@@ -38,7 +38,12 @@ void advance_calendar() {
     const i32 day = day_number(drv.DAYD);
     if (day > days_of(in.MON) && !(leap(in.YEAR) && day == 29)) {
         in.MON = in.MON + 1;
-        drv.DAYD = 1.0;
+        // A step that ends past midnight (a step that does not divide the day,
+        // or one the adaptive step put off the day's grid) keeps its hours in
+        // the new month, so that the calendar keeps pace with the elapsed
+        // hours; whole days beyond the month end are lost as ever.
+        const r64 past_midnight = drv.DAYD - day;
+        drv.DAYD = past_midnight > 1.0e-6 ? 1.0 + past_midnight : 1.0;
     }
     // The flag is cleared before the year roll-over is tested, so that a
     // realisation whose first step passes the year end (a start on

@@ -30,15 +30,28 @@ void wave_component() {
 
 }  // namespace
 
+bool at_last_step() {
+    // The adaptive step changes what a step count means within a step: the
+    // run ends when its hours are done, whatever the steps did on the way.
+    if (drv.in.step.DTADAPT == 1) return drv.HOURS >= drv.RUNHOURS - END_SLACK_HOURS;
+    return drv.NS >= drv.in.NTS;
+}
+
 void run_time_loop() {
-    auto& in = drv.in;
     for (;;) {
         if (a2err.IERR == 1) break;
         drv.IWAVE = 1;
         drv.WAVES_PRESENT = 0;
+        // A last step that would pass the end date is shortened to end on it;
+        // it keeps the number the planned step would have had.
+        const r32 planned = a2cfg.DT;
+        if (drv.in.step.DTADAPT == 1) {
+            const r32 old_tlpd = drv.in.TLPD;
+            if (fit_step_to_end(drv.HOURS)) rescale_step_quantities(old_tlpd);
+        }
         drv.HOURS = drv.HOURS + a2cfg.DT;
         if (drv.LDTCHANGED == 1) {
-            drv.NS = static_cast<i32>(drv.HOURS / a2cfg.DT);
+            drv.NS = static_cast<i32>(drv.HOURS / planned);
         } else {
             drv.NS = drv.NS + 1;
         }
@@ -46,10 +59,10 @@ void run_time_loop() {
         bypass_sources();
         water_level_and_tides();
         for (drv.IWAVE = 1; drv.IWAVE <= a2osw.NWAVES; ++drv.IWAVE) wave_component();
+        sea_level_rise_of_step();
         print_dates_and_anniversaries();
         step_completed();
-        // The adaptive step can carry the count past the planned last step.
-        if (drv.NS >= in.NTS) break;
+        if (at_last_step()) break;
     }
 }
 

@@ -3,6 +3,8 @@
 // the transport step and the transport-volume sums.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "config/print_file.hpp"
@@ -143,14 +145,10 @@ void closing_lines(textio::ListWriter& w) {
 
 }  // namespace
 
-void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
+void rescale_step_quantities(r32 old_tlpd) {
     auto& in = drv.in;
     auto& cfg = a2cfg;
     auto& spd = a2spd;
-    // The step being made is one of the new length, in the elapsed hours as
-    // in the calendar below, so that the step count taken from the hours and
-    // the dates keep together.
-    drv.HOURS = drv.HOURS - old_dt + cfg.DT;
     in.step.NSTABDTMIN = in.step.NSTABDTMIN / old_tlpd;
     for (int k = 1; k <= MAXSTRUCT; ++k) spd.YADD(k) = spd.YADD(k) * old_tlpd;
     in.TLPD = 24.0f / cfg.DT;
@@ -162,13 +160,12 @@ void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
             spd.DREDV(k, j) = spd.DREDV(k, j) * old_tlpd / in.TLPD;
         }
     }
-    in.DAY = in.DAY - old_dday;
     drv.DDAY = 1.0f / in.TLPD;
-    in.DAY = in.DAY + drv.DDAY;
-    const r64 step_days = static_cast<r64>(cfg.DT) / 24.0;
-    drv.DAYD = drv.DAYD - drv.DDAYD + step_days;
-    drv.DDAYD = step_days;
-    drv.RUNSTEPS = static_cast<r32>(in.NDAYS) * in.TLPD;
+    drv.DDAYD = static_cast<r64>(cfg.DT) / 24.0;
+    // A run to a step count is as long as that many steps of the configured
+    // step.
+    drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
+                                         : static_cast<r32>(drv.RUNHOURS / static_cast<r64>(cfg.DT));
     in.NTS = static_cast<i32>(std::lround(drv.RUNSTEPS));
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
     drv.NSAVESTEP = interval_steps(cfg.DTSAVE, cfg.DT);
@@ -176,7 +173,6 @@ void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
     drv.NNESTSTEP = interval_steps(drv.DTNEST, cfg.DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, cfg.DT);
     a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, cfg.DT);
-    if (drv.NWAVESTEP != 1) store_component();
     const auto drift = [&](r32 moved, i32 period) {
         r32 y = moved * cfg.FLEN;
         if (period == 1) y = y / drv.RUNSTEPS;
@@ -185,6 +181,31 @@ void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
     };
     in.YC1 = drift(cfg.LMOVY, cfg.LMOVPER);
     in.YCN = drift(cfg.RMOVY, cfg.RMOVPER);
+    // The steps between wave records restore the component in hand.
+    if (drv.NWAVESTEP != 1) store_component();
+}
+
+void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
+    auto& in = drv.in;
+    const r64 old_ddayd = drv.DDAYD;
+    rescale_step_quantities(old_tlpd);
+    // The step being made is one of the new length, in the elapsed hours as
+    // in the calendar, so that the step count taken from the hours and the
+    // dates keep together.
+    drv.HOURS = drv.HOURS - old_dt + a2cfg.DT;
+    in.DAY = in.DAY - old_dday;
+    in.DAY = in.DAY + drv.DDAY;
+    drv.DAYD = drv.DAYD - old_ddayd + drv.DDAYD;
+}
+
+bool fit_step_to_end(r64 start) {
+    auto& cfg = a2cfg;
+    const r64 left = drv.RUNHOURS - start;
+    if (!(static_cast<r64>(cfg.DT) > left + END_SLACK_HOURS) || !(left > END_SLACK_HOURS)) return false;
+    r32 dt = static_cast<r32>(left);
+    if (static_cast<r64>(dt) < left) dt = std::nextafter(dt, std::numeric_limits<r32>::infinity());
+    cfg.DT = dt;
+    return true;
 }
 
 void stability_and_adaptive_step() {
@@ -237,6 +258,8 @@ void stability_and_adaptive_step() {
             stabil();
             if (drv.STAB <= step.STABMIN || at_min) break;
         }
+        // A step raised to DTMIN still ends on the end date at the latest.
+        if (fit_step_to_end(drv.HOURS - old_dt)) stabil();
         console_then_print([&](textio::Sink& out) {
             textio::ListWriter w(out);
             closing_lines(w);
@@ -254,8 +277,11 @@ void stability_and_adaptive_step() {
         const r32 before = cfg.DT;
         cfg.DT = cfg.DT + cfg.DT;
         if (cfg.DT > step.DTMAX) cfg.DT = step.DTMAX;
-        stabil();
-        if (drv.STAB <= step.STABMIN) {
+        // Nor does a longer step pass the end date; a step that already ends
+        // on it is not lengthened.
+        fit_step_to_end(drv.HOURS - old_dt);
+        if (cfg.DT > before) stabil();
+        if (cfg.DT > before && drv.STAB <= step.STABMIN) {
             console_then_print([&](textio::Sink& out) {
                 textio::ListWriter w(out);
                 w << std::string(40, ' ') << kStars
@@ -282,10 +308,21 @@ void transport_call() {
                     drv.KAP1N,  drv.KAP2N, drv.SLOPE,  drv.QLSUM,  drv.QRSUM,  drv.QGSUM,  in.YC1,   in.YCN,
                     drv.INEST1, drv.INESTN, drv.QNEST1, drv.QNESTN, drv.DBY,   drv.YS,     in.NDGTP, drv.PERM_ORG};
     if (!is_v1() && PARAMETERS_SLR_ONSHORE.INCLUDE_XSHORE_SED) {
+        // A step's rise is turned into retreat once: a later component of the
+        // same step takes none of it.
+        if (drv.RISE_TAKEN == 1) carry_sea_level_rise(-static_cast<r64>(a2cfg.DT * 3600.0f));
         TRANSE_SLR_XSH(drv.KBTOT, args, drv.TRF);
+        drv.RISE_TAKEN = 1;
     } else {
         TRANSE(args);
     }
+}
+
+void sea_level_rise_of_step() {
+    if (!is_v1() && PARAMETERS_SLR_ONSHORE.INCLUDE_XSHORE_SED && drv.RISE_TAKEN == 0) {
+        carry_sea_level_rise(static_cast<r64>(a2cfg.DT * 3600.0f));
+    }
+    drv.RISE_TAKEN = 0;
 }
 
 void transport_volumes() {
@@ -293,6 +330,8 @@ void transport_volumes() {
     const r32 F = drv.FLUXF;
     const r32 fyd = a2cfg.FYD;
     const r32 per_year = fyd * fyd * fyd;
+    // Folded into the sums without a branch, so that the loop stays vectorised.
+    std::uint32_t not_finite = 0;
     for (int i = 1; i <= N + 1; ++i) {
         drv.VNTOT(i) += drv.QSUM(i) * F;
         drv.VLTOT(i) += drv.QLSUM(i) * F;
@@ -302,6 +341,11 @@ void transport_volumes() {
         drv.VLTOTCUM(i) += drv.QLSUM(i) * F;
         drv.VRTOTCUM(i) += drv.QRSUM(i) * F;
         drv.QINST(i) = drv.QSUM(i) * 3600.0f * 24.0f * 365.25f / per_year;
+        not_finite |= static_cast<std::uint32_t>(!(std::fabs(drv.QINST(i)) <= std::numeric_limits<r32>::max()));
+    }
+    if (not_finite == 0) return;
+    for (int i = 1; i <= N + 1; ++i) {
+        if (!std::isfinite(drv.QINST(i))) stop_not_finite(true, i);
     }
 }
 

@@ -136,7 +136,11 @@ bool breaking_at_walls() {
         if (drv.HRF(i) > 0.0f) drv.WAVES_PRESENT = 1;
     }
     if (drv.WAVES_PRESENT == 0) return false;
-    if (drv.NS < drv.in.NTS) WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.in.NTS, drv.KAP1N);
+    // The statistics are summed before the last step and printed after it; a
+    // step count that the adaptive step rescaled must not print them early.
+    if (!at_last_step() && drv.NS != drv.in.NTS) {
+        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.in.NTS, drv.KAP1N);
+    }
     return true;
 }
 
@@ -472,7 +476,7 @@ void windows_and_combined_wave() {
         summed = IOEW;
         if (IOEW == NOEW) {
             smooth_next_to_structures();
-            if (drv.NS >= in.NTS) last_step_block();
+            if (at_last_step()) last_step_block();
         }
     }
     // A window abandoned after a failed diffraction leaves the sums open:

@@ -51,7 +51,15 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME);
 // from the slope and switch files.
 void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 N2, std::string_view FILENAME);
 
-// At the start of every realisation: T_SLR back to 0, the beach-face slopes
+// After start-up, before the first realisation: a run that would compute
+// nothing is refused (status 1, console lines naming the keywords): random
+// waves whose MEAN_WAVEHEIGHT is not above 0 make every step calm, and a
+// count NRUNS_MONTECARLO below 1 of a run with random waves or random fills
+// runs no realisation.  Without either the run is one realisation whatever
+// the count says.
+void check_monte_carlo_run();
+
+// At the start of every realisation: T_SLR and the carried rise back to 0, the beach-face slopes
 // back to those of start-up and the cross-shore fluxes back to 0, so that
 // realisations differ only in their random draws.
 void restore_extension_start_state();

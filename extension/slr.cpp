@@ -41,15 +41,21 @@ void sea_level_rise_pass(CellArray& DD) {
     const r32 DDT = cfg.DT * 3600.0f;
     const r64 rise = p.SLR_RATE + p.SUBSIDENCE_RATE;
     const bool lowered = p.CHANGE_BERMHEIGHT_BY_SLR;
+    // The sea rises in calm weather too: the steps since the last transport
+    // step that ran none are carried into this one, so that over a run the
+    // shoreline retreats by the whole rise over the slope.
+    const r64 carried = p.T_SLR_CARRIED;
+    p.T_SLR_CARRIED = 0.0;
+    const r64 seconds = static_cast<r64>(DDT) + carried;
 
     if (lowered) {
-        p.T_SLR = p.T_SLR + DDT;
+        p.T_SLR = p.T_SLR + seconds;
     } else {
         depth_factor(DD);
     }
     for (int I = 1; I <= N; ++I) {
         r64 H = 0.0;      // the profile height with the berm lowered
-        r32 full = 0.0f;  // seconds of the step times the full profile height
+        r64 full = 0.0;   // seconds of the rise times the full profile height
         if (lowered) {
             // The berm sinks with the sea down to the water line.  A cell whose
             // closure depth is not below the water line has no submerged
@@ -57,11 +63,12 @@ void sea_level_rise_pass(CellArray& DD) {
             H = cfg.DCLOS(I) + std::max(cfg.ABH(I) - rise * p.T_SLR, 0.0);
             if (!(cfg.DCLOS(I) > 0.0f)) H = cfg.DCLOS(I) + cfg.ABH(I);
             DD(I) = static_cast<r32>(DDT / H);
-            full = DDT * (cfg.DCLOS(I) + cfg.ABH(I));
+            const r32 height = cfg.DCLOS(I) + cfg.ABH(I);
+            full = static_cast<r64>(DDT * height) + carried * height;
         }
-        // Seconds of the step over the slope, times the ratio of the full to
+        // Seconds of the rise over the slope, times the ratio of the full to
         // the lowered profile height when the berm sinks.
-        auto factor = [&](r64 slope) { return lowered ? full / (H * slope) : DDT / slope; };
+        auto factor = [&](r64 slope) { return lowered ? full / (H * slope) : seconds / slope; };
         // A slope that is not positive (none given, or a face that does not
         // rise landward), or one too flat for a finite retreat, retreats as
         // the flattest slope the slope update allows.
@@ -74,6 +81,8 @@ void sea_level_rise_pass(CellArray& DD) {
     p.BFSLOPE(N + 1) = p.BFSLOPE(N);
     p.PHIONSHOREX.fill(0.0);
 }
+
+void carry_sea_level_rise(r64 seconds) { PARAMETERS_SLR_ONSHORE.T_SLR_CARRIED += seconds; }
 
 void shoreline_change_slr_xshore(const CellArray& DD) {
     const auto& p = PARAMETERS_SLR_ONSHORE;

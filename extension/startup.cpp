@@ -169,9 +169,24 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 /*N2*/, std::string_view FILENAME) {
     connect_random_waves();
 }
 
+void check_monte_carlo_run() {
+    const auto& p = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    textio::Sink& con = textio::console();
+    if (p.MONTECARLO && !(p.MEAN_WAVEHEIGHT > 0.0f)) {
+        textio::list(con) << " ERROR: random waves need a MEAN_WAVEHEIGHT above 0 (TURNOFF_MONTECARLO F)";
+        textio::list(con) << " PLEASE GIVE MEAN_WAVEHEIGHT, OR TURNOFF_MONTECARLO T TO READ THE WAVE FILES";
+        textio::stop_run(1);
+    }
+    if ((p.MONTECARLO || p.RUN_MONTECARLO_BEACHFILL) && p.NRUNS_MONTECARLO < 1) {
+        textio::list(con) << " ERROR: NRUNS_MONTECARLO must be at least 1 for random waves or beach fills";
+        textio::stop_run(1);
+    }
+}
+
 void restore_extension_start_state() {
     auto& slr = PARAMETERS_SLR_ONSHORE;
     slr.T_SLR = 0.0;
+    slr.T_SLR_CARRIED = 0.0;
     if (slr.BFSLOPE.allocated()) {
         for (int I = 1; I <= EXT_N1; ++I) slr.BFSLOPE(I) = start_slopes(I);
     }

@@ -51,10 +51,17 @@ void cross_shore_flux_at_wall(int I, r32 HBTOT, r32 KBTOT, r32 TRF, r32 ALPHA_B,
 // Sea-level rise
 
 // The first pass of the step, cell by cell: the depth factor DD (berm lowered
-// by the accumulated rise when asked), the retreat YCHANGESLR and, when asked,
+// by the accumulated rise when asked), the retreat YCHANGESLR (of the step and
+// of the rise carried to it) and, when asked,
 // the beach-face slope; then the slope beyond the last cell and a cleared
 // PHIONSHOREX.
 void sea_level_rise_pass(CellArray& DD);
+
+// The rise of a step that ran no transport step (calm, or skipped), in
+// seconds, is carried to the next transport step, whose retreat and berm
+// lowering take it on top of its own step; a negative value takes back a
+// step counted twice.
+void carry_sea_level_rise(r64 seconds);
 
 // After the longshore update: every cell retreats by YCHANGESLR, and the cells
 // I_XSH_LEFTBC..I_XSH_RIGHTBC move by the mean flux of their two walls.

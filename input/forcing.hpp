@@ -19,6 +19,11 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
            i32& IWARNW, i32 NX, const WallArray& XCOORD, WallArray& ZRFPRTOUT, r32& ZZDEGROTBACK,
            const WallArray& YREGANG, i32 DATUT);
 
+// At set-up: the depth of every wave station that has a WAVEID line must be
+// above zero (waves are carried from it to breaking); otherwise the run stops
+// with console lines naming the station.
+void check_station_depths();
+
 // Monte Carlo wave mode: while a drawing routine is set and the switch
 // MONTECARLO is on, WAVIN draws every station's record with it instead of
 // reading the wave files, and writes each draw to the wave log.  Release 1.1

@@ -114,6 +114,16 @@ r32 prepare_run_control(InputArgs& a) {
         if (a.step.DTMAX == 0.0f) a.step.DTMAX = cfg.DT;
         if (a.step.NSTABDTMIN == 0.0f) a.step.NSTABDTMIN = 28.0f;
         a.step.NSTABDTMIN = a.step.NSTABDTMIN * a.TLPD;
+        // The step is halved down to DTMIN while the stability number is above
+        // STABMIN: either not above zero would halve it to nothing.
+        if (!(a.step.DTMIN > 0.0) || !(a.step.STABMIN > 0.0f)) {
+            fatal({" ERROR. \"DTMIN\" AND \"STABMIN\" MUST BE GREATER THAN ZERO WITH \"DTADAPT\" 1.",
+                   " PLEASE CORRECT YOUR .cfg FILE."});
+        }
+        if (a.step.DTMIN > static_cast<r64>(a.step.DTMAX)) {
+            fatal({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
+                   " PLEASE CORRECT YOUR .cfg FILE."});
+        }
     }
 
     a.SIMDTS = cfg.SIMDATS;

@@ -56,6 +56,23 @@ void check_stations(int NX) {
     }
 }
 
+}  // namespace
+
+void check_station_depths() {
+    using textio::Role;
+    const auto& xrw = a2xrw;
+    for (int k = 1; k <= xrw.NWFIL && k <= MAXWALL; ++k) {
+        // A station without a WAVEID line is reported by the wave input.
+        if (!textio::unit(Role::WaveConstant, 100 + k) && !textio::unit(Role::WaveDated, 200 + k)) continue;
+        if (!(xrw.WMDEP(k) > 0.0f)) {
+            stop_with({" ERROR. THE DEPTH OF WAVE STATION " + station_text(k) + " MUST BE GREATER THAN ZERO.",
+                       " PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE."});
+        }
+    }
+}
+
+namespace {
+
 // Next record of a dated file at or after the start date.  A file that runs
 // out is read again from its start; returns true when that happened.
 bool read_dated(int k, textio::Stream& s) {

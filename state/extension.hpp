@@ -101,6 +101,9 @@ struct SlrOnshoreParameters {
     double POROSITY = 0.4;
     double T_SLR = 0.0;
     double XSLR = 0.0;
+    // Seconds of relative rise of the steps since the last transport step that
+    // ran none (calm or skipped components), due at the next one.
+    double T_SLR_CARRIED = 0.0;
 
     AllocArr<double, EXT_N1> BFSLOPE;
     AllocArr<double, EXT_N1> W_STAR;

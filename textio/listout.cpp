@@ -79,7 +79,14 @@ ListWriter& ListWriter::operator<<(std::string_view text) {
 }
 
 ListWriter& ListWriter::number(const std::string& field) {
-    add(field, field);
+    // A number as wide as its field (a negative single-precision number in
+    // exponent form) would touch the item before it and could not be read
+    // back: it gets one blank of its own, which a wrapped line does not need.
+    if (started_ && field.front() != BLANK && line_.back() != BLANK) {
+        add(std::string(1, BLANK) + field, field);
+    } else {
+        add(field, field);
+    }
     after_number_ = true;
     return *this;
 }

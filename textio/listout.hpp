@@ -2,8 +2,9 @@
 // file.  A line starts with one blank; texts stand back to back, a text after
 // a number gets one blank; numbers are right-aligned in fields of fixed
 // width (32-bit integers 12, 16-bit integers 7, 32-bit reals 15 with 9
-// significant digits, 64-bit reals 25 with 17); lines wrap at 80 columns and
-// an item is never split.
+// significant digits, 64-bit reals 25 with 17), and a number that fills its
+// field gets one blank before it when the item before does not end in one;
+// lines wrap at 80 columns and an item is never split.
 //
 //   list(console()) << " NWL =" << NWL;
 //

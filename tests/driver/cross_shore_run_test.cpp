@@ -8,11 +8,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "extension/extension.hpp"
 #include "state/extension.hpp"
 #include "state/groups.hpp"
 #include "tests/driver/full_model_support.hpp"
@@ -112,6 +115,126 @@ TEST(SeaLevelRise, AStraightBeachRetreatsByTheRiseOverTheSlope) {
             EXPECT_NEAR(y, 100.0 - r.retreat, std::max(0.0005, r.within * r.retreat));
         }
     }
+}
+
+// The sea rises in calm weather too: the rise of steps that run no transport
+// step is carried to the next one that does, so that over two years of
+// 365 days 10 mm a year on a beach-face slope of 0.02 retreats 1.0 m
+// whatever the share of calm steps.  Three-hour steps of normal waves of
+// 1 m, some records calm (no height); the last record has waves.
+TEST(SeaLevelRise, CalmStepsRetreatAsTheOthersDo) {
+    const int n = 20;
+    struct Row {
+        const char* what;
+        std::function<bool(int)> calm;  // record k = 0, 1, ... of the two years
+        std::string control;
+        double retreat;
+        double within;  // relative tolerance
+    };
+    const int records = 730 * 8;
+    // With the berm lowered by the rise: 500 mm a year lowers it by 1 m in the
+    // two years (see AStraightBeachRetreatsByTheRiseOverTheSlope).
+    const Row rows[] = {
+        {"no calm record", [](int) { return false; }, "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n", 1.0, 1e-9},
+        {"every other record calm", [](int k) { return k % 2 == 0; }, "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n", 1.0,
+         1e-9},
+        {"the first year calm", [](int k) { return k < 365 * 8; }, "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n", 1.0, 1e-9},
+        {"every other record calm, the berm lowered by a metre", [](int k) { return k % 2 == 0; },
+         "SLR_RATE 500\nCHANGE_BERMHEIGHT_BY_SLR T\n", 950.0 * std::log(9.5 / 8.5), 2e-4},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        std::string waves;
+        for (int k = 0; k < records; ++k) {
+            const int day = k / 8;
+            const int date = day < 365 ? 20010000 : 20020000;
+            // The day of the year as month and day of a year of 365 days.
+            static const int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            int d = day % 365, m = 0;
+            while (d >= month_days[m]) d -= month_days[m++];
+            char record[48];
+            std::snprintf(record, sizeof record, "%08d %02d00 %g 8 0\n", date + (m + 1) * 100 + d + 1, 3 * (k % 8),
+                          r.calm(k) ? 0.0 : 1.0);
+            waves += record;
+        }
+        Files files = {{"beach.shi", testing::cell_file(n, 100.0)}, {"beach.wav", waves}};
+        files["icrosstran_x.dat"] = all_walls_off(n);
+        const auto run = testing::run_full(
+            driver_config(n, "SIMDATS: 20010101\nSIMDATE: 20030101\nDT: 3\nDTSAVE: 17520\nWAVEID: 1 10.0 " +
+                                 std::to_string(records) + " beach.wav\n",
+                          {"WAVEID"}),
+            files, "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\nCROSS-SHORE_DOMAIN_VARYING T\n" + r.control);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::vector<double> vcc = last_record("beach.vcc");
+        ASSERT_EQ(vcc.size(), static_cast<std::size_t>(n));
+        const double volume = -50.0 * 9.5 * r.retreat;
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR(vcc[i - 1], volume, r.within * std::fabs(volume) + 0.0011) << i;
+        for (double y : final_shoreline(testing::read_file("beach.prt"), n)) {
+            EXPECT_NEAR(y, 100.0 - r.retreat, std::max(0.0005, r.within * r.retreat));
+        }
+    }
+}
+
+// Sea-level rise and subsidence act only in the transport step with
+// cross-shore transport: a rate given without it is announced as doing
+// nothing, on the console and in the print file, and the run goes on.
+TEST(SeaLevelRise, ARateWithoutCrossShoreTransportIsAnnounced) {
+    const std::string first = " WARNING. SEA-LEVEL RISE (SLR_RATE, SUBSIDENCE_RATE) ACTS ONLY WITH";
+    const std::string second = " INCLUDE_XSHORE_SED T IN THE CONTROL FILE: IT MOVES NO SHORELINE IN THIS RUN.";
+    struct Row {
+        const char* control;
+        bool warned;
+    };
+    const Row rows[] = {
+        {"SLR_RATE 10\n", true},
+        {"SUBSIDENCE_RATE 2\n", true},
+        {"SLR_RATE 3\nSUBSIDENCE_RATE -3\n", true},  // no net rise, but both rates are ignored
+        {"INCLUDE_XSHORE_SED T\nSLR_RATE 10\n", false},
+        {"", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.control);
+        testing::ScratchDir dir;
+        const auto run = testing::run_full(driver_config(20), testing::beach_files(20),
+                                           std::string("TURNOFF_MONTECARLO T\n") + r.control);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string lines = testing::line(first) + testing::line(second);
+        EXPECT_EQ(testing::occurrences(run.console, lines), r.warned ? 1 : 0) << run.console;
+        EXPECT_EQ(testing::occurrences(testing::read_file("beach.prt"), lines + "\n"), r.warned ? 1 : 0);
+    }
+}
+
+// Two wave components in one step (the model runs one; nothing configures
+// more) turn the step's rise into retreat once, and a step that runs no
+// transport step passes its rise on to the next one that does.
+TEST(SeaLevelRise, AStepRetreatsOnceWhateverItsComponents) {
+    const int n = 20;
+    testing::ScratchDir dir;
+    Files files = testing::beach_files(n);
+    files["case.cntmcxsh"] = "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\nSLR_RATE 10\nBEACHFACE_SLOPE 0.02\n";
+    testing::Realisation real(driver_config(n), files, Release::Full);
+    {
+        testing::ConsoleCapture quiet;
+        INPUT_WAVEMAKER_PARAMETERS(EXT_N1, EXT_N2, "case.cntmcxsh");
+    }
+    ASSERT_TRUE(real.to(testing::Phase::Tables)) << real.console();
+    PARAMETERS_SLR_ONSHORE.IXSH_PHI_X.fill(0);  // the rise alone moves the shoreline
+    const double step = 0.01 / 31536000.0 * 10800.0 / 0.02;  // the retreat of one 3-hour step
+    const auto expect_retreat = [&](double steps) {
+        for (int i = 1; i <= n; ++i) EXPECT_NEAR(a2spd.Y(i), 100.0 - steps * step, 1e-12) << "cell " << i;
+    };
+    // A step of two components that both run the transport step.
+    for (drv.IWAVE = 1; drv.IWAVE <= 2; ++drv.IWAVE) transport_call();
+    sea_level_rise_of_step();
+    expect_retreat(1.0);
+    // Two calm steps, then a step of one component.
+    sea_level_rise_of_step();
+    sea_level_rise_of_step();
+    drv.IWAVE = 1;
+    transport_call();
+    sea_level_rise_of_step();
+    expect_retreat(4.0);
 }
 
 // With the cross-shore flux acting at every wall of a straight beach under
@@ -242,7 +365,8 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
         std::string config;  // after the fixture's lines
         std::string control;
         Files extra;
-        int stop;  // 0: a normal end; -1: refused at set-up; else the cell named by the stop
+        // 0: a normal end; -1: refused at set-up; -2: refused after start-up; else the cell named by the stop
+        int stop;
     };
     const Row rows[] = {
         {"a face a hair steeper than the friction slope", 20, "", on + "BEACHFACE_SLOPE 0.6299999953\n", {}, 0},
@@ -269,9 +393,10 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
          "CHANGE_BEACHFACE_SLOPE T\nCHANGE_BERMHEIGHT_BY_SLR T\nSLR_RATE 30\nMEAN_WAVEHEIGHT 3\nMIN_WAVEHEIGHT 0\n"
          "MAX_WAVEHEIGHT 20\nMEAN_ANGLE 30\nSTD_ANGLE 40\nMAX_WAVEANGLE 80\n",
          {}, 0},
+        // Heights below zero are calm waves: a run of them would compute nothing.
         {"random heights from a window below zero", 20, "",
          "INCLUDE_XSHORE_SED T\nMEAN_WAVEHEIGHT -1\nMIN_WAVEHEIGHT -3\nMAX_WAVEHEIGHT -0.5\nWAVE_INTERVAL_MC 3\n",
-         {}, 0},
+         {}, -2},
         {"the full grid", 4000, "",
          on + "ADD_XSH_RIGHTBC T\nCHANGE_BEACHFACE_SLOPE T\nSLR_RATE 3\n", {}, 0},
     };
@@ -285,7 +410,12 @@ TEST(CrossShoreTransport, NoValueThatIsNotANumberForAnyAcceptedInput) {
                                                 report_values_not_finite);
         const std::string tail = run.console.substr(run.console.size() > 3000 ? run.console.size() - 3000 : 0);
         EXPECT_EQ(run.exit_code, r.stop == 0 ? 0 : 1) << tail;
-        if (r.stop < 0) {
+        if (r.stop == -2) {
+            EXPECT_TRUE(run.console.ends_with(
+                testing::line(" ERROR: random waves need a MEAN_WAVEHEIGHT above 0 (TURNOFF_MONTECARLO F)") +
+                testing::line(" PLEASE GIVE MEAN_WAVEHEIGHT, OR TURNOFF_MONTECARLO T TO READ THE WAVE FILES")))
+                << tail;
+        } else if (r.stop < 0) {
             // The set-up's own lines on the slopes, the last words of the run.
             const std::size_t error = run.console.rfind("\n  ERROR: ");
             ASSERT_NE(error, std::string::npos);

@@ -148,6 +148,43 @@ TEST(StationDepths, InMetres) {
     EXPECT_FLOAT_EQ(a2xrw.WMDEP(1), 9.144f);
 }
 
+// Waves are carried from a station's depth to breaking: a station at no
+// depth (or above the water) would leave every wall without a wave that can
+// break, and the run would print asterisks to its end.  It stops at set-up.
+TEST(StationDepths, ADepthNotAboveZeroStops) {
+    struct Row {
+        const char* what;
+        std::string stations;
+        int station;  // the station named, 0 for none
+    };
+    const Row rows[] = {
+        {"depth 0", "NUMWAVES: 1\nWAVEID: 1 0 0 beach.wav\n", 1},
+        {"a negative depth", "NUMWAVES: 1\nWAVEID: 1 -3.5 0 beach.wav\n", 1},
+        {"the second of two stations", "NUMWAVES: 2\nWAVEID: 1 10 0 beach.wav\nWAVEID: 15 0 0 beach2.wav\n", 2},
+        {"two stations at depth", "NUMWAVES: 2\nWAVEID: 1 10 0 beach.wav\nWAVEID: 15 4 0 beach2.wav\n", 0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            testing::Files files = testing::beach_files(20);
+            files["beach2.wav"] = files["beach.wav"];
+            testing::Realisation real(driver_config(20, r.stations, {"NUMWAVES", "WAVEID"}), files, release);
+            ASSERT_TRUE(real.to(Phase::RegionalAngles)) << real.console();
+            if (r.station == 0) {
+                EXPECT_TRUE(real.to(Phase::Forcing)) << real.console();
+                continue;
+            }
+            const auto run = real.stopping_to(Phase::Forcing);
+            const std::string first =
+                " ERROR. THE DEPTH OF WAVE STATION " + std::to_string(r.station) + " MUST BE GREATER THAN ZERO.";
+            EXPECT_TRUE(run.console.ends_with(line(first) + line(" PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE.") +
+                                              error_line(first)))
+                << run.console;
+            EXPECT_EQ(run.exit_code, 1);
+        }
+    }
+}
+
 // Crest width times height and the two side triangles; a side slope of zero
 // cannot give an area.
 TEST(BreakwaterArea, CrossSectionAndZeroSlopes) {

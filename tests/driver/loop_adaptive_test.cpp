@@ -3,6 +3,7 @@
 // follows a change; and whole runs whose step changes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -88,8 +89,8 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         {"above STABMAX, not above STABMIN: the quiet run ends", "STABMIN: 0.6\nSTABMAX: 0.4\n", 1.0f, 5, 1.0f, 0.5f,
          0, 0, false, false, false},
         {"the reduction stops at DTMIN", "DTMIN: 0.3\n", 4.2f, 5, 0.3f, 0.63f, 1, 5, true, true, false},
-        {"a configured step below DTMIN is raised to it", "DT: 0.25\nDTMIN: 0.3\n", 8.0f, 5, 0.3f, 1.2f, 1, 5, true,
-         true, false},
+        {"a configured step below DTMIN is raised to it", "DT: 0.25\nDTMIN: 0.3\nDTMAX: 1\n", 8.0f, 5, 0.3f, 1.2f, 1, 5,
+         true, true, false},
         {"adaptive step off: the warning only", "DTADAPT: 0\n", 4.2f, 5, 1.0f, 2.1f, 0, 5, true, false, false},
         {"a stability number that is not a number", "", nan, 5, 1.0f, nan, 0, 0, false, false, false},
     };
@@ -269,6 +270,15 @@ TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
         {"doubled at the last step but one", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.875\nSIMDATE: 20000103\n",
          {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 31,
          3, kIncrease},
+        // Quiet for 19 steps of 1.5 hours, the step doubles at step 20, when
+        // 20 steps are more than the 16 planned steps of 3 hours: the run goes
+        // on.  The doubled steps end at 31.5, 34.5, ... hours, off the grid of
+        // 3-hour steps, and the step that would end at 49.5 hours is
+        // shortened to end at 48.  It is step 16 of 3 hours.
+        {"doubled past the middle of the run, off the grid of the longer step",
+         "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.2\nSIMDATE: 20000103\n",
+         {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 16,
+         3, kIncrease},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -292,6 +302,62 @@ TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
         const double rate = rates.back().values[10];
         ASSERT_GT(rate, 0.0);
         EXPECT_NEAR(means.back().values[10], rate, 1.0e-5 * rate + 0.5);
+    }
+}
+
+// A run to a step count (equal start and end values below 18,000,000) lasts
+// as long as that many steps of the configured step: 16 steps of 3 hours,
+// halved twice at the first step, are 64 steps of 0.75 hour.
+TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
+    testing::ScratchDir dir;
+    const auto run =
+        testing::run_case(driver_config(20, "DTADAPT: 1\nDX: 20\nSIMDATS: 16\nSIMDATE: 16\n"), steep_beach());
+    ASSERT_EQ(run.exit_code, 0) << run.console;
+    const std::string print = read_file("beach.prt");
+    EXPECT_EQ(testing::occurrences(print, kReduction), 1);
+    textio::Record last;
+    last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, 64);
+    EXPECT_NE(print.find("\n" + last.str() + " DATE IS "), std::string::npos);
+}
+
+// Waves every three hours whose height swings between 0.1 and 1.9 m twice a
+// day (every record at or above 0.1 m, so that no step is calm): under a
+// stability limit of 0.1 the step is halved in every swell and doubled in
+// every lull, down to 0.75 and up to 6 hours, often off the grid of the
+// steps before, over two month ends.  The run still ends on its end date,
+// with its final records and reports of that date.
+TEST(AdaptiveStep, HalvedAndDoubledAgainAndAgainTheRunEndsOnItsEndDate) {
+    testing::ScratchDir dir;
+    std::string waves;
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k < 41 * 8; ++k) {
+        const std::chrono::year_month_day day{std::chrono::sys_days{std::chrono::year{2000} / 1 / 25} +
+                                              std::chrono::days{k / 8}};
+        const int date = int(day.year()) * 10000 + int(unsigned(day.month())) * 100 + int(unsigned(day.day()));
+        waves += testing::wave_record(date, 3 * (k % 8), 1.0 + 0.9 * std::sin(2.0 * pi * k / 24.0), 8.0, 10.0);
+    }
+    const auto run = testing::run_case(
+        driver_config(20, "SIMDATS: 20000125\nSIMDATE: 20000305\nWAVEID: 1 10.0 328 beach.wav\nDTADAPT: 1\n"
+                          "DTMAX: 6\nSTABMIN: 0.1\nNSTABDTMIN: 0.5\n",
+                      {"WAVEID"}),
+        {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", waves}});
+    ASSERT_EQ(run.exit_code, 0) << run.console;
+    const std::string print = read_file("beach.prt");
+    EXPECT_GE(testing::occurrences(print, kReduction), 10);
+    EXPECT_GE(testing::occurrences(print, kIncrease), 10);
+    for (const char* dt : {"NEW DT =     0.750000000", "NEW DT =      6.00000000"}) {
+        EXPECT_NE(print.find(dt), std::string::npos) << dt;
+    }
+    const std::size_t last = print.find(" OUTPUT LAST TIMESTEP NO.");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(print.substr(print.find('\n', last) - 17, 17), " DATE IS 20000305");
+    EXPECT_EQ(testing::occurrences(print, "OUTPUT LAST TIMESTEP NO."), 1);
+    EXPECT_EQ(testing::occurrences(print, "OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS"), 1);
+    for (const char* file : {"beach.slo", "beach.qtr", "beach.mqn"}) {
+        const auto records = result_records(file);
+        ASSERT_FALSE(records.empty()) << file;
+        EXPECT_EQ(records.back().date, 20000305) << file;
+        for (std::size_t k = 1; k < records.size(); ++k) EXPECT_LE(records[k - 1].date, records[k].date) << file;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -119,6 +120,24 @@ TEST(Calendar, HourlyStepsKeepTheCalendar) {
     const auto y = table_after(read_file("beach.prt"), "CALCULATED FINAL SHORELINE POSITION (M)", 20, 11);
     ASSERT_EQ(y.size(), 20u);
     EXPECT_EQ(y[8], 130.0);
+}
+
+// Steps that do not divide the day end past midnight at a month end; the
+// new month keeps those hours, so that the date of every step is the date
+// its elapsed hours reach: five-hour steps from 28 January 2000 over five
+// month ends, the first of them at 04:00 on 1 February.
+TEST(Calendar, StepsOffTheDayKeepTheirHoursPastAMonthEnd) {
+    namespace ch = std::chrono;
+    const int steps = 600;
+    const std::vector<Day> dates = calendar(20000128, "5", steps);
+    const auto date_after = [](int hours) {
+        const ch::year_month_day d{ch::sys_days{ch::year{2000} / ch::January / 28} + ch::days{hours / 24}};
+        return int(d.year()) * 10000 + int(unsigned(d.month())) * 100 + int(unsigned(d.day()));
+    };
+    for (int n = 1; n <= steps; ++n) {
+        EXPECT_EQ(dates[static_cast<std::size_t>(n - 1)].date, date_after(5 * n)) << "step " << n;
+        EXPECT_EQ(dates[static_cast<std::size_t>(n - 1)].datut, date_after(5 * (n + 1))) << "step " << n;
+    }
 }
 
 // The lines of `text` that begin with `prefix`.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/loop_support.hpp"
 
 namespace shorvex {
@@ -451,6 +452,53 @@ TEST(LoopPhysics, BrokenObliqueWavesLeaveEveryResultFinite) {
                 const auto records = result_records(name);
                 EXPECT_FALSE(records.empty()) << name;
                 for (const auto& rec : records) {
+                    for (double v : rec.values) EXPECT_TRUE(std::isfinite(v)) << name << " " << rec.date;
+                }
+            }
+        }
+    }
+}
+
+// A transport or a shoreline that is no longer a finite number stops the run
+// in the step where it happens, naming the wall or cell and the date, in
+// both programs, instead of writing asterisks to the end: a transport
+// coefficient far beyond any sand, and a fill that advances its cells beyond
+// what their volumes can hold.
+TEST(LoopPhysics, ATransportOrShorelineNotFiniteStopsTheRun) {
+    struct Row {
+        const char* what;
+        std::string config;
+        double height;  // of the constant waves
+        std::string summary;
+        std::string first_line;
+    };
+    const Row rows[] = {
+        {"K1 of 1E37", "K1: 1e37\n", 1.0, "ERROR. Transport at wall 1 not finite on 20000101.",
+         " ERROR. THE TRANSPORT AT WALL 1 IS NOT A FINITE NUMBER ON 20000101."},
+        {"a fill of 3E38 m in calm weather", "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 5\nIBFE: 6\nYADD: 3e38\n", 0.0,
+         "ERROR. Shoreline of cell 5 not finite on 20000101.",
+         " ERROR. THE SHORELINE OF CELL 5 IS NOT A FINITE NUMBER ON 20000101."},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(name_of(release)) + ": " + r.what);
+            testing::ScratchDir dir;
+            Files files = {{"beach.shi", testing::cell_file(20, 100.0)},
+                           {"beach.wav", constant_waves(r.height, 8.0, 10.0)}};
+            const auto run = testing::run_case(driver_config(20, r.config), with_control(files, release), release);
+            EXPECT_EQ(run.exit_code, 1) << run.console;
+            EXPECT_TRUE(run.console.ends_with(testing::error_line(r.summary))) << run.console;
+            EXPECT_EQ(run.console.find("completed"), std::string::npos);
+            const std::string print = read_file("beach.prt");
+            EXPECT_TRUE(print.ends_with(
+                testing::line(r.first_line) +
+                testing::line(" PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE.")))
+                << print.substr(print.size() > 400 ? print.size() - 400 : 0);
+            // What was written before the stop holds numbers only.
+            for (const char* name : {"beach.slo", "beach.qtr", "beach.vcc"}) {
+                const std::string text = read_file(name);
+                EXPECT_EQ(text.find('*'), std::string::npos) << name;
+                for (const auto& rec : result_records(name)) {
                     for (double v : rec.values) EXPECT_TRUE(std::isfinite(v)) << name << " " << rec.date;
                 }
             }

@@ -12,6 +12,7 @@ void enter_time_loop();
 
 // Runs the loop from the current step on through step `last` (or to the
 // planned end of the run, whichever comes first), its console kept quiet.
+// A run with the adaptive step ends only at its end date.
 // Step `last` is treated as the last step of the run: it writes the
 // last-step reports and ends a period of the transport sums.
 void run_to_step(int last);

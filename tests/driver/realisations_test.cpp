@@ -160,28 +160,49 @@ TEST(Realisations, ThreeRealisationsOfRandomWaves) {
     }
 }
 
-// A count below one runs no realisation: start-up, then the end of the run.
-TEST(Realisations, ACountBelowOneRunsNone) {
-    for (const int count : {0, -2}) {
-        SCOPED_TRACE(count);
+// Runs that would compute nothing are refused after start-up, before the
+// first realisation writes anything: random waves without a mean height
+// (whatever turned them on: no TURNOFF_MONTECARLO line, or a slip such as
+// "TURNOFF_MONTECARLO: T", which is no keyword) make every step calm, and a
+// count below one of a run with random waves or random fills runs nothing.
+// Without either the count does not matter: the run is one realisation.
+TEST(Realisations, RunsThatWouldComputeNothingAreRefused) {
+    const std::string no_height = line(" ERROR: random waves need a MEAN_WAVEHEIGHT above 0 (TURNOFF_MONTECARLO F)") +
+                                  line(" PLEASE GIVE MEAN_WAVEHEIGHT, OR TURNOFF_MONTECARLO T TO READ THE WAVE FILES");
+    const std::string no_count = line(" ERROR: NRUNS_MONTECARLO must be at least 1 for random waves or beach fills");
+    struct Row {
+        const char* what;
+        std::string control;
+        std::string stop;  // the console's last lines; empty: the run goes on
+    };
+    const Row rows[] = {
+        {"an empty control file", "", no_height},
+        {"TURNOFF_MONTECARLO: T is no keyword", "TURNOFF_MONTECARLO: T\n", no_height},
+        {"a negative mean height", "MEAN_WAVEHEIGHT -1\nMIN_WAVEHEIGHT 0.2\nMAX_WAVEHEIGHT 3.0\n", no_height},
+        {"random waves, no realisation", "NRUNS_MONTECARLO 0\n" + testing::kRandomWaves, no_count},
+        {"random waves, a negative count", "NRUNS_MONTECARLO -2\n" + testing::kRandomWaves, no_count},
+        {"random fills, no realisation",
+         "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.2\nNRUNS_MONTECARLO 0\n",
+         no_count},
+        {"neither: one realisation", "TURNOFF_MONTECARLO T\nNRUNS_MONTECARLO 0\n", ""},
+        {"the wave files' waves, no mean height needed", "TURNOFF_MONTECARLO T\nMEAN_WAVEHEIGHT 0\n", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
-        const auto run = run_full(driver_config(20), testing::beach_files(20),
-                                  "NRUNS_MONTECARLO " + std::to_string(count) + "\n" + testing::kRandomWaves);
-        EXPECT_EQ(run.exit_code, 0) << run.console;
-        EXPECT_EQ(run.console.find("IMonteCarlo"), std::string::npos);
+        const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::beach_files(20), r.control);
+        if (r.stop.empty()) {
+            EXPECT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_TRUE(run.console.ends_with(line("Shorvex run completed")));
+            EXPECT_EQ(testing::occurrences(run.console, "<<<Simulation finished>>>"), 1);
+            continue;
+        }
+        EXPECT_EQ(run.exit_code, 1) << run.console;
+        EXPECT_TRUE(run.console.ends_with(r.stop)) << run.console;
         EXPECT_EQ(run.console.find("Shorvex Model Execution"), std::string::npos);
-        // The start-up report's last line, then the end of the run.
-        const auto lines = testing::lines_of(run.console);
-        ASSERT_GE(lines.size(), 2u);
-        EXPECT_TRUE(lines[lines.size() - 2].starts_with("  Wave data interval for Monte Carlo =")) << run.console;
-        EXPECT_EQ(lines.back(), " Shorvex run completed");
+        EXPECT_EQ(run.console.find("Shorvex run completed"), std::string::npos);
         EXPECT_FALSE(testing::file_exists_here("beach.prt"));
         EXPECT_FALSE(testing::file_exists_here("beach.slo"));
-        // The logs and shoreline files that start-up opened stay empty.
-        for (const char* name : {"Wave_inputs.dat", "finalshoreline.dat", "seawardMOST.dat", "landwardMOST.dat"}) {
-            EXPECT_TRUE(testing::file_exists_here(name)) << name;
-            EXPECT_EQ(testing::read_file(name), "") << name;
-        }
     }
 }
 

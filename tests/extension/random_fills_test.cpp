@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,17 @@ struct FillRecord {
     double num, yadd, dyadd, sum;
 };
 
+// Each record split on blanks, as a reader of the log splits it: a record
+// that is not four items fails the test.
 std::vector<FillRecord> records_of(const std::string& text) {
     std::vector<FillRecord> out;
     for (const std::string& line : testing::lines_of(text)) {
-        char* p = nullptr;
-        FillRecord r{};
-        r.num = std::strtod(line.c_str(), &p);
-        r.yadd = std::strtod(p, &p);
-        r.dyadd = std::strtod(p, &p);
-        r.sum = std::strtod(p, &p);
-        out.push_back(r);
+        std::istringstream items(line);
+        std::vector<std::string> item;
+        for (std::string word; items >> word;) item.push_back(word);
+        EXPECT_EQ(item.size(), 4u) << line;
+        if (item.size() != 4u) continue;
+        out.push_back({std::stod(item[0]), std::stod(item[1]), std::stod(item[2]), std::stod(item[3])});
     }
     return out;
 }
@@ -113,6 +115,26 @@ TEST_F(RandomFills, RecordsForAnAdvanceOfOneAndARateOfOneHalf) {
         EXPECT_NEAR(f->Y(i), filled ? 100.0 + advance : 100.0, 1e-6) << "cell " << i;
         EXPECT_EQ(f->POS(i), filled ? 3.0f * (f->DX(i) * 1.0f * (f->DCLOS(i) + f->ABH(i))) : 0.0f) << "cell " << i;
         EXPECT_EQ(f->NEG(i), 0.0f);
+    }
+}
+
+// Small perturbations are written in exponent form; a negative one fills its
+// field, and still stands one blank off the nominal advance before it.
+TEST_F(RandomFills, SmallNegativePerturbationsAreItemsOfTheirOwn) {
+    rate(0.01f);
+    add(1, 4, 2, 3, 1.0f);
+    for (int num = 1; num <= 3; ++num) random_fill(num);
+    const double dev[] = {0.0256356373, -1.78826308, 0.467238098};
+    textio::unit(Role::Extension, FILL_LOG_UNIT)->flush();
+    const std::vector<std::string> lines = testing::lines_of(dir.read("Randsample_Yadd.dat"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[1].find(" -1.78826"), std::string::npos) << lines[1];
+    const std::vector<FillRecord> r = records_of(dir.read("Randsample_Yadd.dat"));
+    ASSERT_EQ(r.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(r[k].yadd, 1.0);
+        EXPECT_NEAR(r[k].dyadd, 0.01 * dev[k], 1e-9);
+        EXPECT_NEAR(r[k].sum, 1.0 + 0.01 * dev[k], 1e-7);
     }
 }
 

@@ -1,5 +1,6 @@
 // The full model's control file: the input is read as the control file, then
-// start-up runs on what it set (the slope and switch files are absent).
+// start-up runs on what it set (the slope and switch files are absent), and
+// the driver's refusal of a run that would compute nothing.
 #include <string_view>
 
 #include "extension/extension.hpp"
@@ -11,6 +12,7 @@ int fuzz_input(std::string_view data) {
     reset_extension_groups();
     write_file("run.cntmcxsh", data);
     INPUT_WAVEMAKER_PARAMETERS(EXT_N1, EXT_N2, "run.cntmcxsh");
+    check_monte_carlo_run();
     return 0;
 }
 

@@ -85,6 +85,7 @@ TEST_F(RunControl, DayCountIsTheCalendarDifference) {
 
 TEST_F(RunControl, AdaptiveDefaults) {
     a.step.DTADAPT = 1;
+    a.step.STABMIN = 0.5f;  // the reader's default
     a2cfg.DT = 6.0f;
     run(20000101, 20000201);
     EXPECT_EQ(a.step.DTMIN, 1.0e-4);
@@ -139,6 +140,12 @@ TEST(InputFatal, RunControlChecks) {
         std::string extra;
         std::string tail;
     };
+    const std::string adaptive_positive =
+        fatal_console({" ERROR. \"DTMIN\" AND \"STABMIN\" MUST BE GREATER THAN ZERO WITH \"DTADAPT\" 1.",
+                       " PLEASE CORRECT YOUR .cfg FILE."});
+    const std::string adaptive_order =
+        fatal_console({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
+                       " PLEASE CORRECT YOUR .cfg FILE."});
     const std::vector<Case> cases = {
         {"SIMDATS: 20001301\nSIMDATE: 20011301\n",
          fatal_console({" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", " PLEASE CORRECT YOUR .cfg FILE."})},
@@ -162,12 +169,31 @@ TEST(InputFatal, RunControlChecks) {
         {"DCLOS: 10 -1.5\nIDCLOSEND: 50\n",
          fatal_console({" ERROR. DEPTH OF CLOSURE PLUS BERM HEIGHT MUST BE GREATER THAN ZERO",
                         " ON EVERY CELL. PLEASE CORRECT \"DCLOS\" OR \"BERMHT\" IN YOUR .cfg FILE."})},
+        // The adaptive step halves DT down to DTMIN while the stability number
+        // is above STABMIN, and doubles it up to DTMAX.
+        {"DTADAPT: 1\nDTMIN: -1\n", adaptive_positive},
+        {"DTADAPT: 1\nSTABMIN: 0\n", adaptive_positive},
+        {"DTADAPT: 1\nDTMIN: -1\nSTABMIN: 0\n", adaptive_positive},
+        {"DTADAPT: 1\nSTABMIN: -0.5\n", adaptive_positive},
+        {"DTADAPT: 1\nDTMIN: 4\nDTMAX: 2\n", adaptive_order},
+        {"DTADAPT: 1\nDTMIN: 6\n", adaptive_order},  // DTMAX is the configured step, 3 hours
     };
     for (const Case& c : cases) {
         const auto r = run_input(beach_config(c.extra));
         EXPECT_EQ(r.exit_code, 1) << c.extra;
         EXPECT_TRUE(ends_with(r.console, c.tail)) << c.extra << "\n--- got:\n" << r.console << "--- want tail:\n"
                                                    << c.tail;
+    }
+}
+
+// The limits of the adaptive step bind only with the step on; a DTMIN of 0
+// is the default of 1.0E-4 hour, and DTMIN may equal DTMAX.
+TEST(InputLimits, AdaptiveLimitsThatPass) {
+    testing::ScratchDir dir;
+    for (const char* extra : {"DTADAPT: 0\nDTMIN: -1\nSTABMIN: 0\nDTMAX: -2\n", "DTADAPT: 1\nDTMIN: 0\n",
+                              "DTADAPT: 1\nDTMIN: 3\n", "DTADAPT: 1\nDTMIN: 0.5\nDTMAX: 1\nSTABMIN: 0.01\n"}) {
+        const auto r = run_input(beach_config(extra));
+        EXPECT_EQ(r.exit_code, 0) << extra << r.console;
     }
 }
 

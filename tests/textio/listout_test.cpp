@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/capture.hpp"
 #include "textio/listout.hpp"
@@ -91,6 +93,62 @@ TEST(ListOutput, NumbersAndTextsShareLines) {
     ASSERT_EQ(wrapped.lines.size(), 2u);
     EXPECT_EQ(wrapped.lines[0].size(), 73u);
     EXPECT_EQ(wrapped.lines[1], "            6");
+}
+
+// The items of a list-directed line, split on blanks.
+std::vector<std::string> blank_split(const std::string& line) {
+    std::vector<std::string> items;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const std::size_t end = line.find(' ', at);
+        items.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    return items;
+}
+
+// A number that fills its field (a negative single-precision number in
+// exponent form, 15 characters) stands one blank off an item before it that
+// does not end in a blank, and only then: every other byte of the line is as
+// the fields and texts give it.
+TEST(ListOutput, EveryNumberStandsOffTheItemBefore) {
+    const float full = -2.16322150E-02f;  // "-2.16322150E-02", 15 characters
+    const float narrow = 4.03225794E-02f; // " 4.03225794E-02"
+    struct Case {
+        const char* what;
+        std::function<void(ListWriter&)> items;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"after an integer", [&](ListWriter& w) { w << std::int32_t{20100301} << narrow << full << 1.86903644E-02f; },
+         {"     20100301 4.03225794E-02 -2.16322150E-02 1.86903644E-02"}},
+        {"two full fields", [&](ListWriter& w) { w << full << full; }, {" -2.16322150E-02 -2.16322150E-02"}},
+        {"first item: the leading blank is its blank", [&](ListWriter& w) { w << full; }, {" -2.16322150E-02"}},
+        {"after a text", [&](ListWriter& w) { w << "ZZ =" << -5.00000007E-02f; }, {" ZZ = -5.00000007E-02"}},
+        {"after a text that ends in a blank", [&](ListWriter& w) { w << "ZZ = " << full; }, {" ZZ = -2.16322150E-02"}},
+        {"a narrower number keeps its field", [&](ListWriter& w) { w << "ZZ =" << narrow; }, {" ZZ = 4.03225794E-02"}},
+        {"the blank counts in the 80 columns", [&](ListWriter& w) { w << std::string(63, 'x') << full << 1; },
+         {" " + std::string(63, 'x') + " -2.16322150E-02", "            1"}},
+        {"the blank can wrap a number that would have fitted",
+         [&](ListWriter& w) { w << std::string(64, 'x') << full; }, {" " + std::string(64, 'x'), " -2.16322150E-02"}},
+        {"a wrapped line starts with its one blank only",
+         [&](ListWriter& w) { w << std::string(70, 'x') << full; }, {" " + std::string(70, 'x'), " -2.16322150E-02"}},
+    };
+    for (const Case& c : cases) {
+        CaptureSink out;
+        {
+            ListWriter w(out);
+            c.items(w);
+        }
+        EXPECT_EQ(out.lines, c.lines) << c.what;
+    }
+    // A record of the random-fill log splits on blanks into its four items.
+    CaptureSink log;
+    list(log) << std::int32_t{20100301} << narrow << full << narrow + full;
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::vector<std::string> items = blank_split(log.lines[0]);
+    ASSERT_EQ(items.size(), 4u) << log.lines[0];
+    EXPECT_EQ(std::strtof(items[2].c_str(), nullptr), full);
 }
 
 }  // namespace
