@@ -3,7 +3,11 @@
 // returns the onshore mass flux of the wave and its roller, and a gravity
 // part down the beach face.  Energetics-type bedload and suspended-load
 // transport, averaged over one wave period.
+#include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "extension/xshore.hpp"
 #include "textio/listout.hpp"
@@ -16,6 +20,55 @@ namespace {
 // the single-precision value nearest to pi, and g as 9.806.
 constexpr r32 PI_XSH = 3.1415925f;
 constexpr r32 G_DIFFUSION = 9.806f;
+
+// The near-bed velocity of a sample from the parts that the kernel computes
+// apart: U f (sin(wt) + lift) / (1 - R cos(wt + PHI)), with Uf = U f and
+// lift = R sin(PHI) / (1 + f).  One expression for the single sample and the
+// whole period, so that both round alike.
+inline r64 skewed_velocity(r64 Uf, r32 sin_wt, r32 lift, r32 R, r32 cos_wt_phi) {
+    const r32 bracket = sin_wt + lift;
+    const r32 denominator = 1.0f - R * cos_wt_phi;
+    return Uf * bracket / denominator;
+}
+
+// The sample phases of one wave period, which depend on the period alone:
+// every wall of a step usually has the same period, and so has the next step.
+// They are worked out again whenever the period or the number of samples
+// differs from the one they were worked out for.
+struct PeriodSamples {
+    r32 T = 0.0f;  // no period yet: a kernel period is above 0
+    int count = 0;
+    r32 wt[UT_SAMPLES] = {};      // omega t of each sample
+    r32 sin_wt[UT_SAMPLES] = {};  // its sine
+};
+
+PeriodSamples period_samples;
+
+const PeriodSamples& samples_of_period(r32 T, int count) {
+    PeriodSamples& s = period_samples;
+    if (s.T == T && s.count == count) return s;
+    const r32 dt = T / static_cast<r32>(count - 1);
+    const r32 omega = 2.0f * PI_XSH / T;
+    r32 t = -dt;
+    for (int j = 0; j < count; ++j) {
+        t = t + dt;
+        s.wt[j] = omega * t;
+        s.sin_wt[j] = std::sin(s.wt[j]);
+    }
+    s.T = T;
+    s.count = count;
+    return s;
+}
+
+// The square roots of n values in place, two at a time where the machine
+// has the instruction: a square root is correctly rounded either way.
+void sqrt_pass(r64* x, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    for (; j + 1 < n; j += 2) _mm_storeu_pd(x + j, _mm_sqrt_pd(_mm_loadu_pd(x + j)));
+#endif
+    for (; j < n; ++j) x[j] = std::sqrt(x[j]);
+}
 
 }  // namespace
 
@@ -34,9 +87,8 @@ void PREP_PARAMETERS_VEL_SKW() {
 
 r64 UOBTBED(r32 t, r32 OMEGA, r32 PHI, r32 R, r64 U) {
     const r32 f = std::sqrt(1.0f - R * R);
-    const r32 bracket = std::sin(OMEGA * t) + R * std::sin(PHI) / (1.0f + f);
-    const r32 denominator = 1.0f - R * std::cos(OMEGA * t + PHI);
-    return U * f * bracket / denominator;
+    const r32 lift = R * std::sin(PHI) / (1.0f + f);
+    return skewed_velocity(U * f, std::sin(OMEGA * t), lift, R, std::cos(OMEGA * t + PHI));
 }
 
 r32 Q_ROLLER(r32 H, r64 L, r64 C) {
@@ -69,8 +121,6 @@ bool CAL_PHI_R_FOR_UW(r32 k, r32 H, r32 T, r32 THETA, r32 h, r32 V, r64& QV, r64
     const r32 psi = (PI_XSH / 2.0f) * (std::tanh(static_cast<r32>(u.RU_P5 / std::pow(u.URSELL, u.RU_P6))) - 1.0f);
     const r32 phi = -psi - PI_XSH / 2.0f;
 
-    const r32 dt = T / static_cast<r32>(u.NPTS_WAVE - 1);
-    const r32 omega = 2.0f * PI_XSH / T;
     const r64 cs = std::cos(THETA);
     const r64 sn = std::sin(THETA);
 
@@ -88,23 +138,53 @@ bool CAL_PHI_R_FOR_UW(r32 k, r32 H, r32 T, r32 THETA, r32 h, r32 V, r64& QV, r64
     u.U_RETURN = Dtr > 0.0 ? -(Qw + Qr) / Dtr : 0.0;
     u.U_MEAN = u.U_RETURN * cs + u.U_MEAN_OFFSET;
 
-    // One period sampled at both ends.
-    u.UT.fill(0.0);
-    r64 S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
-    r32 t = -dt;
-    for (int j = 1; j <= u.NPTS_WAVE; ++j) {
-        t = t + dt;
-        const r64 ub = UOBTBED(t, omega, phi, r, u.U_ORB);
-        u.UT(j) = ub;
-        const r64 ub3 = ub * ub * ub;
-        S1 += ub3 * cs;
-        S2 += std::fabs(ub3) * ub * cs;
-        const r64 Ux = ub * cs + u.U_MEAN * cs;
-        const r64 Uy = ub * sn + u.U_MEAN * sn + V;
-        const r64 U = std::sqrt(Ux * Ux + Uy * Uy);
-        S3 += U * U * u.U_MEAN * cs;
-        S4 += U * U * U * u.U_MEAN * cs;
+    // One period sampled at both ends.  The sample phases come with the
+    // period; what is the same for every sample is worked out once; the
+    // cosines are the only library calls left per sample, and the arithmetic
+    // runs over the whole period in passes the compiler can vectorise.  The
+    // operations and their order are those of one sample at a time, so the
+    // results are the same to the bit.
+    const int count = std::clamp(static_cast<int>(u.NPTS_WAVE), 1, UT_SAMPLES);
+    const PeriodSamples& ps = samples_of_period(T, count);
+    const r32 f = std::sqrt(1.0f - r * r);
+    const r32 lift = r * std::sin(phi) / (1.0f + f);
+    const r64 Uf = u.U_ORB * f;
+    const r64 Um = u.U_MEAN;
+    const r64 Um_cs = Um * cs;
+    const r64 Um_sn = Um * sn;
+    const r64 Vd = V;
+
+    alignas(16) r32 cos_wt_phi[UT_SAMPLES];
+    for (int j = 0; j < count; ++j) cos_wt_phi[j] = std::cos(ps.wt[j] + phi);
+
+    // The square roots are a pass of their own: the library's, with its check
+    // of the argument, would keep the passes around it from being vectorised.
+    r64* const ub = &u.UT(1);
+    alignas(16) r64 w1[UT_SAMPLES], w2[UT_SAMPLES], w3[UT_SAMPLES], w4[UT_SAMPLES], U[UT_SAMPLES];
+    for (int j = 0; j < count; ++j) {
+        const r64 v = skewed_velocity(Uf, ps.sin_wt[j], lift, r, cos_wt_phi[j]);
+        ub[j] = v;
+        const r64 v3 = v * v * v;
+        w1[j] = v3 * cs;
+        w2[j] = std::fabs(v3) * v * cs;
+        const r64 Ux = v * cs + Um_cs;
+        const r64 Uy = v * sn + Um_sn + Vd;
+        U[j] = Ux * Ux + Uy * Uy;
     }
+    sqrt_pass(U, count);
+    for (int j = 0; j < count; ++j) {
+        w3[j] = U[j] * U[j] * Um * cs;
+        w4[j] = U[j] * U[j] * U[j] * Um * cs;
+    }
+    r64 S1 = 0.0, S2 = 0.0, S3 = 0.0, S4 = 0.0;
+    for (int j = 0; j < count; ++j) {
+        S1 += w1[j];
+        S2 += w2[j];
+        S3 += w3[j];
+        S4 += w4[j];
+    }
+    for (int j = count + 1; j <= UT_SAMPLES; ++j) u.UT(j) = 0.0;
+
     const r64 n = u.NPTS_WAVE;
     S1 /= n;
     S2 /= n;

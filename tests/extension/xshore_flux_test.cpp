@@ -156,6 +156,47 @@ TEST(CrossShoreKernels, AWaveWithoutNonlinearityIsSymmetricAndCarriesNothing) {
     EXPECT_EQ(UOBTBED(0.7f, 2.0f, -1.0f, 0.0f, 1.5), 1.5 * static_cast<double>(std::sin(2.0f * 0.7f)));
 }
 
+// The kernel keeps the sample phases of the last period it saw.  Each wave
+// must still be sampled at its own times, to the bit, whatever wave came
+// before it.
+TEST(CrossShoreKernels, EachWaveIsSampledAtItsOwnTimesWhateverCameBefore) {
+    reset_extension_groups();
+    PREP_PARAMETERS_VEL_SKW();
+    struct Result {
+        double QV, QC, UT[UT_SAMPLES];
+    };
+    auto run = [](float k, float H, float T, float h) {
+        Result r{};
+        EXPECT_TRUE(CAL_PHI_R_FOR_UW(k, H, T, 0.2f, h, 0.1f, r.QV, r.QC));
+        for (int j = 1; j <= UT_SAMPLES; ++j) r.UT[j - 1] = U_SKEW.UT(j);
+        return r;
+    };
+    const float periods[] = {8.0f, 12.0f, 8.0f, 8.0f, 5.5f, 12.0f, 7.3f, 8.0f};
+    std::vector<Result> skewed;
+    for (float T : periods) {
+        SCOPED_TRACE(::testing::Message() << "T " << T);
+        // A low wave in deep water has no nonlinearity at all: its samples
+        // are U sin(omega t) exactly, at times T/20 apart summed in single
+        // precision from 0.
+        const Result plain = run(0.5f, 0.2f, T, 10.0f);
+        const float omega = 2.0f * 3.1415925f / T;
+        const float dt = T / 20.0f;
+        float t = -dt;
+        for (int j = 1; j <= UT_SAMPLES; ++j) {
+            t = t + dt;
+            EXPECT_EQ(plain.UT[j - 1], UOBTBED(t, omega, 0.0f, 0.0f, U_SKEW.U_ORB)) << "sample " << j;
+        }
+        skewed.push_back(run(0.2245f, 0.707f, T, 1.0f / 0.78f));
+    }
+    // A skewed breaker again, in reverse order: the same bits.
+    for (int i = static_cast<int>(std::size(periods)) - 1; i >= 0; --i) {
+        const Result again = run(0.2245f, 0.707f, periods[i], 1.0f / 0.78f);
+        EXPECT_EQ(again.QV, skewed[i].QV) << "T " << periods[i];
+        EXPECT_EQ(again.QC, skewed[i].QC) << "T " << periods[i];
+        for (int j = 0; j < UT_SAMPLES; ++j) EXPECT_EQ(again.UT[j], skewed[i].UT[j]) << "T " << periods[i];
+    }
+}
+
 TEST(CrossShoreKernels, TheNearBedVelocityHasNoMeanOverAPeriod) {
     const float T = 8.0f, omega = 2.0f * 3.1415925f / T;
     for (float r : {0.0f, 0.3f, 0.65f}) {
