@@ -11,6 +11,7 @@
 
 #include "tests/extension/xshore_coast.hpp"
 #include "tests/support/child.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 namespace {
@@ -331,6 +332,88 @@ TEST_F(WallFlux, CalmWallsAndWallsSwitchedOff) {
     at(3, 1.0f);
     EXPECT_NE(p.PHIXSHFLUX_ALL(3), 0.0);
     EXPECT_FALSE(p.PHIXSH_QV_CS.allocated());
+}
+
+// The transport step queues its walls and has them worked out in batches:
+// every wall must get, to the bit, the flux it gets on its own, whatever
+// walls share its batch, with what it depends on as it was when queued.
+TEST_F(WallFlux, QueuedWallsGetTheFluxEachGetsAlone) {
+    struct Wall {
+        float HB, K, T, alpha, V;
+        double slope;
+        int on;
+    };
+    const double TAN_PHI = U_SKEW.TAN_PHI;
+    const Wall kinds[] = {
+        {1.0f, 0.2245f, 8.0f, 0.1f, 0.2f, 0.05, 1},      // a breaker
+        {2.0f, 0.125f, 12.0f, -0.3f, -0.5f, 0.01, 1},    // a longer one, another period
+        {0.0f, 0.2245f, 8.0f, 0.1f, 0.2f, 0.05, 1},      // calm
+        {1.0f, 0.2245f, 8.0f, 0.1f, 0.2f, TAN_PHI, 1},   // at the friction slope
+        {1.5f, 0.3f, 5.5f, 0.4f, 0.0f, 0.02, 0},          // switched off
+        {1.2f, 0.9f, 6.0f, 0.2f, 0.1f, 0.1, 1},           // shallow
+        {0.6f, 0.05f, 10.0f, 0.0f, 0.0f, 0.03, 1},        // long and low
+    };
+    // More walls than one batch holds, the kinds in a shuffled order.
+    std::vector<Wall> walls;
+    for (int i = 0; i < 40; ++i) walls.push_back(kinds[(i * 5 + i / 7) % std::size(kinds)]);
+    const int n = static_cast<int>(walls.size());
+    auto set_up = [&](int I, const Wall& w) {
+        p.BFSLOPE(I) = w.slope;
+        p.IXSH_PHI_X(I) = w.on;
+    };
+    struct Flux {
+        double all, onshore, qv, qc, qg;
+        bool operator==(const Flux&) const = default;
+    };
+    auto flux = [&](int I) {
+        return Flux{p.PHIXSHFLUX_ALL(I), p.PHIONSHOREX(I), p.PHIXSH_QV_CS(I), p.PHIXSH_QC_CS(I), p.PHIXSH_QGAV_CS(I)};
+    };
+    auto clear = [&] {
+        for (auto* a : {&p.PHIXSHFLUX_ALL, &p.PHIONSHOREX, &p.PHIXSH_QV_CS, &p.PHIXSH_QC_CS, &p.PHIXSH_QGAV_CS}) {
+            a->fill(-1.0);
+        }
+    };
+
+    clear();
+    std::vector<Flux> alone;
+    for (int i = 0; i < n; ++i) {
+        const Wall& w = walls[i];
+        set_up(i + 1, w);
+        cross_shore_flux_at_wall(i + 1, w.HB, w.K, w.T, w.alpha, w.V);
+        alone.push_back(flux(i + 1));
+    }
+    const double last_ursell = U_SKEW.URSELL;
+
+    clear();
+    for (int i = 0; i < n; ++i) {
+        const Wall& w = walls[i];
+        set_up(i + 1, w);
+        queue_cross_shore_flux(i + 1, w.HB, w.K, w.T, w.alpha, w.V);
+        // What changes after a wall is queued is not its flux's business.
+        p.BFSLOPE(i + 1) = 0.2;
+        p.IXSH_PHI_X(i + 1) = 1 - w.on;
+    }
+    finish_cross_shore_fluxes();
+    for (int i = 0; i < n; ++i) EXPECT_EQ(flux(i + 1), alone[i]) << "wall " << i + 1;
+    EXPECT_EQ(U_SKEW.URSELL, last_ursell);
+    // Nothing is left over for the next step.
+    const Flux before = flux(1);
+    finish_cross_shore_fluxes();
+    EXPECT_EQ(flux(1), before);
+}
+
+TEST_F(WallFlux, AQueuedWaveWithoutWaveNumberIsReportedWhenQueued) {
+    const auto run = testing::run_in_child([&] {
+        queue_cross_shore_flux(3, 1.0f, 0.2245f, 8.0f, 0.1f, 0.2f);
+        queue_cross_shore_flux(4, 1.0f, 0.0f, 8.0f, 0.1f, 0.2f);
+        textio::list(textio::console()) << "after the walls";
+        finish_cross_shore_fluxes();
+        std::exit(p.PHIXSHFLUX_ALL(4) == 0.0 && p.PHIXSHFLUX_ALL(3) != 0.0 ? 0 : 3);
+    });
+    EXPECT_EQ(run.exit_code, 0);
+    const std::size_t line = run.out.find("0.707");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    EXPECT_LT(line, run.out.find("after the walls")) << run.out;
 }
 
 TEST_F(WallFlux, AWaveWithoutWaveNumberIsReportedAndCarriesNothing) {
