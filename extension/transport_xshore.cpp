@@ -18,9 +18,12 @@ public:
         : KBTOT_(KBTOT), HBTOT_(HBTOT), TRF_(TRF) {}
 
     void at_wall(int I, r32 ALPHA_B, r32 VWAVE) override {
-        cross_shore_flux_at_wall(I, HBTOT_(I), KBTOT_(I), TRF_(I), ALPHA_B, VWAVE);
+        queue_cross_shore_flux(I, HBTOT_(I), KBTOT_(I), TRF_(I), ALPHA_B, VWAVE);
     }
-    void after_update(const CellArray& D) override { shoreline_change_slr_xshore(D); }
+    void after_update(const CellArray& D) override {
+        finish_cross_shore_fluxes();
+        shoreline_change_slr_xshore(D);
+    }
 
 private:
     const WallArray& KBTOT_;

@@ -47,6 +47,14 @@ r32 MU_TDIFFUSIVE(r32 H, r32 h, r32 T);
 // parts.  Walls switched off or without cross-shore transport are left alone.
 void cross_shore_flux_at_wall(int I, r32 HBTOT, r32 KBTOT, r32 TRF, r32 ALPHA_B, r32 VWAVE);
 
+// The same for the walls of a transport step, wall by wall in the order of
+// the step: the flux of a queued wall is written, with the same result, once
+// finish_cross_shore_fluxes has run (walls are worked out in batches).  What
+// the flux depends on is taken when the wall is queued, and a wave without a
+// wave number or period has its console line then.
+void queue_cross_shore_flux(int I, r32 HBTOT, r32 KBTOT, r32 TRF, r32 ALPHA_B, r32 VWAVE);
+void finish_cross_shore_fluxes();
+
 // ---------------------------------------------------------------------------
 // Sea-level rise
 

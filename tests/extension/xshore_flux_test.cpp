@@ -11,6 +11,7 @@
 
 #include "tests/extension/xshore_coast.hpp"
 #include "tests/support/child.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 namespace {
@@ -156,6 +157,47 @@ TEST(CrossShoreKernels, AWaveWithoutNonlinearityIsSymmetricAndCarriesNothing) {
     EXPECT_EQ(UOBTBED(0.7f, 2.0f, -1.0f, 0.0f, 1.5), 1.5 * static_cast<double>(std::sin(2.0f * 0.7f)));
 }
 
+// The kernel keeps the sample phases of the last period it saw.  Each wave
+// must still be sampled at its own times, to the bit, whatever wave came
+// before it.
+TEST(CrossShoreKernels, EachWaveIsSampledAtItsOwnTimesWhateverCameBefore) {
+    reset_extension_groups();
+    PREP_PARAMETERS_VEL_SKW();
+    struct Result {
+        double QV, QC, UT[UT_SAMPLES];
+    };
+    auto run = [](float k, float H, float T, float h) {
+        Result r{};
+        EXPECT_TRUE(CAL_PHI_R_FOR_UW(k, H, T, 0.2f, h, 0.1f, r.QV, r.QC));
+        for (int j = 1; j <= UT_SAMPLES; ++j) r.UT[j - 1] = U_SKEW.UT(j);
+        return r;
+    };
+    const float periods[] = {8.0f, 12.0f, 8.0f, 8.0f, 5.5f, 12.0f, 7.3f, 8.0f};
+    std::vector<Result> skewed;
+    for (float T : periods) {
+        SCOPED_TRACE(::testing::Message() << "T " << T);
+        // A low wave in deep water has no nonlinearity at all: its samples
+        // are U sin(omega t) exactly, at times T/20 apart summed in single
+        // precision from 0.
+        const Result plain = run(0.5f, 0.2f, T, 10.0f);
+        const float omega = 2.0f * 3.1415925f / T;
+        const float dt = T / 20.0f;
+        float t = -dt;
+        for (int j = 1; j <= UT_SAMPLES; ++j) {
+            t = t + dt;
+            EXPECT_EQ(plain.UT[j - 1], UOBTBED(t, omega, 0.0f, 0.0f, U_SKEW.U_ORB)) << "sample " << j;
+        }
+        skewed.push_back(run(0.2245f, 0.707f, T, 1.0f / 0.78f));
+    }
+    // A skewed breaker again, in reverse order: the same bits.
+    for (int i = static_cast<int>(std::size(periods)) - 1; i >= 0; --i) {
+        const Result again = run(0.2245f, 0.707f, periods[i], 1.0f / 0.78f);
+        EXPECT_EQ(again.QV, skewed[i].QV) << "T " << periods[i];
+        EXPECT_EQ(again.QC, skewed[i].QC) << "T " << periods[i];
+        for (int j = 0; j < UT_SAMPLES; ++j) EXPECT_EQ(again.UT[j], skewed[i].UT[j]) << "T " << periods[i];
+    }
+}
+
 TEST(CrossShoreKernels, TheNearBedVelocityHasNoMeanOverAPeriod) {
     const float T = 8.0f, omega = 2.0f * 3.1415925f / T;
     for (float r : {0.0f, 0.3f, 0.65f}) {
@@ -290,6 +332,88 @@ TEST_F(WallFlux, CalmWallsAndWallsSwitchedOff) {
     at(3, 1.0f);
     EXPECT_NE(p.PHIXSHFLUX_ALL(3), 0.0);
     EXPECT_FALSE(p.PHIXSH_QV_CS.allocated());
+}
+
+// The transport step queues its walls and has them worked out in batches:
+// every wall must get, to the bit, the flux it gets on its own, whatever
+// walls share its batch, with what it depends on as it was when queued.
+TEST_F(WallFlux, QueuedWallsGetTheFluxEachGetsAlone) {
+    struct Wall {
+        float HB, K, T, alpha, V;
+        double slope;
+        int on;
+    };
+    const double TAN_PHI = U_SKEW.TAN_PHI;
+    const Wall kinds[] = {
+        {1.0f, 0.2245f, 8.0f, 0.1f, 0.2f, 0.05, 1},      // a breaker
+        {2.0f, 0.125f, 12.0f, -0.3f, -0.5f, 0.01, 1},    // a longer one, another period
+        {0.0f, 0.2245f, 8.0f, 0.1f, 0.2f, 0.05, 1},      // calm
+        {1.0f, 0.2245f, 8.0f, 0.1f, 0.2f, TAN_PHI, 1},   // at the friction slope
+        {1.5f, 0.3f, 5.5f, 0.4f, 0.0f, 0.02, 0},          // switched off
+        {1.2f, 0.9f, 6.0f, 0.2f, 0.1f, 0.1, 1},           // shallow
+        {0.6f, 0.05f, 10.0f, 0.0f, 0.0f, 0.03, 1},        // long and low
+    };
+    // More walls than one batch holds, the kinds in a shuffled order.
+    std::vector<Wall> walls;
+    for (int i = 0; i < 40; ++i) walls.push_back(kinds[(i * 5 + i / 7) % std::size(kinds)]);
+    const int n = static_cast<int>(walls.size());
+    auto set_up = [&](int I, const Wall& w) {
+        p.BFSLOPE(I) = w.slope;
+        p.IXSH_PHI_X(I) = w.on;
+    };
+    struct Flux {
+        double all, onshore, qv, qc, qg;
+        bool operator==(const Flux&) const = default;
+    };
+    auto flux = [&](int I) {
+        return Flux{p.PHIXSHFLUX_ALL(I), p.PHIONSHOREX(I), p.PHIXSH_QV_CS(I), p.PHIXSH_QC_CS(I), p.PHIXSH_QGAV_CS(I)};
+    };
+    auto clear = [&] {
+        for (auto* a : {&p.PHIXSHFLUX_ALL, &p.PHIONSHOREX, &p.PHIXSH_QV_CS, &p.PHIXSH_QC_CS, &p.PHIXSH_QGAV_CS}) {
+            a->fill(-1.0);
+        }
+    };
+
+    clear();
+    std::vector<Flux> alone;
+    for (int i = 0; i < n; ++i) {
+        const Wall& w = walls[i];
+        set_up(i + 1, w);
+        cross_shore_flux_at_wall(i + 1, w.HB, w.K, w.T, w.alpha, w.V);
+        alone.push_back(flux(i + 1));
+    }
+    const double last_ursell = U_SKEW.URSELL;
+
+    clear();
+    for (int i = 0; i < n; ++i) {
+        const Wall& w = walls[i];
+        set_up(i + 1, w);
+        queue_cross_shore_flux(i + 1, w.HB, w.K, w.T, w.alpha, w.V);
+        // What changes after a wall is queued is not its flux's business.
+        p.BFSLOPE(i + 1) = 0.2;
+        p.IXSH_PHI_X(i + 1) = 1 - w.on;
+    }
+    finish_cross_shore_fluxes();
+    for (int i = 0; i < n; ++i) EXPECT_EQ(flux(i + 1), alone[i]) << "wall " << i + 1;
+    EXPECT_EQ(U_SKEW.URSELL, last_ursell);
+    // Nothing is left over for the next step.
+    const Flux before = flux(1);
+    finish_cross_shore_fluxes();
+    EXPECT_EQ(flux(1), before);
+}
+
+TEST_F(WallFlux, AQueuedWaveWithoutWaveNumberIsReportedWhenQueued) {
+    const auto run = testing::run_in_child([&] {
+        queue_cross_shore_flux(3, 1.0f, 0.2245f, 8.0f, 0.1f, 0.2f);
+        queue_cross_shore_flux(4, 1.0f, 0.0f, 8.0f, 0.1f, 0.2f);
+        textio::list(textio::console()) << "after the walls";
+        finish_cross_shore_fluxes();
+        std::exit(p.PHIXSHFLUX_ALL(4) == 0.0 && p.PHIXSHFLUX_ALL(3) != 0.0 ? 0 : 3);
+    });
+    EXPECT_EQ(run.exit_code, 0);
+    const std::size_t line = run.out.find("0.707");
+    ASSERT_NE(line, std::string::npos) << run.out;
+    EXPECT_LT(line, run.out.find("after the walls")) << run.out;
 }
 
 TEST_F(WallFlux, AWaveWithoutWaveNumberIsReportedAndCarriesNothing) {
