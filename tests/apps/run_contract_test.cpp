@@ -4,7 +4,9 @@
 // would, on the straight-beach example.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -196,21 +198,15 @@ TEST(RunContract, ResultFileThatCannotBeWrittenStopsBeforeTheTimeLoop) {
     example();
     ASSERT_EQ(run(kV1).exit_code, 0);
     const std::string first_slo = read("beach.slo");
-    // Root may write a read-only file: the second run then runs as nobody,
-    // and every other file is left writable to it.
-    const bool root = geteuid() == 0;
-    if (root) {
-        fs::permissions(dir.path(), fs::perms::all);
-        for (const auto& e : fs::directory_iterator(".")) {
-            fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
-        }
-    }
     fs::permissions("beach.slo", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     write("beach.cfg", read("beach.cfg") + "SIMDATE: 20100301\n");
-    const auto r = run(kV1, [root] {
-        if (root && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(125);
+    // Root may write a read-only file: the second run then goes without that
+    // power (dropped from the bounding set, so that the program does not get
+    // it back when it starts).
+    const auto r = run(kV1, [] {
+        if (geteuid() == 0 && prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0) std::_Exit(125);
     });
+    if (r.exit_code == 125) GTEST_SKIP() << "cannot drop the power to write read-only files";
     EXPECT_EQ(r.exit_code, 2) << r.out;
     EXPECT_TRUE(r.out.ends_with(" Cannot open file beach.slo: Permission denied\n")) << r.out;
     EXPECT_EQ(r.out.find("Time Simulation begins"), std::string::npos);

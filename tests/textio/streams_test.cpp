@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -64,11 +66,20 @@ TEST(Streams, OutputFilesStartEmpty) {
     EXPECT_EQ(dir.read("old.slo"), "");
     close_all();
 
-    if (geteuid() == 0) GTEST_SKIP() << "a read-only file is writable to root";
     dir.write("kept.slo", "first run\n");
     std::filesystem::permissions(dir.path() / "kept.slo", std::filesystem::perms::owner_read);
-    EXPECT_FALSE(open_unit(Role::Result, 10, "kept.slo"));
-    EXPECT_EQ(open_failure_reason(), "Permission denied");
+    // Root may write a read-only file: the child goes without that power.
+    const auto c = testing::run_in_child([] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (syscall(SYS_capget, &header, caps) != 0) std::_Exit(125);
+        caps[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        if (syscall(SYS_capset, &header, caps) != 0) std::_Exit(125);
+        const bool opened = open_unit(Role::Result, 10, "kept.slo");
+        std::_Exit(!opened && open_failure_reason() == "Permission denied" ? 0 : 1);
+    });
+    if (c.exit_code == 125) GTEST_SKIP() << "cannot drop the power to write read-only files";
+    EXPECT_EQ(c.exit_code, 0);
     EXPECT_EQ(dir.read("kept.slo"), "first run\n");
 }
 
