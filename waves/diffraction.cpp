@@ -45,6 +45,10 @@ WallArray RUN_A1;
 WallArray RUN_A2;
 WallArray RUN_Y;
 WallCodes RUN_BOUNDED;
+// 1 at the walls of the call whose own state or neighbour's calls for the
+// per-wall course: an attached breakwater on either side, a diffracting
+// groin, a wall between two inlet cells, a wall marked -1 for the second side.
+WallCodes MARKED;
 // The walls still iterating in the coefficient step, packed: wall, alongshore
 // distance, distance of the tip from the shoreline, relaxed ratio and the
 // previous coefficient, and the current pass's values.
@@ -577,18 +581,55 @@ bool wall(Call& c, int k) {
 // the walls past it in the first sweep.
 bool before_second_tip(const Call& c, int k) { return !(k > 1 && k >= c.IRIGHT && c.sweep == 1); }
 
+// MARKED for walls lo..hi, before the sweeps.
+void mark_walls(const Call& c, int lo, int hi) {
+    const auto& a = c.a;
+    const auto& LDB = a.LDB;
+    const auto& LDG = a.LDG;
+    const auto& LINL = a2spd.LINL;
+    // The end walls have a neighbour cell or an inlet pair on one side only.
+    const auto marked = [&](int k) {
+        bool m = LDB(k) == -1 || diffracting_groin(LDG(k));
+        if (k > 1) m = m || LDB(k - 1) == -1;
+        if (k > 1 && k <= c.N) m = m || (LINL(k) == 1 && LINL(k - 1) == 1);
+        return m ? 1 : 0;
+    };
+    const int inner_lo = std::max(lo, 2);
+    const int inner_hi = std::min(hi, c.N);
+    for (int k = lo; k <= hi && k < inner_lo; ++k) MARKED(k) = marked(k);
+    for (int k = inner_lo; k <= inner_hi; ++k) {
+        MARKED(k) = (LDB(k) == -1) | (LDB(k - 1) == -1) | (LDG(k) == 1) | (LDG(k) == 3) |
+                    ((LINL(k) == 1) & (LINL(k - 1) == 1));
+    }
+    for (int k = std::max(lo, inner_hi + 1); k <= hi; ++k) MARKED(k) = marked(k);
+    if (!c.first) {
+        for (int k = lo; k <= hi; ++k) MARKED(k) |= KDT(k) == -1.0f;
+    }
+}
+
 // A wall of the lit part of a sweep that takes the common course: none of
 // the tests of lit_wall on its own wall, its neighbour or its place in the
 // sweep holds, so that its course follows from the call alone.
 bool plain(const Call& c, int k) {
-    const auto& a = c.a;
-    if (k < a.IBEG || (c.sweep == 2 && k == c.IFIRST)) return false;
-    if (a.LDB(k) == -1 || (k > 1 && a.LDB(k - 1) == -1)) return false;
-    if (diffracting_groin(a.LDG(k))) return false;
-    const auto& LINL = a2spd.LINL;
-    if (k > 1 && k <= c.N && LINL(k) == 1 && LINL(k - 1) == 1) return false;
-    if (!c.first && KDT(k) == -1.0f) return false;
+    if (MARKED(k) == 1 || k < c.a.IBEG || (c.sweep == 2 && k == c.IFIRST)) return false;
     return c.tip_flag == 0 || !before_second_tip(c, k);
+}
+
+// The last wall of the run of plain walls that starts at wall k and goes
+// towards wall `end` without crossing the window's second tip; 0 when k is
+// not plain.
+int run_end(const Call& c, int k, int end) {
+    if (!plain(c, k)) return 0;
+    int last = k;
+    if (c.sweep == 1) {
+        const int bound = before_second_tip(c, k) ? std::min(end, std::max(1, c.IRIGHT - 1)) : end;
+        while (last < bound && MARKED(last + 1) == 0) ++last;
+    } else {
+        // Walls below IBEG are never plain; IFIRST is the first wall of the sweep.
+        const int bound = std::max(end, c.a.IBEG);
+        while (last > bound && MARKED(last - 1) == 0) --last;
+    }
+    return last;
 }
 
 // Plain walls lo..hi of one sweep, all on one side of the window's second
@@ -616,17 +657,14 @@ bool plain_run(Call& c, int lo, int hi) {
 // other wall on its own.  False when the call ends.
 bool sweep_walls(Call& c, int end) {
     const int dir = c.sweep == 1 ? 1 : -1;
-    const auto within = [&](int k) { return dir > 0 ? k <= end : k >= end; };
     int k = c.IFIRST;
-    while (within(k)) {
-        if (!c.LIT || !plain(c, k)) {
+    while (dir > 0 ? k <= end : k >= end) {
+        const int last = c.LIT ? run_end(c, k, end) : 0;
+        if (last == 0) {
             if (!wall(c, k)) return false;
             k += dir;
             continue;
         }
-        const bool side = before_second_tip(c, k);
-        int last = k;
-        while (within(last + dir) && plain(c, last + dir) && before_second_tip(c, last + dir) == side) last += dir;
         if (!plain_run(c, std::min(k, last), std::max(k, last))) return false;
         k = last + dir;
     }
@@ -813,6 +851,7 @@ void KDGODA(KdgodaArgs& a) {
     c.first = a.ID == 1;
     if (!set_up(c)) return;
     tip_constants(c);
+    mark_walls(c, std::min(a.ISTART, c.IFIRST), std::max(a.ISTOP, c.IFIRST));
 
     // Sweep 1 towards higher walls, sweep 2 towards lower ones, both from
     // IFIRST.
