@@ -3,7 +3,9 @@
 // side of the window the diffracted breaking height, its group speed and the
 // shadow region of every wall.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "config/print_file.hpp"
 #include "textio/listout.hpp"
@@ -49,6 +51,18 @@ WallCodes RUN_BOUNDED;
 // per-wall course: an attached breakwater on either side, a diffracting
 // groin, a wall between two inlet cells, a wall marked -1 for the second side.
 WallCodes MARKED;
+
+// The last ray angle asked for per (wall, tip), with the bits of the
+// quotient it is the arc tangent of.  The windows on both sides of a tip
+// classify most walls by the same ray (wherever the diffracted breaking
+// height is zero); the exact key makes a stored angle the library's own
+// result for the argument, so that nothing ever needs to be forgotten.  A
+// pair never asked for holds the arc tangent of +0.
+struct Ray {
+    std::uint32_t q = 0;
+    r32 angle = 0.0f;
+};
+Arr2<Ray, MAXWALL, MAXTIP> RAYS;
 // The walls still iterating in the coefficient step, packed: wall, alongshore
 // distance, distance of the tip from the shoreline, relaxed ratio and the
 // previous coefficient, and the current pass's values.
@@ -369,6 +383,17 @@ bool combine(Call& c, int k) {
     return true;
 }
 
+// The arc tangent of q, the ray of wall k from tip `tip`.
+r32 ray(int tip, int k, r32 q) {
+    Ray& r = RAYS(k, tip);
+    const std::uint32_t key = std::bit_cast<std::uint32_t>(q);
+    if (r.q != key) {
+        r.q = key;
+        r.angle = std::atan(q);
+    }
+    return r.angle;
+}
+
 // Group speed at the new breaking depth, the rays from both tips and the
 // shadow region of walls lo..hi.  Every wall is classified by its own
 // shoreline and its own distances from the tips.
@@ -390,7 +415,7 @@ void classify_walls(Call& c, int lo, int hi) {
             if (std::fabs(d1) < 0.01f) d1 = 0.01f;
             RUN_A1(k) = XTIP(k) / d1;
         }
-        for (int k = lo; k <= hi; ++k) RUN_A1(k) = std::atan(RUN_A1(k));
+        for (int k = lo; k <= hi; ++k) RUN_A1(k) = ray(a.ITP, k, RUN_A1(k));
         for (int k = lo; k <= hi; ++k) RUN_A1(k) = unfold_second(RUN_A1(k), XTIP(k), PIH);
     } else {
         for (int k = lo; k <= hi; ++k) RUN_A1(k) = 0.0f;
@@ -423,7 +448,7 @@ void classify_walls(Call& c, int lo, int hi) {
         RUN_A2(k) = XTIP1(k) / (std::fabs(d2) < 0.01f ? 0.01f : d2);
     }
     for (int k = lo; k <= hi; ++k) {
-        if (RUN_BOUNDED(k) == 1) RUN_A2(k) = std::atan(RUN_A2(k));
+        if (RUN_BOUNDED(k) == 1) RUN_A2(k) = ray(a.ITP - 1, k, RUN_A2(k));
     }
     const r32 Z1 = ZTPSAV;
     for (int k = lo; k <= hi; ++k) {
