@@ -46,6 +46,7 @@ WallArray RUN_THETA;
 WallArray RUN_A1;
 WallArray RUN_A2;
 WallArray RUN_Y;
+WallArray RUN_T;
 WallCodes RUN_BOUNDED;
 // 1 at the walls of the call whose own state or neighbour's calls for the
 // per-wall course: an attached breakwater on either side, a diffracting
@@ -89,15 +90,21 @@ r32 complement(r32 K) { return std::sqrt(std::max(0.0f, 1.0f - K * K)); }
 // Distances of walls lo..hi from wall o: the sum of the cell widths in
 // between, negative at and below o.
 void fill_distances(WallArray& X, int o, int lo, int hi) {
+    const auto& DX = a2spd.DX;
     r32 x = 0.0f;
-    for (int k = o; k <= hi; ++k) {
-        if (k > o) x += a2spd.DX(k - 1);
-        if (k >= lo) X(k) = x;
+    if (o <= hi && o >= lo) X(o) = x;
+    int k = o + 1;
+    for (; k < lo && k <= hi; ++k) x += DX(k - 1);
+    for (; k <= hi; ++k) {
+        x += DX(k - 1);
+        X(k) = x;
     }
     x = 0.0f;
-    for (int k = o - 1; k >= lo; --k) {
-        x -= a2spd.DX(k);
-        if (k <= hi) X(k) = x;
+    k = o - 1;
+    for (; k > hi && k >= lo; --k) x -= DX(k);
+    for (; k >= lo; --k) {
+        x -= DX(k);
+        X(k) = x;
     }
 }
 
@@ -150,16 +157,19 @@ void shorelines(int lo, int hi, int IBEG, int N) {
     if (lo <= IBEG && IBEG <= hi) RUN_Y(IBEG) = static_cast<r32>(Y(IBEG));
 }
 
-// Ray angles into the principal range, by the side of the tip the wall lies on.
-r32 unfold_first(r32 a, r32 x, r32 PIH) {
-    if (a < 0.0f && x > 0.0f) a = PIH - a;
-    if (a > 0.0f && x < 0.0f) a = -PIH;
-    return a;
+// Ray angles into the principal range, by the side of the tip the wall lies
+// on.  `turned` is the angle of a ray that points the other way, PIH - a for
+// the first tip and -PIH - a for the second, computed in a pass of its own:
+// the compiler keeps a select whose value still has to be computed as a
+// branch, while a pass of selects between ready values vectorises.
+r32 unfold_first(r32 a, r32 x, r32 PIH, r32 turned) {
+    const r32 u = (a < 0.0f) & (x > 0.0f) ? turned : a;
+    return (u > 0.0f) & (x < 0.0f) ? -PIH : u;
 }
-r32 unfold_second(r32 a, r32 x, r32 PIH) {
-    if (a < 0.0f && x > 0.0f) a = PIH;
-    if (a > 0.0f && x < 0.0f) a = -PIH - a;
-    return a;
+r32 unfold_second(r32 a, r32 x, r32 PIH, r32 turned) {
+    const r32 u = (a < 0.0f) & (x > 0.0f) ? PIH : a;
+    // Where the second test holds the first did not: u is a.
+    return (u > 0.0f) & (x < 0.0f) ? turned : u;
 }
 
 r32 relaxed(int n, r32 R, r32 Kd) {
@@ -168,8 +178,8 @@ r32 relaxed(int n, r32 R, r32 Kd) {
     return (static_cast<r32>(m) * R + Kd) / static_cast<r32>(m + 1);
 }
 
-// The coefficient law from p = exp(theta SW).
-r32 law_of(r32 p) { return std::sqrt(0.5f * (1.0f + (p - 1.0f / p) / (p + 1.0f / p))); }
+// The square of the coefficient law from p = exp(theta SW).
+r32 law_squared(r32 p) { return 0.5f * (1.0f + (p - 1.0f / p) / (p + 1.0f / p)); }
 
 // (1 + 2 R2 + |R2|^0.33) for R2 < 0, (1 - 2 R2 + R2^0.33) for R2 > 0; R2 within
 // -1..1.  At the limits the power is 1 by definition, without the library.
@@ -222,19 +232,24 @@ int coefficients(Call& c, int lo, int hi) {
             IT_V(j) = IT_X(j) / d;
         }
         for (int j = 1; j <= m; ++j) IT_V(j) = std::atan(IT_V(j));
+        if (first) {
+            for (int j = 1; j <= m; ++j) IT_TH(j) = PIH - IT_V(j);
+            for (int j = 1; j <= m; ++j) IT_TH(j) = unfold_first(IT_V(j), IT_X(j), PIH, IT_TH(j)) - ZTP;
+        } else {
+            for (int j = 1; j <= m; ++j) IT_TH(j) = -PIH - IT_V(j);
+            for (int j = 1; j <= m; ++j) IT_TH(j) = ZTP - unfold_second(IT_V(j), IT_X(j), PIH, IT_TH(j));
+        }
         for (int j = 1; j <= m; ++j) {
-            const r32 angle = first ? unfold_first(IT_V(j), IT_X(j), PIH) : unfold_second(IT_V(j), IT_X(j), PIH);
-            r32 theta = first ? angle - ZTP : ZTP - angle;
-            if (theta > 6.0f) theta = 6.0f;
+            const r32 theta = IT_TH(j) > 6.0f ? 6.0f : IT_TH(j);
             IT_TH(j) = theta;
             IT_V(j) = theta * SW;
         }
         for (int j = 1; j <= m; ++j) IT_V(j) = std::exp(IT_V(j));
-        for (int j = 1; j <= m; ++j) {
-            r32 Kd = law_of(IT_V(j));
+        for (int j = 1; j <= m; ++j) IT_V(j) = law_squared(IT_V(j));
+        for (int j = 1; j <= m; ++j) IT_V(j) = std::sqrt(IT_V(j));
+        if (groin_tip) {
             // Part of the energy passes over and through the groin.
-            if (groin_tip) Kd = std::sqrt(Kd * Kd * (1.0f - P) + P);
-            IT_V(j) = Kd;
+            for (int j = 1; j <= m; ++j) IT_V(j) = std::sqrt(IT_V(j) * IT_V(j) * (1.0f - P) + P);
         }
         int kept = 0;
         for (int j = 1; j <= m; ++j) {
@@ -416,20 +431,17 @@ void classify_walls(Call& c, int lo, int hi) {
             RUN_A1(k) = XTIP(k) / d1;
         }
         for (int k = lo; k <= hi; ++k) RUN_A1(k) = ray(a.ITP, k, RUN_A1(k));
-        for (int k = lo; k <= hi; ++k) RUN_A1(k) = unfold_second(RUN_A1(k), XTIP(k), PIH);
+        for (int k = lo; k <= hi; ++k) RUN_T(k) = -PIH - RUN_A1(k);
+        for (int k = lo; k <= hi; ++k) RUN_A1(k) = unfold_second(RUN_A1(k), XTIP(k), PIH, RUN_T(k));
     } else {
         for (int k = lo; k <= hi; ++k) RUN_A1(k) = 0.0f;
     }
     const r32 Z = a.ZTP;
     if (c.ITIP1 < 1) {
         for (int k = lo; k <= hi; ++k) {
-            if (RUN_A1(k) > Z) {
-                a.ZGEOM(k) = RUN_A1(k);
-                a.REG(k) = 2;
-            } else {
-                a.ZGEOM(k) = NO_RAY;
-                a.REG(k) = 0;
-            }
+            const bool lit = RUN_A1(k) > Z;
+            a.ZGEOM(k) = lit ? RUN_A1(k) : NO_RAY;
+            a.REG(k) = lit ? 2 : 0;
         }
         return;
     }
@@ -438,10 +450,13 @@ void classify_walls(Call& c, int lo, int hi) {
     // Release 1.1 keeps the planar profile whatever the depth at the first
     // tip; the full model takes the equilibrium profile where that depth is
     // not positive.
-    const bool planar = is_v1() || DTPM > 0.0f;
+    if (is_v1() || DTPM > 0.0f) {
+        for (int k = lo; k <= hi; ++k) RUN_A2(k) = (yt - RUN_Y(k)) * (1.0f - a.HB(k) / GAMMA / DTPM);
+    } else {
+        for (int k = lo; k <= hi; ++k) RUN_A2(k) = (yt - RUN_Y(k)) - YBR(a.HB(k));
+    }
     for (int k = lo; k <= hi; ++k) {
-        const r32 span2 = yt - RUN_Y(k);
-        const r32 d2 = planar ? span2 * (1.0f - a.HB(k) / GAMMA / DTPM) : span2 - YBR(a.HB(k));
+        const r32 d2 = RUN_A2(k);
         // A distance without bound (a depth of 0 at the first tip) puts the
         // ray on the shore normal.
         RUN_BOUNDED(k) = std::isfinite(d2) ? 1 : 0;
@@ -450,23 +465,35 @@ void classify_walls(Call& c, int lo, int hi) {
     for (int k = lo; k <= hi; ++k) {
         if (RUN_BOUNDED(k) == 1) RUN_A2(k) = ray(a.ITP - 1, k, RUN_A2(k));
     }
+    for (int k = lo; k <= hi; ++k) RUN_T(k) = PIH - RUN_A2(k);
+    for (int k = lo; k <= hi; ++k) {
+        const r32 a2 = unfold_first(RUN_A2(k), XTIP1(k), PIH, RUN_T(k));
+        RUN_A2(k) = RUN_BOUNDED(k) == 1 ? a2 : 0.0f;
+    }
+    for (int k = lo; k <= hi; ++k) RUN_T(k) = (RUN_A1(k) + RUN_A2(k)) * 0.5f;
+    // The four regions exclude each other; where an angle is not a number
+    // none holds and the wall keeps its ray and region.
     const r32 Z1 = ZTPSAV;
     for (int k = lo; k <= hi; ++k) {
         const r32 a1 = RUN_A1(k);
-        const r32 a2 = RUN_BOUNDED(k) == 1 ? unfold_first(RUN_A2(k), XTIP1(k), PIH) : 0.0f;
-        if (a1 <= Z && a2 < Z1) {
-            a.ZGEOM(k) = a2;
-            a.REG(k) = 1;
-        } else if (a1 <= Z && a2 >= Z1) {
-            a.ZGEOM(k) = NO_RAY;
-            a.REG(k) = 0;
-        } else if (a1 > Z && a2 >= Z1) {
-            a.ZGEOM(k) = a1;
-            a.REG(k) = 2;
-        } else if (a1 > Z && a2 < Z1) {
-            a.ZGEOM(k) = (a1 + a2) * 0.5f;
-            a.REG(k) = 12;
-        }
+        const r32 a2 = RUN_A2(k);
+        const r32 mean = RUN_T(k);
+        const bool one = (a1 <= Z) & (a2 < Z1);
+        const bool none = (a1 <= Z) & (a2 >= Z1);
+        const bool two = (a1 > Z) & (a2 >= Z1);
+        const bool both = (a1 > Z) & (a2 < Z1);
+        r32 g = a.ZGEOM(k);
+        i32 r = a.REG(k);
+        g = one ? a2 : g;
+        r = one ? 1 : r;
+        g = none ? NO_RAY : g;
+        r = none ? 0 : r;
+        g = two ? a1 : g;
+        r = two ? 2 : r;
+        g = both ? mean : g;
+        r = both ? 12 : r;
+        a.ZGEOM(k) = g;
+        a.REG(k) = r;
     }
 }
 
@@ -851,7 +878,7 @@ bool set_up(Call& c) {
 
 r32 diffraction_law(r32 theta, r32 SW) {
     if (theta > 6.0f) theta = 6.0f;
-    return law_of(std::exp(theta * SW));
+    return std::sqrt(law_squared(std::exp(theta * SW)));
 }
 
 r32 far_end_correction(r32 KDT, r32 R2) {
