@@ -663,8 +663,7 @@ void mark_walls(const Call& c, int lo, int hi) {
 // the tests of lit_wall on its own wall, its neighbour or its place in the
 // sweep holds, so that its course follows from the call alone.
 bool plain(const Call& c, int k) {
-    if (MARKED(k) == 1 || k < c.a.IBEG || (c.sweep == 2 && k == c.IFIRST)) return false;
-    return c.tip_flag == 0 || !before_second_tip(c, k);
+    return MARKED(k) == 0 && k >= c.a.IBEG && !(c.sweep == 2 && k == c.IFIRST);
 }
 
 // The last wall of the run of plain walls that starts at wall k and goes
@@ -689,6 +688,20 @@ int run_end(const Call& c, int k, int end) {
 // over the run.  False when the call ends.
 bool plain_run(Call& c, int lo, int hi) {
     auto& a = c.a;
+    const int flag = before_second_tip(c, lo) ? c.tip_flag : 0;
+    if (flag == 1) {
+        // First side: the walls keep the first tip's coefficient 1, or, in a
+        // window that transmits less, the stored course.
+        for (int k = lo; k <= hi; ++k) KDT1(k) = 1.0f;
+        if (!(a.KT >= 0.99f)) store_walls(c, lo, hi);
+        return true;
+    }
+    if (flag == 2) {
+        for (int k = lo; k <= hi; ++k) KDT(k) = 1.0f;
+        combine_walls(c, lo, hi);
+        classify_walls(c, lo, hi);
+        return true;
+    }
     bool ok = true;
     if (c.ITIP == -2) {
         // Combine: the first side keeps nothing.
