@@ -135,7 +135,7 @@ struct Call {
     bool blocked = false;     // the window beyond the structure behind the tip is blocked
     bool groin_tip = false;   // the tip is the head of a groin: energy passes over and through it
     r32 P = 0.0f;             // the share that passes a groin tip with a blocked far side
-    int tip_flag = 0;         // IFLAG of every wall where the rules beside a groin tip apply
+    int tip_flag = 0;         // IFLAG of every wall where the rules before the window's second tip apply
     bool far_end = false;     // the far end of the structure behind the tip corrects the coefficient
     r32 tip_ray = 0.0f;       // tangent of the tip's wave ray
     r32 length = 0.0f;        // length of the structure behind the tip
@@ -560,17 +560,9 @@ Go lit_wall(Call& c, int k) {
             KDT(k) = 1.0f;
             return Go::Store;
         }
-        if (c.ITIP > 0 && diffracting_groin(a.LDG(c.ITIP))) {
-            // Beside a groin whose far side is blocked, with waves from the
-            // far side: the wall is not diffracted by this tip.
-            if (c.first && a.ZTP > -180.0f && a.ZTP <= 0.0f && c.behind_blocked()) {
-                KDT1(k) = 1.0f;
-                c.IFLAG = 1;
-            } else if (!c.first && a.ZTP >= 0.0f && a.ZTP < 180.0f && c.behind_blocked()) {
-                KDT(k) = 1.0f;
-                c.IFLAG = 2;
-            }
-        }
+        c.IFLAG = c.tip_flag;
+        if (c.IFLAG == 1) KDT1(k) = 1.0f;
+        if (c.IFLAG == 2) KDT(k) = 1.0f;
     }
     const auto& LINL = a2spd.LINL;
     if (k > 1 && k <= N && LINL(k) == 1 && LINL(k - 1) == 1) {
@@ -586,7 +578,7 @@ Go lit_wall(Call& c, int k) {
     }
     if (diffracting_groin(a.LDG(k))) {
         c.LIT = false;
-        if (k == c.ITIP && c.behind_blocked()) {
+        if (k == c.ITIP && c.blocked) {
             (c.first ? KDT1 : KDT)(k) = 1.0f;
             return Go::Combine;
         }
@@ -690,8 +682,8 @@ bool plain_run(Call& c, int lo, int hi) {
     auto& a = c.a;
     const int flag = before_second_tip(c, lo) ? c.tip_flag : 0;
     if (flag == 1) {
-        // First side: the walls keep the first tip's coefficient 1, or, in a
-        // window that transmits less, the stored course.
+        // First side: the first tip's coefficient is 1, unless a window that
+        // transmits less stores the walls as the others.
         for (int k = lo; k <= hi; ++k) KDT1(k) = 1.0f;
         if (!(a.KT >= 0.99f)) store_walls(c, lo, hi);
         return true;
@@ -747,7 +739,8 @@ void tip_constants(Call& c) {
     c.tip_flag = 0;
     if (c.ITIP > 0 && diffracting_groin(a.LDG(c.ITIP)) && c.blocked) {
         // Beside a groin whose far side is blocked, with waves from the far
-        // side: the walls are not diffracted by this tip.
+        // side: the walls are not diffracted by this tip (1 on the first
+        // side, 2 on the second).
         if (c.first && a.ZTP > -180.0f && a.ZTP <= 0.0f) c.tip_flag = 1;
         if (!c.first && a.ZTP >= 0.0f && a.ZTP < 180.0f) c.tip_flag = 2;
     }
