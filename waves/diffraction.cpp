@@ -641,6 +641,7 @@ void mark_walls(const Call& c, int lo, int hi) {
     const int inner_lo = std::max(lo, 2);
     const int inner_hi = std::min(hi, c.N);
     for (int k = lo; k <= hi && k < inner_lo; ++k) MARKED(k) = marked(k);
+    // The same test for the inner walls, without branches so that it vectorises.
     for (int k = inner_lo; k <= inner_hi; ++k) {
         MARKED(k) = (LDB(k) == -1) | (LDB(k - 1) == -1) | (LDG(k) == 1) | (LDG(k) == 3) |
                     ((LINL(k) == 1) & (LINL(k - 1) == 1));
