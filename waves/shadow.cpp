@@ -1,7 +1,9 @@
 // Breaking angles in the diffraction zones of a window: the direction of the
 // tip's ray (or of the undiffracted wave) refracted to the local breaking
 // depth.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "waves/diffraction.hpp"
 #include "waves/waves.hpp"
@@ -11,12 +13,15 @@ namespace shorvex {
 void ZBREAK(ZbreakArgs& a) {
     const int N = a2dim.NCELL;
     const r32 K0 = a2cfg.K0;
+    // The walls without a breaking wave lose height and angle first, in one
+    // pass that vectorises: a mask of zero bits makes both +0.
     for (int I = 1; I <= N + 1; ++I) {
-        if (a.HB(I) <= 0.01f) {
-            a.HB(I) = 0.0f;
-            a.ZB(I) = 0.0f;
-            continue;
-        }
+        const std::uint32_t keep = a.HB(I) <= 0.01f ? 0u : ~0u;
+        a.HB(I) = std::bit_cast<r32>(std::bit_cast<std::uint32_t>(a.HB(I)) & keep);
+        a.ZB(I) = std::bit_cast<r32>(std::bit_cast<std::uint32_t>(a.ZB(I)) & keep);
+    }
+    for (int I = 1; I <= N + 1; ++I) {
+        if (a.HB(I) <= 0.01f) continue;
         // Reference direction and wave number.  In the shadow of one tip the
         // tip's ray is blended with the undiffracted wave where the tip
         // stands close to the shoreline, and moved towards the undiffracted

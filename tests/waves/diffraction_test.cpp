@@ -217,6 +217,43 @@ TEST_F(Diffraction, TransmittingWindowTakesTheEnergyItsNeighboursDidNotDiffract)
     EXPECT_GT(lee, 3);
 }
 
+TEST_F(Diffraction, RaysFollowTheShorelineFromOneComponentToTheNext) {
+    // The breakwater's window classifies the walls without a breaking wave
+    // by the rays from its tips at the shoreline, as its neighbours do; when
+    // the shoreline has moved, every ray is that of the new shoreline.
+    auto c = make_lee(50);
+    c->tip(-1, 0, 0, 0.3f);
+    c->tip(21, OFF, DEPTH, 0.3f);
+    c->tip(31, OFF, DEPTH, 0.3f);
+    c->tip(-2, 0, 0, 0.3f);
+    c->windows({1.0f, 0.5f, 1.0f});
+    for (const double shore : {0.0, 40.0, 0.0}) {
+        SCOPED_TRACE(::testing::Message() << "shoreline at " << shore);
+        for (int i = 1; i <= 50; ++i) a2spd.Y(i) = shore;
+        c->NEWCOMP = 1;
+        ASSERT_TRUE(c->window(1));
+        ASSERT_TRUE(c->window(3));
+        ASSERT_TRUE(c->window(2));
+        int first = 0, second = 0;
+        for (int k = 2; k <= 50; ++k) {
+            SCOPED_TRACE(::testing::Message() << "wall " << k);
+            if (c->HB(k) != 0.0f) continue;
+            // The ray from a tip to the wall's shoreline, on the side of the
+            // tip the wall lies on.
+            const auto ray = [&](int tip) { return std::atan(20.0 * (k - tip) / (OFF - shore)); };
+            if (c->REG(k) == 1) {
+                ++first;
+                EXPECT_NEAR(c->ZGEOM(k), k > 21 ? std::numbers::pi / 2 - ray(21) : ray(21), 2e-6);
+            } else if (c->REG(k) == 2) {
+                ++second;
+                EXPECT_NEAR(c->ZGEOM(k), k < 31 ? -std::numbers::pi / 2 - ray(31) : ray(31), 2e-6);
+            }
+        }
+        EXPECT_GT(first, 5);
+        EXPECT_GT(second, 5);
+    }
+}
+
 TEST_F(Diffraction, TipInTheSurfZoneSpreadsLess) {
     auto c = groin_coast(ANGLE);
     c->HBR.fill(4.0f);  // breaks at 5.1 m, seaward of the 4 m tip
