@@ -114,26 +114,21 @@ bool wave_constants_and_profile() {
 bool breaking_at_walls() {
     const int N = a2spd.NX;
     const r32 PI = a2dim.PI;
-    drv.WAVES_PRESENT = 0;
-    r32 CN = 0.0f;
+    reference_dispersion(drv.TRF, drv.DRF, drv.CGRF, drv.CNRF, drv.KRF, N + 1);
     for (int i = 1; i <= N + 1; ++i) {
-        // Walls with the period and depth of the wall before share its
-        // dispersion result.
-        if (i > 1 && drv.TRF(i) == drv.TRF(i - 1) && drv.DRF(i) == drv.DRF(i - 1)) {
-            drv.CGRF(i) = drv.CGRF(i - 1);
-            drv.KRF(i) = drv.KRF(i - 1);
-            CN = drv.CN;
-        } else {
-            DISP(drv.TRF(i), drv.DRF(i), drv.CGRF(i), CN, drv.KRF(i));
-            drv.CN = CN;
-        }
         if (std::fabs(drv.ZZDEGROTBACK - drv.ZOC(i) * 180.0f / PI) >= 90.0f) {
             drv.ZRF(i) = 0.0f;
             drv.ZOC(i) = 0.0f;
         }
-        BREAK(drv.KRF(i), drv.HRF(i), drv.TRF(i), drv.ZRF(i), drv.CGRF(i), drv.DRF(i), CN, drv.KBR(i), drv.HBR(i),
-              drv.ZBR(i), drv.CGBR(i), drv.ZOC(i), a2cfg.GAMMA);
-        if (drv.HRF(i) > 0.0f) drv.WAVES_PRESENT = 1;
+    }
+    BREAK_walls(drv.KRF, drv.HRF, drv.TRF, drv.ZRF, drv.CNRF, drv.KBR, drv.HBR, drv.ZBR, drv.CGBR, drv.ZOC,
+                a2cfg.GAMMA, N + 1);
+    drv.WAVES_PRESENT = 0;
+    for (int i = 1; i <= N + 1; ++i) {
+        if (drv.HRF(i) > 0.0f) {
+            drv.WAVES_PRESENT = 1;
+            break;
+        }
     }
     if (drv.WAVES_PRESENT == 0) return false;
     if (drv.NS < drv.in.NTS) WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.in.NTS, drv.KAP1N);
