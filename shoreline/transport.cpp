@@ -13,8 +13,6 @@ namespace {
 CellArray DD;     // time factor per cell, s/m
 WallArray UM;     // orbital velocity at breaking
 WallArray VWAVE;  // wave-driven current: K1 term minus K2 term
-WallArray VWIND;  // wind-driven current, always 0
-WallArray VL;     // total longshore current
 WallArray ALPHA;  // breaking angle to the shoreline
 WallArray FAC;    // high-angle factor of each wall
 CellArrayD YOLD;  // shoreline at the start of the call
@@ -52,37 +50,34 @@ r32 height_gradient(const TranseArgs& a, int I) {
     return UM(I + 1) * UM(I + 1) - UM(I - 1) * UM(I - 1);
 }
 
-// The open-beach rate of wall I (before any correction).
-r32 wall_rate(const TranseArgs& a, int I) {
-    const auto& cfg = a2cfg;
-    const r32 G = a2dim.G;
-    const r32 GAMMA = cfg.GAMMA;
-    const int N = a2dim.NCELL;
-    ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
-    const r32 DUM2 = height_gradient(a, I);
-    const r32 width = I == a.ISTOP ? a2spd.DX(I - 1) : a2spd.DX(std::min(I, N));
-    const r32 HB = a.HBTOT(I);
-    const r32 root = std::sqrt(1.416f / GAMMA / G);
-    const r32 K1 = cfg.K1N(I);
-    if (K1 != 0.0f) {
-        const r32 CF = K1 / 2.7f;
-        const r32 VK1 = (K1 / CF) * UM(I) * std::sin(ALPHA(I));
-        const r32 VK2 = (cfg.K2N(I) / CF) * UM(I) * 4.0f / GAMMA / G / width * 0.5f * DUM2 / a.SLOPE;
-        VWAVE(I) = VK1 - VK2;
-        VWIND(I) = 0.0f;
-        VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
-        return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * a.KAP1N(I) / K1 * CF * std::cos(ALPHA(I)) * VL(I) * root;
-    }
+// The open-beach rate of a wall (before any correction) and its wave-driven
+// current, from the breaking height HB, the group speed CG, the sine and
+// cosine of the breaking angle to the shoreline, the orbital velocity UM, the
+// alongshore difference DUM2 of UM squared, the cell width, the tidal current
+// and the coefficients of the wall.  Both forms are evaluated and one is
+// taken, so that a loop over walls vectorises.
+struct OpenBeach {
+    r32 VWAVE, Q;
+};
+inline OpenBeach open_beach_rate(r32 HB, r32 CG, r32 sin_a, r32 cos_a, r32 um, r32 dum2, r32 width, r32 vtide,
+                                 r32 K1, r32 K2, r32 kap1n, r32 GAMMA, r32 G, r32 SLOPE, r32 root) {
+    const r32 VWIND = 0.0f;
+    // With a K1 term.
+    const r32 CF = K1 / 2.7f;
+    const r32 VK1 = (K1 / CF) * um * sin_a;
+    const r32 VK2 = (K2 / CF) * um * 4.0f / GAMMA / G / width * 0.5f * dum2 / SLOPE;
+    const r32 VWAVE = VK1 - VK2;
+    const r32 VL = VWAVE + vtide + VWIND;
+    const r32 Q = std::sqrt(HB) * HB * CG * 4.0f * kap1n / K1 * CF * cos_a * VL * root;
     // Without a K1 term the factors K1 cancels from are taken out first, so
     // the K2 term keeps its finite share: (KAP1N / 2.7) (K2 / (K1 / 2.7))
     // is K2 times KAP1N / K1.
-    const r32 VK1 = 2.7f * UM(I) * std::sin(ALPHA(I));
-    const r32 VK2 = cfg.K2N(I) * KAP1N_PER_K1 * UM(I) * 4.0f / GAMMA / G / width * 0.5f * DUM2 / a.SLOPE;
-    VWAVE(I) = VK1;
-    VWIND(I) = 0.0f;
-    VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
-    const r32 driving = a.KAP1N(I) / 2.7f * VL(I) - VK2;
-    return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * std::cos(ALPHA(I)) * driving * root;
+    const r32 VK1_0 = 2.7f * um * sin_a;
+    const r32 VK2_0 = K2 * KAP1N_PER_K1 * um * 4.0f / GAMMA / G / width * 0.5f * dum2 / SLOPE;
+    const r32 VL_0 = VK1_0 + vtide + VWIND;
+    const r32 driving = kap1n / 2.7f * VL_0 - VK2_0;
+    const r32 Q_0 = std::sqrt(HB) * HB * CG * 4.0f * cos_a * driving * root;
+    return K1 != 0.0f ? OpenBeach{VWAVE, Q} : OpenBeach{VK1_0, Q_0};
 }
 
 // Release 1.1 smooths the rates after the inlets have taken their inflow.
@@ -113,23 +108,66 @@ void depth_factor(CellArray& D) {
     for (int I = 1; I <= a2spd.NX; ++I) D(I) = DDT / (a2cfg.DCLOS(I) + a2cfg.ABH(I));
 }
 
+namespace {
+
+// Per wall of the transport range: the alongshore difference of UM squared,
+// the cell width, the sine and cosine of the breaking angle to the shoreline,
+// and the open-beach rate.
+WallArray DUM2, WIDTH, SINA, COSA, QOPEN;
+
+}  // namespace
+
 void transport_rates(TranseArgs& a, StepAdditions* extra) {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = a2dim.NCELL;
     const r32 PI = a2dim.PI;
+    const r32 G = a2dim.G;
+    const r32 GAMMA = cfg.GAMMA;
     for (int I = 1; I <= N + 1; ++I) {
         a.Q(I) = 0.0f;
         spd.QDB(I) = 0.0f;
         a.QLSUM(I) = 0.0f;
         a.QRSUM(I) = 0.0f;
         a.QGSUM(I) = 0.0f;
-        UM(I) = std::sqrt(cfg.GAMMA * a2dim.G * a.HBTOT(I) * 0.25f / 1.416f);
+        UM(I) = std::sqrt(GAMMA * G * a.HBTOT(I) * 0.25f / 1.416f);
         ALPHA(I) = 0.0f;
         FAC(I) = 0.0f;
     }
     a.IBEG = 1;
 
+    // The open-beach rates of the transport range, in passes around the
+    // library's sine and cosine.
+    const int first = std::max(a.IBEG, a.ISTART);
+    const int last = std::min(N + 1, a.ISTOP);
+    for (int I = first; I <= last; ++I) ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
+    for (int I = first; I <= last; ++I) {
+        DUM2(I) = height_gradient(a, I);
+        WIDTH(I) = I == a.ISTOP ? spd.DX(I - 1) : spd.DX(std::min(I, N));
+    }
+    for (int I = first; I <= last; ++I) {
+        SINA(I) = std::sin(ALPHA(I));
+        COSA(I) = std::cos(ALPHA(I));
+    }
+    const r32 root = std::sqrt(1.416f / GAMMA / G);
+    const r32 SLOPE = a.SLOPE;
+    const WallArray& HBTOT = a.HBTOT;
+    const WallArray& CGTOT = a.CGTOT;
+    const WallArray& KAP1N = a.KAP1N;
+    const WallArray& VTIDE = a2tid.VTIDE;
+    for (int I = first; I <= last; ++I) {
+        const OpenBeach r = open_beach_rate(HBTOT(I), CGTOT(I), SINA(I), COSA(I), UM(I), DUM2(I), WIDTH(I), VTIDE(I),
+                                            cfg.K1N(I), cfg.K2N(I), KAP1N(I), GAMMA, G, SLOPE, root);
+        VWAVE(I) = r.VWAVE;
+        QOPEN(I) = r.Q;
+    }
+    for (int I = first; I <= last; ++I) a.Q(I) = QOPEN(I);
+    if (extra != nullptr) {
+        for (int I = first; I <= last; ++I) extra->at_wall(I, ALPHA(I), VWAVE(I));
+    }
+
+    // The corrections, wall by wall: a wall's rate is final before the next
+    // wall's high-angle limit reads it.
     int IG = 1;  // the next groin of the merged list
     auto next_groin_wall = [&] { return IG <= spd.NGR ? spd.IXGR(IG) : -1; };
     for (int I = a.IBEG; I <= N + 1; ++I) {
@@ -139,8 +177,6 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
             if (groin_wall) ++IG;
             continue;
         }
-        a.Q(I) = wall_rate(a, I);
-        if (extra != nullptr) extra->at_wall(I, ALPHA(I), VWAVE(I));
 
         // Groin pass factor: an exposed groin, or one with the shoreline at
         // its tip, lets through its share; a buried one everything.
