@@ -214,22 +214,31 @@ void smooth_next_to_structures() {
     auto& ZB2 = drv.ZB2;
     const bool inlets = a2spd.IINLSW == 1;
     const auto& LINL = a2spd.LINL;
+    auto& ITRAP = a2spd.ITRAP;
+    for (int i = 2; i <= N; ++i) ITRAP(i) = 0;
+    // Every weighting is formed and one taken, the first rule that applies
+    // last, so that the loop vectorises.
     for (int i = 2; i <= N; ++i) {
-        a2spd.ITRAP(i) = 0;
-        if (LDG(i) == 1 || (LDB(i - 1) == -1 && LDB(i) == -1)) {
-            HB2(i) = HBTOT(i);
-            ZB2(i) = ZBTOT(i);
-        } else if (LDG(i + 1) == 1 || LDB(i) == -1) {
-            HB2(i) = (HBTOT(i - 1) + 3.0f * HBTOT(i)) / 4.0f;
-            ZB2(i) = (ZBTOT(i - 1) + 3.0f * ZBTOT(i)) / 4.0f;
-        } else if (LDG(i - 1) == 1 || LDB(i - 1) == -1) {
-            HB2(i) = (3.0f * HBTOT(i) + HBTOT(i + 1)) / 4.0f;
-            ZB2(i) = (3.0f * ZBTOT(i) + ZBTOT(i + 1)) / 4.0f;
-        } else {
-            HB2(i) = (HBTOT(i - 1) + 2.0f * HBTOT(i) + HBTOT(i + 1)) / 4.0f;
-            ZB2(i) = (ZBTOT(i - 1) + 2.0f * ZBTOT(i) + ZBTOT(i + 1)) / 4.0f;
-        }
-        if (inlets && LINL(i - 1) == 1 && LINL(i) == 1) {
+        const bool attached_left = LDB(i - 1) == -1;
+        const bool attached_right = LDB(i) == -1;
+        const bool keep = (LDG(i) == 1) | (attached_left & attached_right);
+        const bool from_left = (LDG(i + 1) == 1) | attached_right;
+        const bool from_right = (LDG(i - 1) == 1) | attached_left;
+        const auto smooth = [&](const WallArray& v) {
+            const r32 left = (v(i - 1) + 3.0f * v(i)) / 4.0f;
+            const r32 right = (3.0f * v(i) + v(i + 1)) / 4.0f;
+            const r32 both = (v(i - 1) + 2.0f * v(i) + v(i + 1)) / 4.0f;
+            r32 smoothed = both;
+            smoothed = from_right ? right : smoothed;
+            smoothed = from_left ? left : smoothed;
+            return keep ? v(i) : smoothed;
+        };
+        HB2(i) = smooth(HBTOT);
+        ZB2(i) = smooth(ZBTOT);
+    }
+    if (inlets) {
+        for (int i = 2; i <= N; ++i) {
+            if (LINL(i - 1) != 1 || LINL(i) != 1) continue;
             HB2(i) = 0.0f;
             ZB2(i) = 0.0f;
             // The inlet's left boundary wall takes the wave of the wall left
@@ -239,8 +248,6 @@ void smooth_next_to_structures() {
                 ZB2(i - 1) = ZB2(i - 2);
             }
         }
-    }
-    if (inlets) {
         for (int i = 1; i <= N - 1; ++i) {
             if (LINL(i) == 1 && LINL(i + 1) == 0 && i + 2 <= N) {
                 HB2(i + 1) = HB2(i + 2);
