@@ -22,32 +22,49 @@ Arr<r32, 2 * MAXSTRUCT> INLET_EDGE;
 // Ratio KAP1N / K1N of the driver's first transport coefficient.
 constexpr r32 KAP1N_PER_K1 = 1.0f / (16.0f * 2.3620732f);
 
-// The alongshore difference of UM squared that drives the K2 term, by the
-// first rule that applies: none at the ends of the range, at exposed
-// diffracting groins, trapped walls and attached breakwater cells; one-sided
-// next to groins, attached cells and on walls 2 and N; central otherwise;
-// none where a cell used by the difference has reached the breakwater line.
-r32 height_gradient(const TranseArgs& a, int I) {
+// Per cell whether it has reached the breakwater line (1) or not (0), one
+// more entry kept 0 so that the differences below may read past the last
+// cell.
+Arr<i32, MAXWALL> REACHED;
+
+// The alongshore difference of UM squared that drives the K2 term, on walls
+// first..last, by the first rule that applies: none at the ends of the range,
+// at exposed diffracting groins, trapped walls and attached breakwater cells;
+// one-sided next to groins, attached cells and on walls 2 and N; central
+// otherwise; none where a cell used by the difference has reached the
+// breakwater line.  Every rule is evaluated and the first that applies taken
+// last, so that the loop vectorises.
+void height_gradients(const TranseArgs& a, WallArray& DUM2, int first, int last) {
     const auto& spd = a2spd;
     const auto& LDG = a.LDG;
     const auto& LDB = spd.LDB;
-    const auto& Y = spd.Y;
-    const auto& DBY = a.DBY;
+    const auto& ITRAP = spd.ITRAP;
     const int N = a2dim.NCELL;
+    const int ISTART = a.ISTART, ISTOP = a.ISTOP, IBEG = a.IBEG;
+    for (int c = 1; c <= N; ++c) REACHED(c) = spd.Y(c) >= a.DBY(c) ? 1 : 0;
+    REACHED(N + 1) = 0;
     // The end walls have a cell on one side only.
-    if (I <= 1 || I >= N + 1) return 0.0f;
-    if (spd.ITRAP(I) == 1) return 0.0f;
-    if (I == a.ISTART || I == a.ISTOP || LDG(I) == 1 || LDG(I) == 3 || LDB(I) == -1) return 0.0f;
-    if (std::abs(LDG(I + 1)) == 1 || I == N || std::abs(LDG(I + 1)) == 3 || LDB(I + 1) == -1) {
-        if (Y(I) >= DBY(I) || Y(I - 1) >= DBY(I - 1)) return 0.0f;
-        return 2.0f * (UM(I) * UM(I) - UM(I - 1) * UM(I - 1));
+    for (const int I : {1, N + 1}) {
+        if (I >= first && I <= last) DUM2(I) = 0.0f;
     }
-    if (std::abs(LDG(I - 1)) == 1 || I == a.IBEG + 1 || std::abs(LDG(I - 1)) == 3 || LDB(I - 1) == -1) {
-        if (Y(I + 1) >= DBY(I + 1) || Y(I) >= DBY(I)) return 0.0f;
-        return 2.0f * (UM(I + 1) * UM(I + 1) - UM(I) * UM(I));
+    for (int I = std::max(first, 2); I <= std::min(last, N); ++I) {
+        const bool none = (ITRAP(I) == 1) | (I == ISTART) | (I == ISTOP) | (LDG(I) == 1) | (LDG(I) == 3) |
+                          (LDB(I) == -1);
+        const int right = std::abs(LDG(I + 1));
+        const bool right_side = (right == 1) | (I == N) | (right == 3) | (LDB(I + 1) == -1);
+        const int left = std::abs(LDG(I - 1));
+        const bool left_side = (left == 1) | (I == IBEG + 1) | (left == 3) | (LDB(I - 1) == -1);
+        const r32 before = UM(I - 1) * UM(I - 1);
+        const r32 here = UM(I) * UM(I);
+        const r32 after = UM(I + 1) * UM(I + 1);
+        const r32 one_sided_right = (REACHED(I) | REACHED(I - 1)) != 0 ? 0.0f : 2.0f * (here - before);
+        const r32 one_sided_left = (REACHED(I + 1) | REACHED(I)) != 0 ? 0.0f : 2.0f * (after - here);
+        const r32 central = (REACHED(I + 1) | REACHED(I - 1)) != 0 ? 0.0f : after - before;
+        r32 g = central;
+        g = left_side ? one_sided_left : g;
+        g = right_side ? one_sided_right : g;
+        DUM2(I) = none ? 0.0f : g;
     }
-    if (Y(I + 1) >= DBY(I + 1) || Y(I - 1) >= DBY(I - 1)) return 0.0f;
-    return UM(I + 1) * UM(I + 1) - UM(I - 1) * UM(I - 1);
 }
 
 // The open-beach rate of a wall (before any correction) and its wave-driven
@@ -114,6 +131,9 @@ namespace {
 // the cell width, the sine and cosine of the breaking angle to the shoreline,
 // and the open-beach rate.
 WallArray DUM2, WIDTH, SINA, COSA, QOPEN;
+// Per wall of the transport range: whether a correction may apply, and the
+// number of the groin on it in the merged list (0: none).
+Arr<i32, MAXWALL> CORRECTED, GROIN_AT;
 
 }  // namespace
 
@@ -141,10 +161,8 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
     const int first = std::max(a.IBEG, a.ISTART);
     const int last = std::min(N + 1, a.ISTOP);
     for (int I = first; I <= last; ++I) ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
-    for (int I = first; I <= last; ++I) {
-        DUM2(I) = height_gradient(a, I);
-        WIDTH(I) = I == a.ISTOP ? spd.DX(I - 1) : spd.DX(std::min(I, N));
-    }
+    height_gradients(a, DUM2, first, last);
+    for (int I = first; I <= last; ++I) WIDTH(I) = I == a.ISTOP ? spd.DX(I - 1) : spd.DX(std::min(I, N));
     for (int I = first; I <= last; ++I) {
         SINA(I) = std::sin(ALPHA(I));
         COSA(I) = std::cos(ALPHA(I));
@@ -167,26 +185,41 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
     }
 
     // The corrections, wall by wall: a wall's rate is final before the next
-    // wall's high-angle limit reads it.
-    int IG = 1;  // the next groin of the merged list
-    auto next_groin_wall = [&] { return IG <= spd.NGR ? spd.IXGR(IG) : -1; };
-    for (int I = a.IBEG; I <= N + 1; ++I) {
-        const bool groin_wall = I == next_groin_wall();
-        if (I < a.ISTART || I > a.ISTOP) {
-            a.Q(I) = 0.0f;
-            if (groin_wall) ++IG;
-            continue;
+    // wall's high-angle limit reads it.  Walls outside the range keep no
+    // transport; inside it only groin walls, the walls where the breakwater
+    // code changes and waves at more than 90 degrees to the shoreline are
+    // corrected, so only they are visited.
+    for (int I = first; I <= last; ++I) {
+        FAC(I) = 1.1f;
+        CORRECTED(I) = static_cast<i32>(ALPHA(I) > PI / 2.0f);
+    }
+    for (int I = std::max(first, 2); I <= std::min(last, N); ++I) {
+        CORRECTED(I) |= static_cast<i32>(spd.LDB(I) != spd.LDB(I - 1));
+    }
+    // The groin walls as the walk along the walls meets them: the next
+    // groin of the merged list is looked for from the wall after the last
+    // one met.
+    for (int I = first; I <= last; ++I) GROIN_AT(I) = 0;
+    int wall = a.IBEG - 1;
+    for (int IG = 1; IG <= spd.NGR; ++IG) {
+        const int w = spd.IXGR(IG);
+        if (w <= wall || w > N + 1) break;
+        wall = w;
+        if (w >= first && w <= last) {
+            GROIN_AT(w) = IG;
+            CORRECTED(w) = 1;
         }
-
+    }
+    for (int I = first; I <= last; ++I) {
+        if (CORRECTED(I) == 0) continue;
         // Groin pass factor: an exposed groin, or one with the shoreline at
         // its tip, lets through its share; a buried one everything.
         int ALDG = 0;
         r32 groin_pass = 1.0f;
-        if (groin_wall) {
+        if (const int IG = GROIN_AT(I); IG > 0) {
             ALDG = std::abs(a.LDG(I));
             groin_pass = a.PBG(IG);
             if (ALDG == 1 || ALDG == 3) a.Q(I) = groin_pass * a.Q(I);
-            ++IG;
         }
 
         // Breakwater shadow edge: half of the transport that passes the end
@@ -210,7 +243,7 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
 
         // Waves breaking at more than 90 degrees to the shoreline: the wall
         // carries a little more than its up-drift neighbour.
-        FAC(I) = ALDG == 1 ? 1.1f * groin_pass : 1.1f;
+        if (ALDG == 1) FAC(I) = 1.1f * groin_pass;
         if (ALPHA(I) > PI / 2.0f && I > a.IBEG) a.Q(I) = FAC(I) * a.Q(I - 1);
     }
     // The same limit the other way round, from right to left, so that a
