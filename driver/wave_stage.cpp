@@ -92,6 +92,8 @@ bool wave_constants_and_profile() {
     for (int i = 1; i <= N; ++i) {
         const r32 ratio = drv.HRF(i) / drv.TRF(i);
         drv.DLTZ(i) = 2.28f * drv.HRF(i) - 68.5f * (ratio * ratio) / G;
+    }
+    for (int i = 1; i <= N; ++i) {
         if (!(drv.DLTZ(i) > 0.0f)) {
             textio::Sink& prt = print_file();
             textio::list(prt) << " ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS";
