@@ -175,7 +175,10 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
             DRF(I) = D;
         }
     }
-    for (int I = 1; I <= NX + 1; ++I) {
+    // Waves steeper than the limit are rare: a vector pass looks for one.
+    i32 steep = 0;
+    for (int I = 1; I <= NX + 1; ++I) steep |= HRF(I) / (1.56f * (TRF(I) * TRF(I))) > 0.142f ? 1 : 0;
+    for (int I = 1; steep != 0 && I <= NX + 1; ++I) {
         const r32 L0 = 1.56f * (TRF(I) * TRF(I));
         if (HRF(I) / L0 > 0.142f) {
             HRF(I) = 0.142f * L0;
