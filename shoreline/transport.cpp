@@ -71,30 +71,35 @@ void height_gradients(const TranseArgs& a, WallArray& DUM2, int first, int last)
 // current, from the breaking height HB, the group speed CG, the sine and
 // cosine of the breaking angle to the shoreline, the orbital velocity UM, the
 // alongshore difference DUM2 of UM squared, the cell width, the tidal current
-// and the coefficients of the wall.  Both forms are evaluated and one is
-// taken, so that a loop over walls vectorises.
+// and the coefficients of the wall.
 struct OpenBeach {
     r32 VWAVE, Q;
 };
-inline OpenBeach open_beach_rate(r32 HB, r32 CG, r32 sin_a, r32 cos_a, r32 um, r32 dum2, r32 width, r32 vtide,
-                                 r32 K1, r32 K2, r32 kap1n, r32 GAMMA, r32 G, r32 SLOPE, r32 root) {
+struct WallTerms {
+    r32 HB, CG, sin_a, cos_a, um, dum2, width, vtide, K1, K2, kap1n;
+};
+struct StepTerms {
+    r32 GAMMA, G, SLOPE, root;
+};
+inline OpenBeach open_beach_rate(const WallTerms& w, const StepTerms& s) {
     const r32 VWIND = 0.0f;
-    // With a K1 term.
-    const r32 CF = K1 / 2.7f;
-    const r32 VK1 = (K1 / CF) * um * sin_a;
-    const r32 VK2 = (K2 / CF) * um * 4.0f / GAMMA / G / width * 0.5f * dum2 / SLOPE;
+    const r32 CF = w.K1 / 2.7f;
+    const r32 VK1 = (w.K1 / CF) * w.um * w.sin_a;
+    const r32 VK2 = (w.K2 / CF) * w.um * 4.0f / s.GAMMA / s.G / w.width * 0.5f * w.dum2 / s.SLOPE;
     const r32 VWAVE = VK1 - VK2;
-    const r32 VL = VWAVE + vtide + VWIND;
-    const r32 Q = std::sqrt(HB) * HB * CG * 4.0f * kap1n / K1 * CF * cos_a * VL * root;
-    // Without a K1 term the factors K1 cancels from are taken out first, so
-    // the K2 term keeps its finite share: (KAP1N / 2.7) (K2 / (K1 / 2.7))
-    // is K2 times KAP1N / K1.
-    const r32 VK1_0 = 2.7f * um * sin_a;
-    const r32 VK2_0 = K2 * KAP1N_PER_K1 * um * 4.0f / GAMMA / G / width * 0.5f * dum2 / SLOPE;
-    const r32 VL_0 = VK1_0 + vtide + VWIND;
-    const r32 driving = kap1n / 2.7f * VL_0 - VK2_0;
-    const r32 Q_0 = std::sqrt(HB) * HB * CG * 4.0f * cos_a * driving * root;
-    return K1 != 0.0f ? OpenBeach{VWAVE, Q} : OpenBeach{VK1_0, Q_0};
+    const r32 VL = VWAVE + w.vtide + VWIND;
+    return {VWAVE, std::sqrt(w.HB) * w.HB * w.CG * 4.0f * w.kap1n / w.K1 * CF * w.cos_a * VL * s.root};
+}
+// Without a K1 term the factors K1 cancels from are taken out first, so the K2
+// term keeps its finite share: (KAP1N / 2.7) (K2 / (K1 / 2.7)) is K2 times
+// KAP1N / K1.
+inline OpenBeach open_beach_rate_without_k1(const WallTerms& w, const StepTerms& s) {
+    const r32 VWIND = 0.0f;
+    const r32 VK1 = 2.7f * w.um * w.sin_a;
+    const r32 VK2 = w.K2 * KAP1N_PER_K1 * w.um * 4.0f / s.GAMMA / s.G / w.width * 0.5f * w.dum2 / s.SLOPE;
+    const r32 VL = VK1 + w.vtide + VWIND;
+    const r32 driving = w.kap1n / 2.7f * VL - VK2;
+    return {VK1, std::sqrt(w.HB) * w.HB * w.CG * 4.0f * w.cos_a * driving * s.root};
 }
 
 // Release 1.1 smooths the rates after the inlets have taken their inflow.
@@ -162,20 +167,33 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
     const int last = std::min(N + 1, a.ISTOP);
     for (int I = first; I <= last; ++I) ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
     height_gradients(a, DUM2, first, last);
-    for (int I = first; I <= last; ++I) WIDTH(I) = I == a.ISTOP ? spd.DX(I - 1) : spd.DX(std::min(I, N));
+    // The width of the cell of each wall: the last wall takes the last cell,
+    // and the wall closing the range the cell before it.
+    for (int I = first; I <= std::min(last, N); ++I) WIDTH(I) = spd.DX(I);
+    if (last == N + 1) WIDTH(N + 1) = spd.DX(N);
+    if (a.ISTOP >= first && a.ISTOP <= last) WIDTH(a.ISTOP) = spd.DX(a.ISTOP - 1);
     for (int I = first; I <= last; ++I) {
         SINA(I) = std::sin(ALPHA(I));
         COSA(I) = std::cos(ALPHA(I));
     }
-    const r32 root = std::sqrt(1.416f / GAMMA / G);
-    const r32 SLOPE = a.SLOPE;
+    const StepTerms step{GAMMA, G, a.SLOPE, std::sqrt(1.416f / GAMMA / G)};
     const WallArray& HBTOT = a.HBTOT;
     const WallArray& CGTOT = a.CGTOT;
     const WallArray& KAP1N = a.KAP1N;
     const WallArray& VTIDE = a2tid.VTIDE;
+    const auto terms = [&](int I) {
+        return WallTerms{HBTOT(I), CGTOT(I), SINA(I),    COSA(I),    UM(I),   DUM2(I),
+                         WIDTH(I), VTIDE(I), cfg.K1N(I), cfg.K2N(I), KAP1N(I)};
+    };
+    // Every wall as vector code, then the rare walls without a K1 term again.
     for (int I = first; I <= last; ++I) {
-        const OpenBeach r = open_beach_rate(HBTOT(I), CGTOT(I), SINA(I), COSA(I), UM(I), DUM2(I), WIDTH(I), VTIDE(I),
-                                            cfg.K1N(I), cfg.K2N(I), KAP1N(I), GAMMA, G, SLOPE, root);
+        const OpenBeach r = open_beach_rate(terms(I), step);
+        VWAVE(I) = r.VWAVE;
+        QOPEN(I) = r.Q;
+    }
+    for (int I = first; I <= last; ++I) {
+        if (cfg.K1N(I) != 0.0f) continue;
+        const OpenBeach r = open_beach_rate_without_k1(terms(I), step);
         VWAVE(I) = r.VWAVE;
         QOPEN(I) = r.Q;
     }
@@ -248,7 +266,11 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
     }
     // The same limit the other way round, from right to left, so that a
     // mirrored coast carries mirrored transport.
-    for (int I = std::min(N, a.ISTOP); I >= std::max(a.IBEG, a.ISTART); --I) {
+    const int high_first = std::max(a.IBEG, a.ISTART);
+    const int high_last = std::min(N, a.ISTOP);
+    i32 high = 0;
+    for (int I = high_first; I <= high_last; ++I) high |= ALPHA(I) < -PI / 2.0f ? 1 : 0;
+    for (int I = high_last; high != 0 && I >= high_first; --I) {
         if (ALPHA(I) < -PI / 2.0f) a.Q(I) = FAC(I) * a.Q(I + 1);
     }
 }
