@@ -14,6 +14,9 @@ namespace shorvex {
 
 namespace {
 
+// The shoreline's slope at every wall.
+Arr<r64, MAXWALL> SLOPES;
+
 // Angles of a line given per cell, at walls IBEG..N+1; the first wall takes
 // the slope between the first two cells.
 template <class Line>
@@ -21,15 +24,10 @@ void wall_angles(const Line& y, WallArray& angle) {
     const auto& DX = a2spd.DX;
     const int N = a2spd.NX;
     const int IBEG = drv.in.IBEG;
-    for (int i = IBEG; i <= N; ++i) {
-        if (i == IBEG) {
-            const r32 dxm = (DX(IBEG + 1) + DX(IBEG)) / 2.0f;
-            angle(i) = std::atan((y(IBEG + 1) - y(IBEG)) / dxm);
-        } else {
-            const r32 dxm = (DX(i) + DX(i - 1)) / 2.0f;
-            angle(i) = std::atan((y(i) - y(i - 1)) / dxm);
-        }
-    }
+    // The slopes as vector code, then their arctangents.
+    if (IBEG <= N) angle(IBEG) = (y(IBEG + 1) - y(IBEG)) / ((DX(IBEG + 1) + DX(IBEG)) / 2.0f);
+    for (int i = IBEG + 1; i <= N; ++i) angle(i) = (y(i) - y(i - 1)) / ((DX(i) + DX(i - 1)) / 2.0f);
+    for (int i = IBEG; i <= N; ++i) angle(i) = std::atan(angle(i));
     angle(N + 1) = angle(N);
 }
 
@@ -120,12 +118,10 @@ void shoreline_angles() {
     auto& ZSC = drv.ZSC;
     const auto& DX = spd.DX;
     const auto& Y = spd.Y;
-    for (int i = IBEG; i <= N; ++i) {
-        const r64 dxm = i == IBEG ? (static_cast<r64>(DX(IBEG + 1)) + DX(IBEG)) / 2.0
-                                  : (static_cast<r64>(DX(i)) + DX(i - 1)) / 2.0;
-        const r64 dy = i == IBEG ? Y(IBEG + 1) - Y(IBEG) : Y(i) - Y(i - 1);
-        ZSC(i) = static_cast<r32>(std::atan(dy / dxm));
-    }
+    // The slopes as vector code, then their arctangents.
+    if (IBEG <= N) SLOPES(IBEG) = (Y(IBEG + 1) - Y(IBEG)) / ((static_cast<r64>(DX(IBEG + 1)) + DX(IBEG)) / 2.0);
+    for (int i = IBEG + 1; i <= N; ++i) SLOPES(i) = (Y(i) - Y(i - 1)) / ((static_cast<r64>(DX(i)) + DX(i - 1)) / 2.0);
+    for (int i = IBEG; i <= N; ++i) ZSC(i) = static_cast<r32>(std::atan(SLOPES(i)));
     // At a groin that stands out of the beach the shoreline turns sharply;
     // its wall takes the mean of its own angle and its neighbours' (those of
     // this step; at wall N the last wall's angle is that of wall N).

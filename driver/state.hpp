@@ -33,6 +33,7 @@ struct DriverState {
     // Per wall: the wave field.
     WallArray HBR, ZBR, KBR, CGBR, DRF, HRF, TRF, ZRF;
     WallArray H1HRF, H2HRF, H1ZRF, H2ZRF, KRF, CGRF, ZOC, ZSC;
+    WallArray CNRF;                  // n, group over phase speed, at the reference depth
     WallArray HBTOT, ZBTOT, CGTOT, KBTOT, ZRFPRTOUT;
 
     // Per cell: shoreline copies and structure lines.
@@ -59,7 +60,7 @@ struct DriverState {
 
     // Scalars of the main program.
     i32 NS = 0;
-    r32 KZ = 0.0f, ZZ = 0.0f, T = 0.0f, HZ = 0.0f, CGZ = 0.0f, CN = 0.0f;
+    r32 KZ = 0.0f, ZZ = 0.0f, T = 0.0f, HZ = 0.0f, CGZ = 0.0f;
     r32 SLOPE = 0.0f, DIFGR = 0.0f;
     i32 INEST1 = 0, INESTN = 0;
     r32 QNEST1 = 0.0f, QNESTN = 0.0f;

@@ -90,16 +90,26 @@ void groin_walk() {
 
 }  // namespace
 
+namespace {
+
+// Period, depth and n of the dispersion at the breaking depth.
+WallArray PERIOD, DEPTH, CNTOT;
+
+}  // namespace
+
 void breaking_depth_and_groins() {
     const int N = a2spd.NX;
     drv.ISTART = drv.in.IBEG;
     drv.ISTOP = N + 1;
-    r32 CN = 0.0f;
+    const r32 GAMMA = a2cfg.GAMMA;
     for (int i = 1; i <= N + 1; ++i) {
-        const r32 depth = drv.HBTOT(i) / a2cfg.GAMMA;
-        if (depth > 0.0f) {
-            DISP(drv.T, depth, drv.CGTOT(i), CN, drv.KBTOT(i));
-        } else {
+        PERIOD(i) = drv.T;
+        DEPTH(i) = drv.HBTOT(i) / GAMMA;
+    }
+    DISP_walls(PERIOD, DEPTH, drv.CGTOT, CNTOT, drv.KBTOT, N + 1);
+    // Where no wave breaks there is no dispersion to speak of.
+    for (int i = 1; i <= N + 1; ++i) {
+        if (!(DEPTH(i) > 0.0f)) {
             drv.KBTOT(i) = 0.0f;
             drv.CGTOT(i) = 0.0f;
         }

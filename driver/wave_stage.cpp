@@ -92,6 +92,8 @@ bool wave_constants_and_profile() {
     for (int i = 1; i <= N; ++i) {
         const r32 ratio = drv.HRF(i) / drv.TRF(i);
         drv.DLTZ(i) = 2.28f * drv.HRF(i) - 68.5f * (ratio * ratio) / G;
+    }
+    for (int i = 1; i <= N; ++i) {
         if (!(drv.DLTZ(i) > 0.0f)) {
             textio::Sink& prt = print_file();
             textio::list(prt) << " ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS";
@@ -114,26 +116,21 @@ bool wave_constants_and_profile() {
 bool breaking_at_walls() {
     const int N = a2spd.NX;
     const r32 PI = a2dim.PI;
-    drv.WAVES_PRESENT = 0;
-    r32 CN = 0.0f;
+    reference_dispersion(drv.TRF, drv.DRF, drv.CGRF, drv.CNRF, drv.KRF, N + 1);
     for (int i = 1; i <= N + 1; ++i) {
-        // Walls with the period and depth of the wall before share its
-        // dispersion result.
-        if (i > 1 && drv.TRF(i) == drv.TRF(i - 1) && drv.DRF(i) == drv.DRF(i - 1)) {
-            drv.CGRF(i) = drv.CGRF(i - 1);
-            drv.KRF(i) = drv.KRF(i - 1);
-            CN = drv.CN;
-        } else {
-            DISP(drv.TRF(i), drv.DRF(i), drv.CGRF(i), CN, drv.KRF(i));
-            drv.CN = CN;
-        }
         if (std::fabs(drv.ZZDEGROTBACK - drv.ZOC(i) * 180.0f / PI) >= 90.0f) {
             drv.ZRF(i) = 0.0f;
             drv.ZOC(i) = 0.0f;
         }
-        BREAK(drv.KRF(i), drv.HRF(i), drv.TRF(i), drv.ZRF(i), drv.CGRF(i), drv.DRF(i), CN, drv.KBR(i), drv.HBR(i),
-              drv.ZBR(i), drv.CGBR(i), drv.ZOC(i), a2cfg.GAMMA);
-        if (drv.HRF(i) > 0.0f) drv.WAVES_PRESENT = 1;
+    }
+    BREAK_walls(drv.KRF, drv.HRF, drv.TRF, drv.ZRF, drv.CNRF, drv.KBR, drv.HBR, drv.ZBR, drv.CGBR, drv.ZOC,
+                a2cfg.GAMMA, N + 1);
+    drv.WAVES_PRESENT = 0;
+    for (int i = 1; i <= N + 1; ++i) {
+        if (drv.HRF(i) > 0.0f) {
+            drv.WAVES_PRESENT = 1;
+            break;
+        }
     }
     if (drv.WAVES_PRESENT == 0) return false;
     // The statistics are summed before the last step and printed after it; a
@@ -223,22 +220,31 @@ void smooth_next_to_structures() {
     auto& ZB2 = drv.ZB2;
     const bool inlets = a2spd.IINLSW == 1;
     const auto& LINL = a2spd.LINL;
+    auto& ITRAP = a2spd.ITRAP;
+    for (int i = 2; i <= N; ++i) ITRAP(i) = 0;
+    // Every weighting is formed and one taken, the first rule that applies
+    // last, so that the loop vectorises.
     for (int i = 2; i <= N; ++i) {
-        a2spd.ITRAP(i) = 0;
-        if (LDG(i) == 1 || (LDB(i - 1) == -1 && LDB(i) == -1)) {
-            HB2(i) = HBTOT(i);
-            ZB2(i) = ZBTOT(i);
-        } else if (LDG(i + 1) == 1 || LDB(i) == -1) {
-            HB2(i) = (HBTOT(i - 1) + 3.0f * HBTOT(i)) / 4.0f;
-            ZB2(i) = (ZBTOT(i - 1) + 3.0f * ZBTOT(i)) / 4.0f;
-        } else if (LDG(i - 1) == 1 || LDB(i - 1) == -1) {
-            HB2(i) = (3.0f * HBTOT(i) + HBTOT(i + 1)) / 4.0f;
-            ZB2(i) = (3.0f * ZBTOT(i) + ZBTOT(i + 1)) / 4.0f;
-        } else {
-            HB2(i) = (HBTOT(i - 1) + 2.0f * HBTOT(i) + HBTOT(i + 1)) / 4.0f;
-            ZB2(i) = (ZBTOT(i - 1) + 2.0f * ZBTOT(i) + ZBTOT(i + 1)) / 4.0f;
-        }
-        if (inlets && LINL(i - 1) == 1 && LINL(i) == 1) {
+        const bool attached_left = LDB(i - 1) == -1;
+        const bool attached_right = LDB(i) == -1;
+        const bool keep = (LDG(i) == 1) | (attached_left & attached_right);
+        const bool from_left = (LDG(i + 1) == 1) | attached_right;
+        const bool from_right = (LDG(i - 1) == 1) | attached_left;
+        const auto smooth = [&](const WallArray& v) {
+            const r32 left = (v(i - 1) + 3.0f * v(i)) / 4.0f;
+            const r32 right = (3.0f * v(i) + v(i + 1)) / 4.0f;
+            const r32 both = (v(i - 1) + 2.0f * v(i) + v(i + 1)) / 4.0f;
+            r32 smoothed = both;
+            smoothed = from_right ? right : smoothed;
+            smoothed = from_left ? left : smoothed;
+            return keep ? v(i) : smoothed;
+        };
+        HB2(i) = smooth(HBTOT);
+        ZB2(i) = smooth(ZBTOT);
+    }
+    if (inlets) {
+        for (int i = 2; i <= N; ++i) {
+            if (LINL(i - 1) != 1 || LINL(i) != 1) continue;
             HB2(i) = 0.0f;
             ZB2(i) = 0.0f;
             // The inlet's left boundary wall takes the wave of the wall left
@@ -248,8 +254,6 @@ void smooth_next_to_structures() {
                 ZB2(i - 1) = ZB2(i - 2);
             }
         }
-    }
-    if (inlets) {
         for (int i = 1; i <= N - 1; ++i) {
             if (LINL(i) == 1 && LINL(i + 1) == 0 && i + 2 <= N) {
                 HB2(i + 1) = HB2(i + 2);

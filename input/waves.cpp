@@ -19,6 +19,11 @@ Arr<r32, MAXWALL> HIN, TIN, AIN;
 Arr<i32, MAXWALL> YMD1NOW;
 Arr<i16, MAXWALL> HM1NOW;
 
+// Per wall the fraction between its two stations, and the runs of walls
+// between the same two stations: first and last wall, left and right station.
+WallArray FRACTION;
+Arr<i32, MAXWALL> RUN_FIRST, RUN_LAST, RUN_LEFT, RUN_RIGHT;
+
 RandomWaveDraw random_draw = nullptr;
 textio::Sink* wave_log = nullptr;
 
@@ -151,19 +156,46 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
         clean(k);
     }
 
+    // The stations and the fraction between them of every wall; the walls
+    // between two stations make one run.
+    int runs = 0;
     forcing_detail::along_stations(xrw.NWFIL, xrw.IWBND, NX, XCOORD, [&](int I, int l, int r, r32 f) {
-        const r32 H = HIN(l) + (HIN(r) - HIN(l)) * f;
-        const r32 TT = TIN(l) + (TIN(r) - TIN(l)) * f;
-        const r32 A = AIN(l) + (AIN(r) - AIN(l)) * f;
-        const r32 D = xrw.WMDEP(l) + (xrw.WMDEP(r) - xrw.WMDEP(l)) * f;
-        const r32 Aprime = cfg.IREG == 1 ? A - YREGANG(I) * 180.0f / PI : A;
-
-        HRF(I) = H * cfg.HCNGF(I) * cfg.WAVHFAC;
-        TRF(I) = TT;
-        ZRFPRTOUT(I) = A;
-        ZRF(I) = Aprime * PI / 180.0f * cfg.ZCNGF(I) + cfg.ZCNGA(I);
-        DRF(I) = D;
-
+        FRACTION(I) = f;
+        if (runs == 0 || l != RUN_LEFT(runs) || r != RUN_RIGHT(runs)) {
+            ++runs;
+            RUN_FIRST(runs) = I;
+            RUN_LEFT(runs) = l;
+            RUN_RIGHT(runs) = r;
+        }
+        RUN_LAST(runs) = I;
+    });
+    // The wave of every wall, run by run as vector code.
+    const r32 HFAC = cfg.WAVHFAC;
+    const bool regional = cfg.IREG == 1;
+    for (int k = 1; k <= runs; ++k) {
+        const int l = RUN_LEFT(k);
+        const int r = RUN_RIGHT(k);
+        const r32 Hl = HIN(l), Hr = HIN(r), Tl = TIN(l), Tr = TIN(r), Al = AIN(l), Ar = AIN(r);
+        const r32 Dl = xrw.WMDEP(l), Dr = xrw.WMDEP(r);
+        for (int I = RUN_FIRST(k); I <= RUN_LAST(k); ++I) {
+            const r32 f = FRACTION(I);
+            const r32 H = Hl + (Hr - Hl) * f;
+            const r32 TT = Tl + (Tr - Tl) * f;
+            const r32 A = Al + (Ar - Al) * f;
+            const r32 D = Dl + (Dr - Dl) * f;
+            const r32 Aregional = A - YREGANG(I) * 180.0f / PI;
+            const r32 Aprime = regional ? Aregional : A;
+            HRF(I) = H * cfg.HCNGF(I) * HFAC;
+            TRF(I) = TT;
+            ZRFPRTOUT(I) = A;
+            ZRF(I) = Aprime * PI / 180.0f * cfg.ZCNGF(I) + cfg.ZCNGA(I);
+            DRF(I) = D;
+        }
+    }
+    // Waves steeper than the limit are rare: a vector pass looks for one.
+    i32 steep = 0;
+    for (int I = 1; I <= NX + 1; ++I) steep |= HRF(I) / (1.56f * (TRF(I) * TRF(I))) > 0.142f ? 1 : 0;
+    for (int I = 1; steep != 0 && I <= NX + 1; ++I) {
         const r32 L0 = 1.56f * (TRF(I) * TRF(I));
         if (HRF(I) / L0 > 0.142f) {
             HRF(I) = 0.142f * L0;
@@ -177,12 +209,13 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
                 if (IWARNW == -1) IWARNW = 2;
             }
         }
-
-        T = TRF(I);
-        HZ = HRF(I);
-        ZZDEG = ZRF(I) * 180.0f / PI;
-        ZZDEGROTBACK = (A * PI / 180.0f * cfg.ZCNGF(I) + cfg.ZCNGA(I)) * 180.0f / PI;
-    });
+    }
+    // The offshore wave of the component is that of the last wall.
+    const int last = NX + 1;
+    T = TRF(last);
+    HZ = HRF(last);
+    ZZDEG = ZRF(last) * 180.0f / PI;
+    ZZDEGROTBACK = (ZRFPRTOUT(last) * PI / 180.0f * cfg.ZCNGF(last) + cfg.ZCNGA(last)) * 180.0f / PI;
     return cycled;
 }
 

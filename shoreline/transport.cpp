@@ -13,8 +13,6 @@ namespace {
 CellArray DD;     // time factor per cell, s/m
 WallArray UM;     // orbital velocity at breaking
 WallArray VWAVE;  // wave-driven current: K1 term minus K2 term
-WallArray VWIND;  // wind-driven current, always 0
-WallArray VL;     // total longshore current
 WallArray ALPHA;  // breaking angle to the shoreline
 WallArray FAC;    // high-angle factor of each wall
 CellArrayD YOLD;  // shoreline at the start of the call
@@ -24,65 +22,84 @@ Arr<r32, 2 * MAXSTRUCT> INLET_EDGE;
 // Ratio KAP1N / K1N of the driver's first transport coefficient.
 constexpr r32 KAP1N_PER_K1 = 1.0f / (16.0f * 2.3620732f);
 
-// The alongshore difference of UM squared that drives the K2 term, by the
-// first rule that applies: none at the ends of the range, at exposed
-// diffracting groins, trapped walls and attached breakwater cells; one-sided
-// next to groins, attached cells and on walls 2 and N; central otherwise;
-// none where a cell used by the difference has reached the breakwater line.
-r32 height_gradient(const TranseArgs& a, int I) {
+// Per cell whether it has reached the breakwater line (1) or not (0), one
+// more entry kept 0 so that the differences below may read past the last
+// cell.
+Arr<i32, MAXWALL> REACHED;
+
+// The alongshore difference of UM squared that drives the K2 term, on walls
+// first..last, by the first rule that applies: none at the ends of the range,
+// at exposed diffracting groins, trapped walls and attached breakwater cells;
+// one-sided next to groins, attached cells and on walls 2 and N; central
+// otherwise; none where a cell used by the difference has reached the
+// breakwater line.  Every rule is evaluated and the first that applies taken
+// last, so that the loop vectorises.
+void height_gradients(const TranseArgs& a, WallArray& DUM2, int first, int last) {
     const auto& spd = a2spd;
     const auto& LDG = a.LDG;
     const auto& LDB = spd.LDB;
-    const auto& Y = spd.Y;
-    const auto& DBY = a.DBY;
+    const auto& ITRAP = spd.ITRAP;
     const int N = a2dim.NCELL;
+    const int ISTART = a.ISTART, ISTOP = a.ISTOP, IBEG = a.IBEG;
+    for (int c = 1; c <= N; ++c) REACHED(c) = spd.Y(c) >= a.DBY(c) ? 1 : 0;
+    REACHED(N + 1) = 0;
     // The end walls have a cell on one side only.
-    if (I <= 1 || I >= N + 1) return 0.0f;
-    if (spd.ITRAP(I) == 1) return 0.0f;
-    if (I == a.ISTART || I == a.ISTOP || LDG(I) == 1 || LDG(I) == 3 || LDB(I) == -1) return 0.0f;
-    if (std::abs(LDG(I + 1)) == 1 || I == N || std::abs(LDG(I + 1)) == 3 || LDB(I + 1) == -1) {
-        if (Y(I) >= DBY(I) || Y(I - 1) >= DBY(I - 1)) return 0.0f;
-        return 2.0f * (UM(I) * UM(I) - UM(I - 1) * UM(I - 1));
+    for (const int I : {1, N + 1}) {
+        if (I >= first && I <= last) DUM2(I) = 0.0f;
     }
-    if (std::abs(LDG(I - 1)) == 1 || I == a.IBEG + 1 || std::abs(LDG(I - 1)) == 3 || LDB(I - 1) == -1) {
-        if (Y(I + 1) >= DBY(I + 1) || Y(I) >= DBY(I)) return 0.0f;
-        return 2.0f * (UM(I + 1) * UM(I + 1) - UM(I) * UM(I));
+    for (int I = std::max(first, 2); I <= std::min(last, N); ++I) {
+        const bool none = (ITRAP(I) == 1) | (I == ISTART) | (I == ISTOP) | (LDG(I) == 1) | (LDG(I) == 3) |
+                          (LDB(I) == -1);
+        const int right = std::abs(LDG(I + 1));
+        const bool right_side = (right == 1) | (I == N) | (right == 3) | (LDB(I + 1) == -1);
+        const int left = std::abs(LDG(I - 1));
+        const bool left_side = (left == 1) | (I == IBEG + 1) | (left == 3) | (LDB(I - 1) == -1);
+        const r32 before = UM(I - 1) * UM(I - 1);
+        const r32 here = UM(I) * UM(I);
+        const r32 after = UM(I + 1) * UM(I + 1);
+        const r32 one_sided_right = (REACHED(I) | REACHED(I - 1)) != 0 ? 0.0f : 2.0f * (here - before);
+        const r32 one_sided_left = (REACHED(I + 1) | REACHED(I)) != 0 ? 0.0f : 2.0f * (after - here);
+        const r32 central = (REACHED(I + 1) | REACHED(I - 1)) != 0 ? 0.0f : after - before;
+        r32 g = central;
+        g = left_side ? one_sided_left : g;
+        g = right_side ? one_sided_right : g;
+        DUM2(I) = none ? 0.0f : g;
     }
-    if (Y(I + 1) >= DBY(I + 1) || Y(I - 1) >= DBY(I - 1)) return 0.0f;
-    return UM(I + 1) * UM(I + 1) - UM(I - 1) * UM(I - 1);
 }
 
-// The open-beach rate of wall I (before any correction).
-r32 wall_rate(const TranseArgs& a, int I) {
-    const auto& cfg = a2cfg;
-    const r32 G = a2dim.G;
-    const r32 GAMMA = cfg.GAMMA;
-    const int N = a2dim.NCELL;
-    ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
-    const r32 DUM2 = height_gradient(a, I);
-    const r32 width = I == a.ISTOP ? a2spd.DX(I - 1) : a2spd.DX(std::min(I, N));
-    const r32 HB = a.HBTOT(I);
-    const r32 root = std::sqrt(1.416f / GAMMA / G);
-    const r32 K1 = cfg.K1N(I);
-    if (K1 != 0.0f) {
-        const r32 CF = K1 / 2.7f;
-        const r32 VK1 = (K1 / CF) * UM(I) * std::sin(ALPHA(I));
-        const r32 VK2 = (cfg.K2N(I) / CF) * UM(I) * 4.0f / GAMMA / G / width * 0.5f * DUM2 / a.SLOPE;
-        VWAVE(I) = VK1 - VK2;
-        VWIND(I) = 0.0f;
-        VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
-        return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * a.KAP1N(I) / K1 * CF * std::cos(ALPHA(I)) * VL(I) * root;
-    }
-    // Without a K1 term the factors K1 cancels from are taken out first, so
-    // the K2 term keeps its finite share: (KAP1N / 2.7) (K2 / (K1 / 2.7))
-    // is K2 times KAP1N / K1.
-    const r32 VK1 = 2.7f * UM(I) * std::sin(ALPHA(I));
-    const r32 VK2 = cfg.K2N(I) * KAP1N_PER_K1 * UM(I) * 4.0f / GAMMA / G / width * 0.5f * DUM2 / a.SLOPE;
-    VWAVE(I) = VK1;
-    VWIND(I) = 0.0f;
-    VL(I) = VWAVE(I) + a2tid.VTIDE(I) + VWIND(I);
-    const r32 driving = a.KAP1N(I) / 2.7f * VL(I) - VK2;
-    return std::sqrt(HB) * HB * a.CGTOT(I) * 4.0f * std::cos(ALPHA(I)) * driving * root;
+// The open-beach rate of a wall (before any correction) and its wave-driven
+// current, from the breaking height HB, the group speed CG, the sine and
+// cosine of the breaking angle to the shoreline, the orbital velocity UM, the
+// alongshore difference DUM2 of UM squared, the cell width, the tidal current
+// and the coefficients of the wall.
+struct OpenBeach {
+    r32 VWAVE, Q;
+};
+struct WallTerms {
+    r32 HB, CG, sin_a, cos_a, um, dum2, width, vtide, K1, K2, kap1n;
+};
+struct StepTerms {
+    r32 GAMMA, G, SLOPE, root;
+};
+inline OpenBeach open_beach_rate(const WallTerms& w, const StepTerms& s) {
+    const r32 VWIND = 0.0f;
+    const r32 CF = w.K1 / 2.7f;
+    const r32 VK1 = (w.K1 / CF) * w.um * w.sin_a;
+    const r32 VK2 = (w.K2 / CF) * w.um * 4.0f / s.GAMMA / s.G / w.width * 0.5f * w.dum2 / s.SLOPE;
+    const r32 VWAVE = VK1 - VK2;
+    const r32 VL = VWAVE + w.vtide + VWIND;
+    return {VWAVE, std::sqrt(w.HB) * w.HB * w.CG * 4.0f * w.kap1n / w.K1 * CF * w.cos_a * VL * s.root};
+}
+// Without a K1 term the factors K1 cancels from are taken out first, so the K2
+// term keeps its finite share: (KAP1N / 2.7) (K2 / (K1 / 2.7)) is K2 times
+// KAP1N / K1.
+inline OpenBeach open_beach_rate_without_k1(const WallTerms& w, const StepTerms& s) {
+    const r32 VWIND = 0.0f;
+    const r32 VK1 = 2.7f * w.um * w.sin_a;
+    const r32 VK2 = w.K2 * KAP1N_PER_K1 * w.um * 4.0f / s.GAMMA / s.G / w.width * 0.5f * w.dum2 / s.SLOPE;
+    const r32 VL = VK1 + w.vtide + VWIND;
+    const r32 driving = w.kap1n / 2.7f * VL - VK2;
+    return {VK1, std::sqrt(w.HB) * w.HB * w.CG * 4.0f * w.cos_a * driving * s.root};
 }
 
 // Release 1.1 smooths the rates after the inlets have taken their inflow.
@@ -113,44 +130,114 @@ void depth_factor(CellArray& D) {
     for (int I = 1; I <= a2spd.NX; ++I) D(I) = DDT / (a2cfg.DCLOS(I) + a2cfg.ABH(I));
 }
 
+namespace {
+
+// Per wall of the transport range: the alongshore difference of UM squared,
+// the cell width, the sine and cosine of the breaking angle to the shoreline,
+// and the open-beach rate.
+WallArray DUM2, WIDTH, SINA, COSA, QOPEN;
+// Per wall of the transport range: whether a correction may apply, and the
+// number of the groin on it in the merged list (0: none).
+Arr<i32, MAXWALL> CORRECTED, GROIN_AT;
+
+}  // namespace
+
 void transport_rates(TranseArgs& a, StepAdditions* extra) {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = a2dim.NCELL;
     const r32 PI = a2dim.PI;
+    const r32 G = a2dim.G;
+    const r32 GAMMA = cfg.GAMMA;
     for (int I = 1; I <= N + 1; ++I) {
         a.Q(I) = 0.0f;
         spd.QDB(I) = 0.0f;
         a.QLSUM(I) = 0.0f;
         a.QRSUM(I) = 0.0f;
         a.QGSUM(I) = 0.0f;
-        UM(I) = std::sqrt(cfg.GAMMA * a2dim.G * a.HBTOT(I) * 0.25f / 1.416f);
+        UM(I) = std::sqrt(GAMMA * G * a.HBTOT(I) * 0.25f / 1.416f);
         ALPHA(I) = 0.0f;
         FAC(I) = 0.0f;
     }
     a.IBEG = 1;
 
-    int IG = 1;  // the next groin of the merged list
-    auto next_groin_wall = [&] { return IG <= spd.NGR ? spd.IXGR(IG) : -1; };
-    for (int I = a.IBEG; I <= N + 1; ++I) {
-        const bool groin_wall = I == next_groin_wall();
-        if (I < a.ISTART || I > a.ISTOP) {
-            a.Q(I) = 0.0f;
-            if (groin_wall) ++IG;
-            continue;
-        }
-        a.Q(I) = wall_rate(a, I);
-        if (extra != nullptr) extra->at_wall(I, ALPHA(I), VWAVE(I));
+    // The open-beach rates of the transport range, in passes around the
+    // library's sine and cosine.
+    const int first = std::max(a.IBEG, a.ISTART);
+    const int last = std::min(N + 1, a.ISTOP);
+    for (int I = first; I <= last; ++I) ALPHA(I) = a.ZBTOT(I) - a.ZSC(I);
+    height_gradients(a, DUM2, first, last);
+    // The width of the cell of each wall: the last wall takes the last cell,
+    // and the wall closing the range the cell before it.
+    for (int I = first; I <= std::min(last, N); ++I) WIDTH(I) = spd.DX(I);
+    if (last == N + 1) WIDTH(N + 1) = spd.DX(N);
+    if (a.ISTOP >= first && a.ISTOP <= last) WIDTH(a.ISTOP) = spd.DX(a.ISTOP - 1);
+    for (int I = first; I <= last; ++I) {
+        SINA(I) = std::sin(ALPHA(I));
+        COSA(I) = std::cos(ALPHA(I));
+    }
+    const StepTerms step{GAMMA, G, a.SLOPE, std::sqrt(1.416f / GAMMA / G)};
+    const WallArray& HBTOT = a.HBTOT;
+    const WallArray& CGTOT = a.CGTOT;
+    const WallArray& KAP1N = a.KAP1N;
+    const WallArray& VTIDE = a2tid.VTIDE;
+    const auto terms = [&](int I) {
+        return WallTerms{HBTOT(I), CGTOT(I), SINA(I),    COSA(I),    UM(I),   DUM2(I),
+                         WIDTH(I), VTIDE(I), cfg.K1N(I), cfg.K2N(I), KAP1N(I)};
+    };
+    // Every wall as vector code, then the rare walls without a K1 term again.
+    for (int I = first; I <= last; ++I) {
+        const OpenBeach r = open_beach_rate(terms(I), step);
+        VWAVE(I) = r.VWAVE;
+        QOPEN(I) = r.Q;
+    }
+    for (int I = first; I <= last; ++I) {
+        if (cfg.K1N(I) != 0.0f) continue;
+        const OpenBeach r = open_beach_rate_without_k1(terms(I), step);
+        VWAVE(I) = r.VWAVE;
+        QOPEN(I) = r.Q;
+    }
+    for (int I = first; I <= last; ++I) a.Q(I) = QOPEN(I);
+    if (extra != nullptr) {
+        for (int I = first; I <= last; ++I) extra->at_wall(I, ALPHA(I), VWAVE(I));
+    }
 
+    // The corrections, wall by wall: a wall's rate is final before the next
+    // wall's high-angle limit reads it.  Walls outside the range keep no
+    // transport; inside it only groin walls, the walls where the breakwater
+    // code changes and waves at more than 90 degrees to the shoreline are
+    // corrected, so only they are visited.
+    for (int I = first; I <= last; ++I) {
+        FAC(I) = 1.1f;
+        CORRECTED(I) = static_cast<i32>(ALPHA(I) > PI / 2.0f);
+    }
+    for (int I = std::max(first, 2); I <= std::min(last, N); ++I) {
+        CORRECTED(I) |= static_cast<i32>(spd.LDB(I) != spd.LDB(I - 1));
+    }
+    // The groin walls as the walk along the walls meets them: the next
+    // groin of the merged list is looked for from the wall after the last
+    // one met.
+    for (int I = first; I <= last; ++I) GROIN_AT(I) = 0;
+    int wall = a.IBEG - 1;
+    for (int IG = 1; IG <= spd.NGR; ++IG) {
+        const int w = spd.IXGR(IG);
+        if (w <= wall || w > N + 1) break;
+        wall = w;
+        if (w >= first && w <= last) {
+            GROIN_AT(w) = IG;
+            CORRECTED(w) = 1;
+        }
+    }
+    for (int I = first; I <= last; ++I) {
+        if (CORRECTED(I) == 0) continue;
         // Groin pass factor: an exposed groin, or one with the shoreline at
         // its tip, lets through its share; a buried one everything.
         int ALDG = 0;
         r32 groin_pass = 1.0f;
-        if (groin_wall) {
+        if (const int IG = GROIN_AT(I); IG > 0) {
             ALDG = std::abs(a.LDG(I));
             groin_pass = a.PBG(IG);
             if (ALDG == 1 || ALDG == 3) a.Q(I) = groin_pass * a.Q(I);
-            ++IG;
         }
 
         // Breakwater shadow edge: half of the transport that passes the end
@@ -174,12 +261,16 @@ void transport_rates(TranseArgs& a, StepAdditions* extra) {
 
         // Waves breaking at more than 90 degrees to the shoreline: the wall
         // carries a little more than its up-drift neighbour.
-        FAC(I) = ALDG == 1 ? 1.1f * groin_pass : 1.1f;
+        if (ALDG == 1) FAC(I) = 1.1f * groin_pass;
         if (ALPHA(I) > PI / 2.0f && I > a.IBEG) a.Q(I) = FAC(I) * a.Q(I - 1);
     }
     // The same limit the other way round, from right to left, so that a
     // mirrored coast carries mirrored transport.
-    for (int I = std::min(N, a.ISTOP); I >= std::max(a.IBEG, a.ISTART); --I) {
+    const int high_first = std::max(a.IBEG, a.ISTART);
+    const int high_last = std::min(N, a.ISTOP);
+    i32 high = 0;
+    for (int I = high_first; I <= high_last; ++I) high |= ALPHA(I) < -PI / 2.0f ? 1 : 0;
+    for (int I = high_last; high != 0 && I >= high_first; --I) {
         if (ALPHA(I) < -PI / 2.0f) a.Q(I) = FAC(I) * a.Q(I + 1);
     }
 }

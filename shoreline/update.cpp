@@ -46,12 +46,34 @@ void update_cell(int I, Cut cut, const CellArray& DD, const SourceArray& QQ, Wal
     }
 }
 
+// The cells FIRST..LAST moved at once, when none of them would pass the
+// seawall line: the sweep then cuts no transport, every cell moves by the
+// transport of its own walls, and the order of the cells does not matter.
+// Returns false, moving nothing, when a cell would pass the line.
+CellArrayD YNEW;
+bool moved_without_cut(int FIRST, int LAST, const CellArray& DD, const SourceArray& QQ, const WallArray& Q,
+                       const CellArrayD& YS) {
+    auto& Y = a2spd.Y;
+    const auto& DX = a2spd.DX;
+    const auto& LINL = a2spd.LINL;
+    for (int I = FIRST; I <= LAST; ++I) YNEW(I) = moved_shoreline(Y(I), DD(I), DX(I), Q(I), Q(I + 1), QQ(I));
+    for (int I = FIRST; I <= LAST; ++I) {
+        if (LINL(I) != 1 && YNEW(I) < YS(I)) return false;
+    }
+    // Inlet cells stay.
+    for (int I = FIRST; I <= LAST; ++I) {
+        if (LINL(I) != 1) Y(I) = YNEW(I);
+    }
+    return true;
+}
+
 }  // namespace
 
 void YSEXP(const CellArray& DD, r32 /*B1*/, i32 /*NCELL*/, i32 IBEG, const SourceArray& QQ, WallArray& Q,
            const CellArrayD& YS) {
     const int FIRST = std::max<int>(IBEG, a2spd.ISWBEG);
     const int LAST = a2spd.ISWEND;
+    if (moved_without_cut(FIRST, LAST, DD, QQ, Q, YS)) return;
     auto cell = [&](int I, Cut cut) { update_cell(I, cut, DD, QQ, Q, YS); };
     int J = FIRST;
     int JLOW = FIRST;

@@ -7,36 +7,91 @@
 
 namespace shorvex {
 
-void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 /*CGRF*/, r32 /*DRF*/, r32 CN, r32& KBR, r32& HBR, r32& ZBR,
-           r32& CGBR, r32 ZOC, r32 GAMMA) {
-    const r32 G = a2dim.G;
-    const r32 PI = a2dim.PI;
-    const r32 C = (2.0f * PI / KRF) / TRF;
-    const r32 theta = ZRF - ZOC;
-    r32 c = std::cos(theta);
+namespace {
+
+// BREAK in steps around the library calls, so that a loop over walls runs
+// the arithmetic as vector code: the phase speed C and the angle theta to the
+// contour normal; cos and sin of theta; the argument of the power (chi) where
+// the wave has a height; the power; the breaking depth, height and the sine
+// of the breaking angle; its arcsine; the dispersion at the breaking depth.
+struct BreakAngle {
+    r32 C, theta;
+};
+inline BreakAngle break_angle(r32 PI, r32 KRF, r32 TRF, r32 ZRF, r32 ZOC) {
+    return {(2.0f * PI / KRF) / TRF, ZRF - ZOC};
+}
+
+// |cos| over chi, the argument of the power; used where HRF > 0 only.
+inline r32 break_power_argument(r32 G, r32 GAMMA, r32 C, r32 HRF, r32 CN, r32 cos_theta) {
+    r32 c = cos_theta;
     if (std::fabs(c) < 1.0e-7f) c = 0.0f;
-    // Without height (chi infinite) or along the contours the wave breaks at
-    // the shoreline: depth, height and the angle's change all vanish.
-    r32 La = 0.0f;
-    if (HRF > 0.0f) {
-        const r32 t = C / std::sqrt(G * HRF);
-        const r32 t2 = t * t;
-        const r32 chi = t2 * t2 * (GAMMA * GAMMA) / CN;
-        La = std::pow(std::fabs(c) / chi, 0.4f);
-    }
-    const r32 sn = std::sin(theta);
+    const r32 t = C / std::sqrt(G * HRF);
+    const r32 t2 = t * t;
+    const r32 chi = t2 * t2 * (GAMMA * GAMMA) / CN;
+    return std::fabs(c) / chi;
+}
+
+// Without height (chi infinite) or along the contours the wave breaks at the
+// shoreline: depth, height and the angle's change all vanish.
+inline r32 break_power(r32 HRF, r32 argument) { return HRF > 0.0f ? std::pow(argument, 0.4f) : 0.0f; }
+
+struct BreakDepth {
+    r32 DB, sine;
+};
+inline BreakDepth break_depth(r32 G, r32 C, r32 La, r32 sin_theta) {
+    const r32 sn = sin_theta;
     const r32 xi = sn * sn * La;
     const r32 xi2 = xi * xi;
     const r32 L = La * (1.0f + 0.1649f * xi + 0.5948f * xi2 - 1.6787f * (xi2 * xi) + 2.8573f * (xi2 * xi2));
-    const r32 DB = L * (C * C) / G;
-    HBR = DB * GAMMA;
     // A reference wave that is already broken and oblique asks for a
     // breaking angle whose sine exceeds 1: it breaks at the largest angle the
     // balance allows instead of giving no angle at all.
     const r32 sb = sn * std::sqrt(L);
-    ZBR = std::asin(sb > 1.0f ? 1.0f : (sb < -1.0f ? -1.0f : sb)) + ZOC;
+    return {L * (C * C) / G, sb > 1.0f ? 1.0f : (sb < -1.0f ? -1.0f : sb)};
+}
+
+// Work arrays of the passes over walls.
+WallArray WC, WTHETA, WCOS, WSIN, WPOW, WDB, WSINE, WCNB;
+
+}  // namespace
+
+void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 /*CGRF*/, r32 /*DRF*/, r32 CN, r32& KBR, r32& HBR, r32& ZBR,
+           r32& CGBR, r32 ZOC, r32 GAMMA) {
+    const r32 G = a2dim.G;
+    const auto [C, theta] = break_angle(a2dim.PI, KRF, TRF, ZRF, ZOC);
+    const r32 La = break_power(HRF, break_power_argument(G, GAMMA, C, HRF, CN, std::cos(theta)));
+    const auto [DB, sine] = break_depth(G, C, La, std::sin(theta));
+    HBR = DB * GAMMA;
+    ZBR = std::asin(sine) + ZOC;
     r32 CNB = 0.0f;
     DISP(TRF, DB, CGBR, CNB, KBR);
+}
+
+void BREAK_walls(const WallArray& KRF, const WallArray& HRF, const WallArray& TRF, const WallArray& ZRF,
+                 const WallArray& CN, WallArray& KBR, WallArray& HBR, WallArray& ZBR, WallArray& CGBR,
+                 const WallArray& ZOC, r32 GAMMA, int n) {
+    const r32 G = a2dim.G;
+    const r32 PI = a2dim.PI;
+    for (int i = 1; i <= n; ++i) {
+        const BreakAngle a = break_angle(PI, KRF(i), TRF(i), ZRF(i), ZOC(i));
+        WC(i) = a.C;
+        WTHETA(i) = a.theta;
+    }
+    for (int i = 1; i <= n; ++i) {
+        WCOS(i) = std::cos(WTHETA(i));
+        WSIN(i) = std::sin(WTHETA(i));
+    }
+    for (int i = 1; i <= n; ++i) WPOW(i) = break_power_argument(G, GAMMA, WC(i), HRF(i), CN(i), WCOS(i));
+    for (int i = 1; i <= n; ++i) WPOW(i) = break_power(HRF(i), WPOW(i));
+    for (int i = 1; i <= n; ++i) {
+        const BreakDepth b = break_depth(G, WC(i), WPOW(i), WSIN(i));
+        WDB(i) = b.DB;
+        HBR(i) = b.DB * GAMMA;
+        WSINE(i) = b.sine;
+    }
+    for (int i = 1; i <= n; ++i) WSINE(i) = std::asin(WSINE(i));
+    for (int i = 1; i <= n; ++i) ZBR(i) = WSINE(i) + ZOC(i);
+    DISP_walls(TRF, WDB, CGBR, WCNB, KBR, n);
 }
 
 void FINDBR(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 D1, r32& WK2, r32& H2, r32& Z2, r32& CG2, r32 ZREF, i32& IERR) {

@@ -13,15 +13,12 @@ Arr<r32, MAXCELL> YDUM;
 
 // One moving-average pass of window W over YY into YOUT, with straight ramps
 // from the end values to the first and last interior averages.  Returns false
-// when the window covers the grid and every cell got the mean instead.
+// when the window covers the grid and every cell got the mean instead.  Every
+// cell of YOUT is written either way.
 bool smoothing_pass(Arr<r32, MAXCELL>& YOUT, int NCELL, int W) {
     const int HALF = (W - 1) / 2;
     const int I1 = HALF + 1;
     const int I2 = NCELL - HALF;
-    for (int I = 1; I <= NCELL; ++I) {
-        YDUM(I) = 0.0f;
-        YOUT(I) = 0.0f;
-    }
     if (W >= NCELL - 1) {
         // The window covers the grid: the mean of the first W cells, or of all
         // cells when the window is wider than the grid.
@@ -34,12 +31,10 @@ bool smoothing_pass(Arr<r32, MAXCELL>& YOUT, int NCELL, int W) {
     }
     r32 sum = 0.0f;
     for (int K = 1; K <= W; ++K) sum += YY(K);
+    // The running sum in its order, then the averages as vector code.
     YDUM(I1) = sum;
-    YOUT(I1) = YDUM(I1) / static_cast<r32>(W);
-    for (int I = I1 + 1; I <= I2; ++I) {
-        YDUM(I) = YDUM(I - 1) - YY(I - I1) + YY(I + HALF);
-        YOUT(I) = YDUM(I) / static_cast<r32>(W);
-    }
+    for (int I = I1 + 1; I <= I2; ++I) YDUM(I) = YDUM(I - 1) - YY(I - I1) + YY(I + HALF);
+    for (int I = I1; I <= I2; ++I) YOUT(I) = YDUM(I) / static_cast<r32>(W);
     const r32 C1 = static_cast<r32>(HALF + 2) / 2.0f;
     for (int I = 1; I <= HALF; ++I) {
         YOUT(I) = (YOUT(I1) + YY(1)) / 2.0f +

@@ -16,6 +16,17 @@ r32 dispersion_series(r32 y);
 // g = 9.81 and pi = 3.14159).  A depth below 0.01 gives a wave length of 0.1.
 void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK);
 
+// DISP for walls 1..n: the period T(i) and depth D(i) of every wall give its
+// CG(i), CN(i) and WK(i), the very results of DISP, computed in passes over
+// the walls that the compiler can vectorise around the library's sinh.
+void DISP_walls(const WallArray& T, const WallArray& D, WallArray& CG, WallArray& CN, WallArray& WK, int n);
+
+// DISP_walls at the reference depth of every wall: a wall keeps its result
+// while its period and depth keep their bits, and a wall with the period and
+// depth of the wall before takes its result.
+void reference_dispersion(const WallArray& T, const WallArray& D, WallArray& CG, WallArray& CN, WallArray& WK,
+                          int n);
+
 // Wave number WK and group speed at the depth D of the current wave
 // component (K0 and SIGMA of the shared state), with n from 2kh limited to
 // 10: what SNELL returns for its target depth.
@@ -32,6 +43,14 @@ void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2
 // the contour normal).  CGRF and DRF are not read.
 void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 CGRF, r32 DRF, r32 CN, r32& KBR, r32& HBR, r32& ZBR, r32& CGBR,
            r32 ZOC, r32 GAMMA);
+
+// BREAK for walls 1..n, the reference wave of wall i given by KRF(i), HRF(i),
+// TRF(i), ZRF(i) and CN(i) over contours of angle ZOC(i): the very results of
+// BREAK, in passes over the walls that the compiler can vectorise around the
+// library's cos, sin, pow, asin and sinh.
+void BREAK_walls(const WallArray& KRF, const WallArray& HRF, const WallArray& TRF, const WallArray& ZRF,
+                 const WallArray& CN, WallArray& KBR, WallArray& HBR, WallArray& ZBR, WallArray& CGBR,
+                 const WallArray& ZOC, r32 GAMMA, int n);
 
 // Breaker search by bisection on the depth with SNELL; nothing calls it.
 void FINDBR(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 D1, r32& WK2, r32& H2, r32& Z2, r32& CG2, r32 ZREF, i32& IERR);

@@ -147,6 +147,40 @@ Wave wave_at(r32 D, r32 H, r32 Z) {
     return w;
 }
 
+TEST_F(Break, PassesOverWallsGiveTheKernelsResultsToTheBit) {
+    // Heights with none, periods, angles from along the contours on one side
+    // to the other, over two contour normals.
+    WallArray KRF, HRF, TRF, ZRF, CN, ZOC, CGRF;
+    int n = 0;
+    for (const r32 H : {0.0f, 0.4f, 1.0f, 3.5f}) {
+        for (const r32 T : {5.0f, 8.0f, 13.0f}) {
+            for (const r32 deg : {-90.0f, -60.0f, -5.0f, 0.0f, 20.0f, 75.0f, 90.0f}) {
+                for (const r32 normal : {0.0f, 0.3f}) {
+                    ++n;
+                    HRF(n) = H;
+                    TRF(n) = T;
+                    ZOC(n) = normal;
+                    ZRF(n) = normal + (std::fabs(deg) == 90.0f ? std::copysign(HALF_PI_F, deg) : radians(deg));
+                    DISP(T, 10.0f, CGRF(n), CN(n), KRF(n));
+                }
+            }
+        }
+    }
+    const r32 GAMMA = 0.78f;
+    WallArray KBR, HBR, ZBR, CGBR;
+    BREAK_walls(KRF, HRF, TRF, ZRF, CN, KBR, HBR, ZBR, CGBR, ZOC, GAMMA, n);
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(::testing::Message() << "H " << HRF(i) << " T " << TRF(i) << " ZRF " << ZRF(i) << " ZOC "
+                                          << ZOC(i));
+        Breaker b;
+        BREAK(KRF(i), HRF(i), TRF(i), ZRF(i), CGRF(i), 10.0f, CN(i), b.KBR, b.HBR, b.ZBR, b.CGBR, ZOC(i), GAMMA);
+        EXPECT_EQ(testing::bits_of(KBR(i)), testing::bits_of(b.KBR));
+        EXPECT_EQ(testing::bits_of(HBR(i)), testing::bits_of(b.HBR));
+        EXPECT_EQ(testing::bits_of(ZBR(i)), testing::bits_of(b.ZBR));
+        EXPECT_EQ(testing::bits_of(CGBR(i)), testing::bits_of(b.CGBR));
+    }
+}
+
 TEST_F(FindBreaker, ConvergesOnTheBreakingCriterion) {
     struct Case {
         r32 H1, T, D1, Z1;

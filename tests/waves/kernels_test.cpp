@@ -81,6 +81,73 @@ TEST_F(Disp, SatisfiesTheDispersionRelation) {
     }
 }
 
+// Periods and depths from the shoreline to deep water, with the guards of the
+// kernel: no depth, below 1 cm, deep enough for n = 1/2.
+struct Walls {
+    WallArray T, D;
+    int n = 0;
+    void add(r32 t, r32 d) {
+        ++n;
+        T(n) = t;
+        D(n) = d;
+    }
+};
+
+Walls dispersion_table() {
+    Walls w;
+    for (const r32 t : {3.1f, 6.0f, 8.0f, 12.7f, 20.0f}) {
+        for (const r32 d : {0.0f, 0.005f, 0.01f, 0.3f, 1.7f, 5.0f, 12.0f, 40.0f, 200.0f, 1000.0f}) w.add(t, d);
+    }
+    return w;
+}
+
+void expect_disp_results(const Walls& w, const WallArray& CG, const WallArray& CN, const WallArray& WK) {
+    for (int i = 1; i <= w.n; ++i) {
+        SCOPED_TRACE(::testing::Message() << "wall " << i << ": T " << w.T(i) << " D " << w.D(i));
+        r32 cg = 0, cn = 0, wk = 0;
+        DISP(w.T(i), w.D(i), cg, cn, wk);
+        EXPECT_EQ(testing::bits_of(CG(i)), testing::bits_of(cg));
+        EXPECT_EQ(testing::bits_of(CN(i)), testing::bits_of(cn));
+        EXPECT_EQ(testing::bits_of(WK(i)), testing::bits_of(wk));
+    }
+}
+
+TEST_F(Disp, PassesOverWallsGiveTheKernelsResultsToTheBit) {
+    const Walls w = dispersion_table();
+    WallArray CG, CN, WK;
+    DISP_walls(w.T, w.D, CG, CN, WK, w.n);
+    expect_disp_results(w, CG, CN, WK);
+}
+
+TEST_F(Disp, ReferenceDispersionFollowsEveryChangeOfPeriodOrDepth) {
+    // The same walls step after step: unchanged, then some periods and depths
+    // changed, runs of equal walls made and broken, and back to the start.
+    Walls w = dispersion_table();
+    const Walls start = w;
+    WallArray CG, CN, WK;
+    const auto step = [&](const char* what) {
+        SCOPED_TRACE(what);
+        reference_dispersion(w.T, w.D, CG, CN, WK, w.n);
+        expect_disp_results(w, CG, CN, WK);
+    };
+    step("first");
+    step("unchanged");
+    w.T(3) = 7.0f;
+    w.D(17) = 2.5f;
+    step("one period and one depth changed");
+    for (int i = 20; i <= 30; ++i) {
+        w.T(i) = 9.0f;
+        w.D(i) = 4.0f;
+    }
+    step("a run of equal walls");
+    w.D(25) = 4.5f;
+    step("the run broken in its middle");
+    w.T(20) = 9.5f;
+    step("the first wall of the run changed");
+    w = start;
+    step("back to the start");
+}
+
 // ---------------------------------------------------------------------------
 // SNELL
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -57,6 +59,10 @@ inline double group_ratio(double k, double h) {
 }
 
 inline double rel_diff(double a, double b) { return std::fabs(a - b) / std::fabs(b); }
+
+// The bits of a float: the passes over walls must give the scalar kernels'
+// results to the last bit.
+inline std::uint32_t bits_of(r32 x) { return std::bit_cast<std::uint32_t>(x); }
 
 inline std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
