@@ -69,8 +69,9 @@ void ListWriter::add(std::string_view piece, std::string_view wrapped_piece) {
 
 ListWriter& ListWriter::operator<<(std::string_view text) {
     if (after_number_ && started_) {
-        const std::string piece = std::string(1, BLANK) + std::string(text);
-        add(piece, text);
+        spaced_.assign(1, BLANK);
+        spaced_.append(text);
+        add(spaced_, text);
     } else {
         add(text, text);
     }
@@ -83,7 +84,9 @@ ListWriter& ListWriter::number(const std::string& field) {
     // exponent form) would touch the item before it and could not be read
     // back: it gets one blank of its own, which a wrapped line does not need.
     if (started_ && field.front() != BLANK && line_.back() != BLANK) {
-        add(std::string(1, BLANK) + field, field);
+        spaced_.assign(1, BLANK);
+        spaced_.append(field);
+        add(spaced_, field);
     } else {
         add(field, field);
     }

@@ -58,6 +58,7 @@ private:
 
     Sink& sink_;
     std::string line_;
+    std::string spaced_;  // an item with the blank that sets it off
     bool started_ = false;
     bool after_number_ = false;
 };
