@@ -81,7 +81,8 @@ void write_records(bool initial) {
         write_result(U_XSH, Layout::Wall, date, N + 1, per_year(xs.PHIXSHFLUX_ALL));
         if (textio::Stream* s = textio::unit(textio::Role::Result, U_WVO)) {
             const int m = std::max(N / 2, 1);
-            textio::Record r;
+            // Kept from call to call, as the records of the other result files.
+            static textio::Record r;
             r.i(8, date).x(1);
             if (initial) {
                 r.f(10, 4, drv.HRF(m)).f(10, 4, drv.TRF(m)).f(10, 4, drv.ZRF(m));
