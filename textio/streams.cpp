@@ -420,9 +420,7 @@ void fail_write(std::string_view name_in, std::string_view what_in) {
     close_all();
     closing_after_failure = false;
     list(console()) << "Cannot write file " + name + ": " + what;
-    std::fflush(stdout);
-    if (stop_hook) stop_hook(2);
-    std::exit(2);
+    stop_run(2);
 }
 
 }  // namespace shorvex::textio
