@@ -5,6 +5,7 @@
 
 #include "config/print_file.hpp"
 #include "driver/setup.hpp"
+#include "extension/extension.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "textio/listout.hpp"
@@ -107,6 +108,9 @@ void fill_checks() {
         }
         drv.FILLTOTAL(k) = spd.YADD(k);
         spd.YADD(k) = spd.YADD(k) / steps;
+    }
+    if (!is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL) {
+        check_random_fill_widths(spd.YADD, spd.NBF);
     }
 }
 

@@ -77,14 +77,17 @@ void final_reports() {
         const char* customary_title;
         const Arr<r64, MAXWALL>& values;
         int unit;
+        const char* what;
     };
     const Mean means[] = {
-        {" MEAN NET ANNUAL TRANSPORT (M3/1000) ", " MEAN NET ANNUAL TRANSPORT (YARDS3/1000)", drv.QNMEAN, cfg.U_MQN},
+        {" MEAN NET ANNUAL TRANSPORT (M3/1000) ", " MEAN NET ANNUAL TRANSPORT (YARDS3/1000)", drv.QNMEAN, cfg.U_MQN,
+         kMeanNet},
         {" MEAN ANNUAL TRANSPORT TO THE LEFT (M3/1000) ", " MEAN ANNUAL TRANSPORT TO THE LEFT (YARDS3/1000)",
-         drv.QLMEAN, cfg.U_MQL},
+         drv.QLMEAN, cfg.U_MQL, kMeanLeft},
         {" MEAN ANNUAL TRANSPORT TO THE RIGHT (M3/1000) ", " MEAN ANNUAL TRANSPORT TO THE RIGHT (YARDS3/1000)",
-         drv.QRMEAN, cfg.U_MQR},
+         drv.QRMEAN, cfg.U_MQR, kMeanRight},
     };
+    for (const Mean& m : means) finite_or_stop(m.what, N + 1, [&](int i) { return m.values(i); });
     for (const Mean& m : means) {
         empty(prt);
         list(prt) << (metric ? m.metric_title : m.customary_title);

@@ -1,6 +1,9 @@
 // The stages of one time step and the reports around the time loop.
 #pragma once
 
+#include <cmath>
+#include <string_view>
+
 #include "driver/state.hpp"
 
 namespace shorvex {
@@ -45,10 +48,24 @@ void sea_level_rise_of_step();
 // The transport-volume sums; a transport that is not a finite number stops
 // the run (status 1) naming the wall and the date.
 void transport_volumes();
-// The stop of a run whose shoreline (of a cell) or transport (at a wall) is
-// no longer a finite number: lines to the print file, then the error stop
-// naming the cell or wall and the date.
-[[noreturn]] void stop_not_finite(bool wall, int index);
+// The stop of a run whose shoreline, transport or mean annual transport is no
+// longer a finite number: lines to the print file, then the error stop naming
+// what ("TRANSPORT AT WALL"), the cell or wall and the date.
+[[noreturn]] void stop_not_finite(std::string_view what, int index);
+
+// The values of the mean-annual-transport files, as their stops name them.
+inline constexpr const char* kMeanNet = "MEAN NET TRANSPORT AT WALL";
+inline constexpr const char* kMeanLeft = "MEAN TRANSPORT TO THE LEFT AT WALL";
+inline constexpr const char* kMeanRight = "MEAN TRANSPORT TO THE RIGHT AT WALL";
+
+// Before a record is written: the stop above when a value of walls 1..n is
+// not a finite number, so that no such value reaches a result file.
+template <class ValueOf>
+void finite_or_stop(std::string_view what, int n, ValueOf value) {
+    for (int i = 1; i <= n; ++i) {
+        if (!std::isfinite(static_cast<double>(value(i)))) stop_not_finite(what, i);
+    }
+}
 
 // Every component: volume change per cell and the save records.  A shoreline
 // that is no longer a finite number stops the run (status 1) naming the

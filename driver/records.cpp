@@ -1,6 +1,7 @@
 // Volume change per cell, the result records, the print-date tables, the
 // extreme shorelines and the anniversary summaries.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -14,13 +15,17 @@
 
 namespace shorvex {
 
-void stop_not_finite(bool wall, int index) {
-    const std::string where = (wall ? "TRANSPORT AT WALL " : "SHORELINE OF CELL ") + std::to_string(index);
+void stop_not_finite(std::string_view what, int index) {
+    const std::string where = std::string(what) + " " + std::to_string(index);
     const std::string date = std::to_string(a2cfg.DATE);
+    // The summary says the same in lower case, but for its first letter.
+    std::string summary = where;
+    for (std::size_t k = 1; k < summary.size(); ++k) {
+        summary[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(summary[k])));
+    }
     setup_fatal({" ERROR. THE " + where + " IS NOT A FINITE NUMBER ON " + date + ".",
                  " PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE."},
-                std::string(wall ? "ERROR. Transport at wall " : "ERROR. Shoreline of cell ") + std::to_string(index) +
-                    " not finite on " + date + ".");
+                "ERROR. " + summary + " not finite on " + date + ".");
 }
 
 namespace {
@@ -36,7 +41,7 @@ namespace {
             break;
         }
     }
-    stop_not_finite(false, cell);
+    stop_not_finite("SHORELINE OF CELL", cell);
 }
 
 }  // namespace
@@ -177,12 +182,14 @@ void print_date_table() {
         const char* title;
         const WallArray& values;
         int unit;
+        const char* what;
     };
     const Table tables[] = {
-        {" MEAN ANNUALIZED NET TRANSPORT", drv.VNTOT, cfg.U_MQN},
-        {" MEAN ANNUALIZED TRANSPORT TO THE LEFT", drv.VLTOT, cfg.U_MQL},
-        {" MEAN ANNUALIZED TRANSPORT TO THE RIGHT", drv.VRTOT, cfg.U_MQR},
+        {" MEAN ANNUALIZED NET TRANSPORT", drv.VNTOT, cfg.U_MQN, kMeanNet},
+        {" MEAN ANNUALIZED TRANSPORT TO THE LEFT", drv.VLTOT, cfg.U_MQL, kMeanLeft},
+        {" MEAN ANNUALIZED TRANSPORT TO THE RIGHT", drv.VRTOT, cfg.U_MQR, kMeanRight},
     };
+    for (const Table& t : tables) finite_or_stop(t.what, N + 1, [&](int i) { return t.values(i); });
     for (const Table& t : tables) {
         empty(prt);
         volume_heading(prt, t.title, units);
@@ -303,19 +310,23 @@ void anniversary_summary() {
         const char* metric_units;
         const char* customary_title;
         const WallArray& values;
-        int unit;  // mean-annual result file, 0 for none
+        int unit;          // mean-annual result file, 0 for none
+        const char* what;  // its values, in the stop of a value that is not finite
     };
     const Table tables[] = {
         {thousands ? " GROSS TRANSPORT VOLUME (M3/1000) FROM" : " GROSS TRANSPORT VOLUME (M3) FROM", " ",
-         " GROSS TRANSPORT VOLUME", drv.VGTOT, 0},
+         " GROSS TRANSPORT VOLUME", drv.VGTOT, 0, nullptr},
         {thousands ? " NET TRANSPORT VOLUME (M3/1000) FROM" : " NET TRANSPORT VOLUME (M3) FROM", " ",
-         " NET TRANSPORT VOLUME", drv.VNTOT, cfg.U_MQN},
+         " NET TRANSPORT VOLUME", drv.VNTOT, cfg.U_MQN, kMeanNet},
         {thousands ? " TRANSPORT VOLUME TO THE LEFT (M3/1000)" : " TRANSPORT VOLUME TO THE LEFT (M3)", " FROM ",
-         " TRANSPORT VOLUME TO THE LEFT", drv.VLTOT, cfg.U_MQL},
+         " TRANSPORT VOLUME TO THE LEFT", drv.VLTOT, cfg.U_MQL, kMeanLeft},
         {thousands ? " TRANSPORT VOLUME TO THE RIGHT (M3/1000)" : " TRANSPORT VOLUME TO THE RIGHT (M3)", " FROM ",
-         " TRANSPORT VOLUME TO THE RIGHT", drv.VRTOT, cfg.U_MQR},
+         " TRANSPORT VOLUME TO THE RIGHT", drv.VRTOT, cfg.U_MQR, kMeanRight},
     };
     const char* customary_units = thousands ? " (YARDS3/1000) FROM " : " (YARDS3) FROM ";
+    for (const Table& t : tables) {
+        if (t.unit != 0) finite_or_stop(t.what, N + 1, [&](int i) { return t.values(i); });
+    }
     bool first = true;
     for (const Table& t : tables) {
         if (!first) empty(prt);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/setup.hpp"
+#include "input/forcing.hpp"
 
 namespace shorvex {
 
@@ -31,6 +32,9 @@ void regional_angles() {
         if (j + 1 > MAXWALL || IWBND(j + 1) == 0) return N;
         return (IWBND(j) + IWBND(j + 1)) / 2;
     };
+
+    // The stations bound the blocks of rule 2: each must lie on the grid.
+    if (rule == 2) check_station_cells(N);
 
     r32 S = 0.0f;
     int B1 = 1;

@@ -355,7 +355,7 @@ void transport_volumes() {
     }
     if (not_finite == 0) return;
     for (int i = 1; i <= N + 1; ++i) {
-        if (!std::isfinite(drv.QINST(i))) stop_not_finite(true, i);
+        if (!std::isfinite(drv.QINST(i))) stop_not_finite("TRANSPORT AT WALL", i);
     }
 }
 

@@ -114,7 +114,11 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME) {
         if (!found) continue;
         s.backspace();
         const textio::ReadResult v = textio::read_file(s, {KEYWORD, found->value});
-        if (v.status == ReadStatus::End) value_error(name, found->name, "end of file");
+        // A value missing at the end of the file is a read that failed, as
+        // in every other input file (status 2).
+        if (v.status == ReadStatus::End) {
+            textio::fail_read(name, "value of " + std::string(found->name) + ": end of file");
+        }
         if (v.status == ReadStatus::Error) value_error(name, found->name, v.detail);
     }
     textio::close_unit(textio::Role::Control, CONTROL_UNIT);

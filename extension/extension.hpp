@@ -56,7 +56,10 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 N2, std::string_view FILENAME);
 // waves whose MEAN_WAVEHEIGHT is not above 0 make every step calm, and a
 // count NRUNS_MONTECARLO below 1 of a run with random waves or random fills
 // runs no realisation.  Without either the run is one realisation whatever
-// the count says.
+// the count says.  Random waves are also refused when a drawn height or
+// direction could be no finite number: MEAN_WAVEHEIGHT times the largest
+// Rayleigh factor, or MEAN_ANGLE plus or minus 6 STD_ANGLE, beyond single
+// precision.
 void check_monte_carlo_run();
 
 // At the start of every realisation: T_SLR and the carried rise back to 0, the beach-face slopes
@@ -101,6 +104,9 @@ r32 UNI(i32 JSEED);
 // MEAN + SD * (sum of 12 uniforms - 6), in single precision: 12 steps.
 r32 RANDGS(r32 MEAN, r32 SD, i32 JSEED);
 
+// The sum of 12 uniforms less 6 lies within -6 to 6.
+inline constexpr r32 RANDGS_SPAN = 6.0f;
+
 // ---------------------------------------------------------------------------
 // Random waves
 
@@ -117,6 +123,10 @@ void WDBAND(i32 JSEED, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI, r32& X);
 // (0 for a height that is not positive).
 void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN);
 
+// The start-up check of check_monte_carlo_run on the random-wave values: a
+// console line naming the keyword, then status 1.
+void check_random_wave_values();
+
 // Hands MAKE_RANDOM_WAVE and the wave log to the wave input when MONTECARLO is
 // on, and takes them back otherwise (start-up does this).
 void connect_random_waves();
@@ -128,6 +138,12 @@ void connect_random_waves();
 // advance, RANDGS(0, YADD * STDRATE_BEACHFILL_WIDTH), logs it on the fill log
 // and adds it to the advance of each of its cells in this step; the volume
 // booked at each cell is that of the nominal advance.
+// At set-up, once the advance per step YADD of every fill is known, with
+// random fills on: a fill whose drawn advance (YADD plus a deviation of up to
+// 6 YADD STDRATE_BEACHFILL_WIDTH) could be no finite number stops the run
+// (status 1, a console line naming the fill and the keyword).
+void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF);
+
 void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
               const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
               i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,

@@ -9,15 +9,17 @@ namespace shorvex {
 
 namespace {
 
+[[noreturn]] void advance_not_finite(int k) {
+    textio::list(textio::console()) << " ERROR: the random advance of beach fill" << k
+                                    << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
+    textio::stop_run(1);
+}
+
 r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
     const r32 STD_YADD = YADD * PARAMETERS_FOR_MAKING_RANDOM_WAVES.STDRATE_BEACHFILL_WIDTH;
     const r32 DYADD = RANDGS(0.0f, STD_YADD, 0);
     // A deviation beyond single precision would put an infinite advance into the shoreline.
-    if (!std::isfinite(DYADD)) {
-        textio::list(textio::console()) << " ERROR: the random advance of beach fill" << k
-                                        << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
-        textio::stop_run(1);
-    }
+    if (!std::isfinite(DYADD)) advance_not_finite(k);
     if (textio::Stream* log = textio::unit(textio::Role::Extension, FILL_LOG_UNIT)) {
         textio::list(*log) << NUM << YADD << DYADD << YADD + DYADD;
     }
@@ -25,6 +27,17 @@ r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
 }
 
 }  // namespace
+
+void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF) {
+    for (int k = 1; k <= NBF && k <= MAXSTRUCT; ++k) {
+        // The deviation is the advance times the rate times at most 6 (the
+        // span of RANDGS); the fill log also holds the advance plus it.
+        const r32 widest = YADD(k) * PARAMETERS_FOR_MAKING_RANDOM_WAVES.STDRATE_BEACHFILL_WIDTH * RANDGS_SPAN;
+        if (!std::isfinite(widest) || !std::isfinite(YADD(k) + widest) || !std::isfinite(YADD(k) - widest)) {
+            advance_not_finite(k);
+        }
+    }
+}
 
 void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
               const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,

@@ -2,10 +2,12 @@
 // within an acceptance window, directions with one redraw, periods from the
 // height.
 #include <cmath>
+#include <string>
 
 #include "config/errgen.hpp"
 #include "extension/extension.hpp"
 #include "input/forcing.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 
@@ -64,6 +66,25 @@ void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN) {
     HIN = H;
     TIN = H > 0.0f ? 5.0f * std::sqrt(H) : 0.0f;
     AIN = A;
+}
+
+void check_random_wave_values() {
+    const auto& p = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    // The largest uniform number of the stream gives the largest factor.
+    const r32 largest = rayleigh_root(-(1.2732395f * std::log(1.0f - 32766.0f / 32767.0f)));
+    const char* key = nullptr;
+    if (!std::isfinite(p.MEAN_WAVEHEIGHT * largest)) {
+        key = "MEAN_WAVEHEIGHT";
+    } else if (!std::isfinite(p.STD_ANGLE * RANDGS_SPAN)) {
+        key = "STD_ANGLE";
+    } else if (!std::isfinite(p.MEAN_ANGLE + p.STD_ANGLE * RANDGS_SPAN) ||
+               !std::isfinite(p.MEAN_ANGLE - p.STD_ANGLE * RANDGS_SPAN)) {
+        key = "MEAN_ANGLE";
+    }
+    if (!key) return;
+    textio::list(textio::console()) << " ERROR: " + std::string(key) +
+                                           " is too large: random waves would not be finite";
+    textio::stop_run(1);
 }
 
 void connect_random_waves() {

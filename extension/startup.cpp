@@ -152,6 +152,11 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 /*N2*/, std::string_view FILENAME) {
             textio::list(con) << " ERROR: MAX_WAVEHEIGHT_PERM must be greater than MIN_WAVEHEIGHT_PERM";
             textio::stop_run(1);
         }
+        // It is the permeability of the groins under the lowest waves.
+        if (!(gp.MIN_PERM_RATE >= 0.0f && gp.MIN_PERM_RATE <= 1.0f)) {
+            textio::list(con) << " ERROR: MIN_PERM_RATE must lie between 0 and 1";
+            textio::stop_run(1);
+        }
     }
 
     xs.I_XSH_LEFTBC = 2;
@@ -181,6 +186,7 @@ void check_monte_carlo_run() {
         textio::list(con) << " ERROR: NRUNS_MONTECARLO must be at least 1 for random waves or beach fills";
         textio::stop_run(1);
     }
+    if (p.MONTECARLO) check_random_wave_values();
 }
 
 void restore_extension_start_state() {

@@ -19,6 +19,12 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
            i32& IWARNW, i32 NX, const WallArray& XCOORD, WallArray& ZRFPRTOUT, r32& ZZDEGROTBACK,
            const WallArray& YREGANG, i32 DATUT);
 
+// The cell of every wave station, and of every further WAVEID line up to the
+// first cell 0, must lie on walls 1..NX+1; otherwise the run stops with
+// console lines naming the station.  The regional angles check it before they
+// take blocks from the stations, and WAVIN at every wave record.
+void check_station_cells(int NX);
+
 // At set-up: the depth of every wave station that has a WAVEID line must be
 // above zero (waves are carried from it to breaking); otherwise the run stops
 // with console lines naming the station.

@@ -15,6 +15,14 @@ void depth_or_stop(bool ok, std::string_view key) {
            " PLEASE CORRECT YOUR .cfg FILE."});
 }
 
+// A permeability is the share of the transport that passes through a groin.
+void permeability_or_stop(r32 p, std::string_view key, i32 wall) {
+    if (p >= 0.0f && p <= 1.0f) return;
+    fatal({" ERROR. PERMEABILITY \"" + std::string(key) + "\" OF THE GROIN ON WALL " + std::to_string(wall) +
+               " IS NOT IN 0..1.",
+           " PLEASE CORRECT YOUR .cfg FILE."});
+}
+
 }  // namespace
 
 static void prepare_breakwaters(InputArgs& a);
@@ -64,6 +72,9 @@ void prepare_groins_and_breakwaters(InputArgs& a) {
         a.NDGTP = 0;
     }
 
+    for (int I = 1; I <= spd.NNDG; ++I) permeability_or_stop(spd.PNDG(I), "PNDG", spd.IXNDG(I));
+    for (int I = 1; I <= spd.NDG; ++I) permeability_or_stop(spd.PDG(I), "PDG", spd.IXDG(I));
+
     spd.NGR = spd.NDG + spd.NNDG;
     if (spd.NGR > 0) {
         // Merge the two sorted lists; a used-up list stands for wall 9999, and
@@ -111,6 +122,12 @@ static void drop_fully_transmitting_breakwaters() {
     if (a2cfg.IKTMET == 1) return;
     int kept = 0;
     for (int K = 1; K <= std::min(spd.NDB, MAXDB); ++K) {
+        // A share of the wave that passes: below 0 would mark a window that
+        // blocks every wave, which no breakwater does.
+        if (spd.TRANDB(K) < 0.0f) {
+            fatal({" ERROR. TRANSMISSION \"TRANDB\" OF DETACHED BREAKWATER " + std::to_string(K) + " IS BELOW 0.",
+                   " PLEASE CORRECT YOUR .cfg FILE."});
+        }
         if (spd.TRANDB(K) >= 1.0f) {
             warn({" WARNING. DETACHED BREAKWATER " + std::to_string(K) + " TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",
                   " IT IS LEFT OUT OF THE RUN."});

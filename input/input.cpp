@@ -1,6 +1,7 @@
 // Input preparation, stage 1: units, dates, step counts and grid.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -65,6 +66,32 @@ i32 day_count(const InputArgs& a, i32 YE, i32 ME, r32 DE) {
         if (y % 4 == 0) ++NDAYS;
     }
     return NDAYS;
+}
+
+// The steps of a run from the start date to the end date: at least one, and
+// few enough to be counted.  Without the adaptive step the step must also
+// divide the run, or the last step would end before the end date; a step that
+// is not exact in binary (0.1 h) divides it when the step count lies within
+// single precision of a whole number.
+i32 dated_step_count(const InputArgs& a, r32 run_steps) {
+    if (a.NDAYS > 0 && !(run_steps < 2147483648.0f)) {
+        fatal({" ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUNT.",
+               " PLEASE CORRECT YOUR .cfg FILE."});
+    }
+    const i32 steps = a.NDAYS > 0 ? static_cast<i32>(std::lround(run_steps)) : 0;
+    if (steps < 1) {
+        fatal({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
+               " PLEASE CORRECT YOUR .cfg FILE."});
+    }
+    if (a.step.DTADAPT != 1) {
+        const r64 exact = static_cast<r64>(a.NDAYS) * 24.0 / static_cast<r64>(a2cfg.DT);
+        const r64 whole = std::round(exact);
+        if (!(std::fabs(exact - whole) <= whole * static_cast<r64>(std::numeric_limits<r32>::epsilon()))) {
+            fatal({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",
+                   " THE RUN WOULD NOT END ON ITS END DATE. PLEASE CORRECT YOUR .cfg FILE."});
+        }
+    }
+    return steps;
 }
 
 void positive_or_stop(bool ok, std::string_view key) {
@@ -148,10 +175,14 @@ r32 prepare_run_control(InputArgs& a) {
         }
         a.NDAYS = day_count(a, YE, ME, DE);
         run_steps = static_cast<r32>(a.NDAYS) * a.TLPD;
-        a.NTS = static_cast<i32>(std::lround(run_steps));
+        a.NTS = dated_step_count(a, run_steps);
     } else if (a.SIMDTE < 18000000) {
         a.NTS = a.SIMDTE;
         run_steps = static_cast<r32>(a.NTS);
+        if (a.NTS < 1) {
+            fatal({" ERROR. NO TIME STEP: \"SIMDATE\" GIVES A STEP COUNT BELOW 1.",
+                   " PLEASE CORRECT YOUR .cfg FILE."});
+        }
     } else {
         fatal({" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
                " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
@@ -176,6 +207,12 @@ r32 prepare_run_control(InputArgs& a) {
     // address cell 0.
     if (spd.NX < 1) {
         fatal({" ERROR. NO SHORELINE CELLS.", " PLEASE GIVE THE NUMBER OF CELLS \"NX\" IN YOUR .cfg FILE."});
+    }
+
+    // The regional angles are averaged over blocks of this many cells (0 means
+    // the whole grid); a negative block has no cells.
+    if (cfg.IWAVREGSMOOTH < 0) {
+        fatal({" ERROR. \"IWAVREGSMOOTH\" MUST NOT BE NEGATIVE.", " PLEASE CORRECT YOUR .cfg FILE."});
     }
 
     if (spd.DX(1) != -1.0f) {

@@ -6,6 +6,8 @@
 // is the merge of the expanded diffracting tips with the endpoint list, so it
 // always holds an even number of tips and every pair of neighbours bounds a
 // wave window.
+#include <string>
+
 #include "input/stages.hpp"
 
 namespace shorvex::input_detail {
@@ -235,6 +237,15 @@ void prepare_ends_tips_and_fills(InputArgs& a, r32 run_steps) {
     a.NEW = a.NTP / 2;
 
     a.ISW = spd.NSW > 0 ? 1 : 0;
+    // Every seawall segment runs between two cells of the grid.
+    for (int k = 1; k <= spd.NSW && k <= MAXCELL; ++k) {
+        const i32 first = spd.ISWBEGCELLS(k);
+        const i32 last = spd.ISWENDCELLS(k);
+        if (first < 1 || first > N || last < 1 || last > N) {
+            fatal({" ERROR. SEAWALL SEGMENT " + std::to_string(k) + " LIES OUTSIDE THE CALCULATION GRID.",
+                   " PLEASE CORRECT \"ISWBEG\" AND \"ISWEND\" IN YOUR .cfg FILE."});
+        }
+    }
     spd.ISWBEG = 1;
     spd.ISWEND = N;
 

@@ -1,6 +1,8 @@
 // Wave records per station, cleaned and carried onto every cell wall.
+#include <cmath>
 #include <string>
 
+#include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "input/series.hpp"
 #include "state/extension.hpp"
@@ -53,15 +55,22 @@ void check_stations(int NX) {
         stop_with({" ERROR. THE NUMBER OF WAVE STATIONS \"NUMWAVES\" MUST LIE BETWEEN 1 AND 4001.",
                    " PLEASE CORRECT YOUR .cfg FILE."});
     }
-    for (int k = 1; k <= xrw.NWFIL; ++k) {
+    check_station_cells(NX);
+}
+
+}  // namespace
+
+void check_station_cells(int NX) {
+    const auto& xrw = a2xrw;
+    // The regional angles take one block per WAVEID line, up to the first
+    // cell 0 after the stations: those lines' cells bound blocks as well.
+    for (int k = 1; k <= MAXWALL && (k <= xrw.NWFIL || xrw.IWBND(k) != 0); ++k) {
         if (xrw.IWBND(k) < 1 || xrw.IWBND(k) > NX + 1) {
             stop_with({" ERROR. WAVE STATION " + station_text(k) + " LIES OUTSIDE THE CALCULATION GRID.",
                        " PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE."});
         }
     }
 }
-
-}  // namespace
 
 void check_station_depths() {
     using textio::Role;
@@ -98,6 +107,14 @@ bool read_dated(int k, textio::Stream& s) {
 
 void draw(int k, i32 DATUT) {
     random_draw(HIN(k), TIN(k), AIN(k));
+    // Nothing that is not a finite number goes into the wave log.
+    if (!std::isfinite(HIN(k)) || !std::isfinite(TIN(k)) || !std::isfinite(AIN(k))) {
+        const std::string date = std::to_string(DATUT);
+        textio::list(print_file()) << " ERROR. THE RANDOM WAVE OF STATION " + station_text(k) + " ON " + date +
+                                          " IS NOT A FINITE NUMBER.";
+        textio::list(print_file()) << " PLEASE CHECK THE RANDOM-WAVE VALUES OF YOUR CONTROL FILE.";
+        ERRGEN("ERROR. Random wave of station " + station_text(k) + " not finite on " + date + ".");
+    }
     if (wave_log) {
         textio::Record r;
         r.x(1).i(10, DATUT).x(1).f(9, 3, HIN(k)).x(1).f(9, 3, TIN(k)).x(1).f(9, 3, AIN(k));

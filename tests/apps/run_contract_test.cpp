@@ -266,6 +266,50 @@ TEST(RunContract, MissingInputsAreNamedAndNeverCreated) {
     EXPECT_FALSE(fs::exists("slope_x.dat"));
 }
 
+// Inputs that crashed a run or ended it early with status 0 are refused at
+// set-up (status 1) with a line naming the keyword, and no step is run: a
+// block length at the end of the integer range (the smoothing arithmetic
+// overflowed), a step too small to count (no step ran, every record dated the
+// start date), a step that does not divide the run (it ended days early), a
+// permeability outside 0..1, and random directions beyond single precision
+// (infinite directions in Wave_inputs.dat).
+TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
+    struct Row {
+        std::string extra;
+        std::string control;  // of the full model
+        std::string line;     // on the console
+    };
+    const Row rows[] = {
+        {"IWAVREGSMOOTH: -2147483648\n", "", "ERROR:  ERROR. \"IWAVREGSMOOTH\" MUST NOT BE NEGATIVE."},
+        {"WAVREGANG: 2\nWAVEID: 2147483647 9.144 2920 beach.wav\nWAVEID: 2147483647 9.144 2920 beach.wav\n", "",
+         "  ERROR. WAVE STATION 2 LIES OUTSIDE THE CALCULATION GRID."},
+        {"DT: 1e-45\n", "", "ERROR:  ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUN"},
+        {"DT: 100\nDTSAVE: 100\n", "",
+         "ERROR:  ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\"."},
+        {"IXDG: 50\nYDG: 110\nDDG: 2.5\nPDG: 117\n", "",
+         "ERROR:  ERROR. PERMEABILITY \"PDG\" OF THE GROIN ON WALL 50 IS NOT IN 0..1."},
+        {"", "MEAN_WAVEHEIGHT 1\nSTD_ANGLE 3.4e38\n",
+         " ERROR: STD_ANGLE is too large: random waves would not be finite"},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& row : rows) {
+            if (program == kV1 && !row.control.empty()) continue;
+            SCOPED_TRACE(program + ": " + row.extra + row.control);
+            testing::ScratchDir dir;
+            example(row.extra);
+            write("beach.cntmcxsh", row.control.empty() ? "TURNOFF_MONTECARLO T\n" : row.control);
+            const auto r = run(program);
+            EXPECT_EQ(r.exit_code, 1) << r.out;
+            EXPECT_NE(r.out.find(row.line), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("Time Simulation begins"), std::string::npos) << r.out;
+            EXPECT_EQ(r.out.find("run completed"), std::string::npos) << r.out;
+            if (fs::exists("Wave_inputs.dat")) {
+                EXPECT_EQ(read("Wave_inputs.dat"), "");
+            }
+        }
+    }
+}
+
 // SIGINT and SIGTERM: the run ends between two steps with whole records, says
 // so with the date of the last completed step, status 130 or 143.
 TEST(RunContract, InterruptedRunsSaySoAndEndWholeRecords) {

@@ -33,11 +33,13 @@ struct Day {
 };
 
 // The calendar of `steps` steps of `dt` hours from `start`, as the step head
-// advances it.
+// advances it.  (The end date lies far enough; the adaptive step lets a step
+// that does not divide the run pass the set-up.)
 std::vector<Day> calendar(int start, const std::string& dt, int steps) {
     const int end = (start / 10000 + 1) * 10000 + 1231;
     testing::Realisation real(driver_config(20, "SIMDATS: " + std::to_string(start) + "\nSIMDATE: " +
-                                                    std::to_string(end) + "\nDT: " + dt + "\nDTSAVE: " + dt + "\n"),
+                                                    std::to_string(end) + "\nDT: " + dt + "\nDTSAVE: " + dt +
+                                                    "\nDTADAPT: 1\n"),
                               testing::beach_files(20));
     EXPECT_TRUE(real.to(Phase::Tables)) << real.console();
     drv.ANNIVLATCH = 1;

@@ -10,6 +10,7 @@
 
 #include "driver/setup.hpp"
 #include "tests/driver/driver_harness.hpp"
+#include "tests/support/child.hpp"
 
 namespace shorvex {
 namespace {
@@ -111,6 +112,32 @@ TEST(RegionalAngles, SmoothingRules) {
         {"no regional contour: zero", 0, 4, {}, std::vector<double>(10, 0.0), {}, 4},
     };
     for (const Row& r : rows) check(r);
+}
+
+// Rule 2 takes its blocks from the cells of the WAVEID lines: a cell off the
+// grid (at the ends of the integer range the midpoint of two stations would
+// overflow, a negative one would start a block before cell 1) stops the run
+// before any angle is smoothed, naming the station.
+TEST(RegionalAngles, StationsOffTheGridStopRule2) {
+    struct Case {
+        std::vector<i32> stations;
+        int station;  // the one named
+    };
+    for (const Case& c : {Case{{5, 2147483647, 2147483647}, 2}, Case{{5, 21}, 0}, Case{{5, 22}, 2},
+                          Case{{-100, 15}, 1}, Case{{5, 15, -2147483647}, 3}}) {
+        contour(rising(20));
+        a2cfg.WAVREGANG = 2;
+        for (std::size_t k = 0; k < c.stations.size(); ++k) a2xrw.IWBND(static_cast<int>(k) + 1) = c.stations[k];
+        const auto r = testing::run_in_child([] { regional_angles(); });
+        if (c.station == 0) {
+            EXPECT_EQ(r.exit_code, 0) << r.out;  // wall N+1 is on the grid
+            continue;
+        }
+        EXPECT_EQ(r.exit_code, 1) << c.stations[0];
+        EXPECT_NE(r.out.find(" ERROR. WAVE STATION " + std::to_string(c.station) + " LIES OUTSIDE THE CALCULATION GRID."),
+                  std::string::npos)
+            << r.out;
+    }
 }
 
 TEST(RegionalAngles, HalvesAverageToTheMiddleAngle) {

@@ -201,24 +201,32 @@ TEST_F(ControlFile, LogicalForms) {
     }
 }
 
+// A value that cannot be read is a refusal of the reader's own (status 1); a
+// value missing at the end of the file is a read that failed (status 2), as in
+// the configuration and every other input file.
 TEST_F(ControlFile, ValueThatCannotBeReadStops) {
     struct Case {
         const char* content;
         const char* line;
+        int status;
     };
     const Case cases[] = {
-        {"NRUNS_MONTECARLO 10.5\n", " Cannot read file run.cntmcxsh: value of NRUNS_MONTECARLO: not an integer: \"10.5\""},
+        {"NRUNS_MONTECARLO 10.5\n", " Cannot read file run.cntmcxsh: value of NRUNS_MONTECARLO: not an integer: \"10.5\"",
+         1},
         {"WAVE_PDF is the distribution of the heights\n",
-         " Cannot read file run.cntmcxsh: value of WAVE_PDF: not an integer: \"is\""},
-        {"INCLUDE_XSHORE_SED yes\n", " Cannot read file run.cntmcxsh: value of INCLUDE_XSHORE_SED: not a logical: \"yes\""},
-        {"SLR_RATE 3 mm\nMEAN_ANGLE\n", " Cannot read file run.cntmcxsh: value of MEAN_ANGLE: end of file"},
-        {"SLR_RATE 1e999\n", " Cannot read file run.cntmcxsh: value of SLR_RATE: number out of range: \"1e999\""},
+         " Cannot read file run.cntmcxsh: value of WAVE_PDF: not an integer: \"is\"", 1},
+        {"INCLUDE_XSHORE_SED yes\n", " Cannot read file run.cntmcxsh: value of INCLUDE_XSHORE_SED: not a logical: \"yes\"",
+         1},
+        {"SLR_RATE 3 mm\nMEAN_ANGLE\n", " Cannot read file run.cntmcxsh: value of MEAN_ANGLE: end of file", 2},
+        {"STD_ANGLE", " Cannot read file run.cntmcxsh: value of STD_ANGLE: end of file", 2},
+        {"SLR_RATE 1e999\n", " Cannot read file run.cntmcxsh: value of SLR_RATE: number out of range: \"1e999\"", 1},
         // The whole file is read before the distribution is checked.
-        {"WAVE_PDF 3\nSTD_ANGLE ten\n", " Cannot read file run.cntmcxsh: value of STD_ANGLE: not a number: \"ten\""},
+        {"WAVE_PDF 3\nSTD_ANGLE ten\n", " Cannot read file run.cntmcxsh: value of STD_ANGLE: not a number: \"ten\"",
+         1},
     };
     for (const Case& c : cases) {
         const auto r = read_in_child(c.content);
-        EXPECT_EQ(r.exit_code, 1) << c.content;
+        EXPECT_EQ(r.exit_code, c.status) << c.content;
         const std::vector<std::string> lines = testing::lines_of(r.out);
         ASSERT_EQ(lines.size(), 2u) << r.out;
         EXPECT_EQ(lines[0], " Reading the data input file " + kName);

@@ -49,13 +49,21 @@ TEST_F(RunControl, WorkedDatesAndSteps) {
                           Case{19000101, 19010101, 24.0f, 366, 366},  // 1900 counts as a leap year
                           Case{20000301, 20010301, 24.0f, 365, 365},  // starts after the leap day
                           Case{20000215, 20010301, 24.0f, 380, 380},  // starts before it
-                          Case{20000101, 20000102, 9.6f, 1, 3}}) {    // 2.5 steps rounds to 3
+                          Case{20000101, 20000102, 0.1f, 1, 240}}) {  // 0.1 is not exact in binary
         SetUp();
         a2cfg.DT = c.dt;
         run(c.start, c.end);
         EXPECT_EQ(a.NDAYS, c.days) << c.start << " " << c.end;
         EXPECT_EQ(a.NTS, c.steps) << c.start << " " << c.end;
     }
+    // With the adaptive step the last step is shortened to end on the end
+    // date: 2.5 steps of 9.6 hours round to 3.
+    SetUp();
+    a.step.DTADAPT = 1;
+    a.step.STABMIN = 0.5f;
+    a2cfg.DT = 9.6f;
+    run(20000101, 20000102);
+    EXPECT_EQ(a.NTS, 3);
     SetUp();
     EXPECT_EQ(run(1000, 1000), 1000.0f);  // equal values below 18,000,000 count steps
     EXPECT_EQ(a.NTS, 1000);
@@ -146,6 +154,17 @@ TEST(InputFatal, RunControlChecks) {
     const std::string adaptive_order =
         fatal_console({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
                        " PLEASE CORRECT YOUR .cfg FILE."});
+    const std::string not_dividing =
+        fatal_console({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",
+                       " THE RUN WOULD NOT END ON ITS END DATE. PLEASE CORRECT YOUR .cfg FILE."});
+    const std::string too_small =
+        fatal_console({" ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUNT.",
+                       " PLEASE CORRECT YOUR .cfg FILE."});
+    const std::string no_step =
+        fatal_console({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
+                       " PLEASE CORRECT YOUR .cfg FILE."});
+    const std::string negative_block =
+        fatal_console({" ERROR. \"IWAVREGSMOOTH\" MUST NOT BE NEGATIVE.", " PLEASE CORRECT YOUR .cfg FILE."});
     const std::vector<Case> cases = {
         {"SIMDATS: 20001301\nSIMDATE: 20011301\n",
          fatal_console({" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", " PLEASE CORRECT YOUR .cfg FILE."})},
@@ -177,12 +196,47 @@ TEST(InputFatal, RunControlChecks) {
         {"DTADAPT: 1\nSTABMIN: -0.5\n", adaptive_positive},
         {"DTADAPT: 1\nDTMIN: 4\nDTMAX: 2\n", adaptive_order},
         {"DTADAPT: 1\nDTMIN: 6\n", adaptive_order},  // DTMAX is the configured step, 3 hours
+        // A run of 366 days (8784 hours): a step of 100 hours would end it
+        // after 87 steps on 20001226.
+        {"DT: 100\n", not_dividing},
+        {"DT: 0.7\n", not_dividing},
+        {"DT: 1e-45\n", too_small},
+        {"DT: 0.000001\n", too_small},  // 8.8E+09 steps
+        {"DT: 20000\n", no_step},
+        {"DT: 3.4e38\n", no_step},
+        {"SIMDATS: 20100131\nSIMDATE: 20100200\n", no_step},  // day 0 of February: no day at all
+        {"SIMDATS: 0\nSIMDATE: 0\n",
+         fatal_console({" ERROR. NO TIME STEP: \"SIMDATE\" GIVES A STEP COUNT BELOW 1.", " PLEASE CORRECT YOUR .cfg FILE."})},
+        // The regional angles are averaged over blocks of this many cells.
+        {"IWAVREGSMOOTH: -1\n", negative_block},
+        {"IWAVREGSMOOTH: -2147483648\n", negative_block},
     };
     for (const Case& c : cases) {
         const auto r = run_input(beach_config(c.extra));
         EXPECT_EQ(r.exit_code, 1) << c.extra;
         EXPECT_TRUE(ends_with(r.console, c.tail)) << c.extra << "\n--- got:\n" << r.console << "--- want tail:\n"
                                                    << c.tail;
+    }
+}
+
+// Steps that divide the run exactly, or within single precision when they are
+// not exact in binary; with the adaptive step any step passes, since the last
+// one is shortened to end on the end date.  The largest count that can be
+// counted passes too.
+TEST(InputLimits, StepsThatDivideTheRunPass) {
+    testing::ScratchDir dir;
+    struct Case {
+        std::string extra;
+        std::string steps;
+    };
+    for (const Case& c : {Case{"DT: 0.1\n", "87840"}, Case{"DT: 0.3\n", "29280"}, Case{"DT: 0.01\n", "878400"},
+                          Case{"DT: 8784\n", "1"}, Case{"DT: 100\nDTADAPT: 1\n", "88"},
+                          Case{"DT: 7000\nDTADAPT: 1\n", "1"},
+                          Case{"SIMDATS: 1\nSIMDATE: 1\n", "1"},
+                          Case{"DT: 0.000005\n", "1756800000"}}) {
+        const auto r = run_input(beach_config(c.extra));
+        EXPECT_EQ(r.exit_code, 0) << c.extra << r.console;
+        EXPECT_EQ(dump_value(r.dump, "in.NTS"), c.steps) << c.extra;
     }
 }
 

@@ -114,15 +114,30 @@ TEST(Groins, MergeCountsAndPlacement) {
     }
 }
 
+// Configuration lines after the beach, and the console's last lines of the
+// stop they cause ("" when they are accepted).
+struct InputCase {
+    std::string extra;
+    std::string tail;
+};
+
+void expect_input_cases(const std::vector<InputCase>& cases) {
+    for (const InputCase& c : cases) {
+        const auto run = run_input(beach_config(c.extra));
+        if (c.tail.empty()) {
+            EXPECT_EQ(run.exit_code, 0) << c.extra << run.console;
+        } else {
+            EXPECT_EQ(run.exit_code, 1) << c.extra;
+            EXPECT_TRUE(ends_with(run.console, c.tail)) << c.extra << "\n--- got:\n" << run.console;
+        }
+    }
+}
+
 TEST(Breakwaters, ModelEndsAndGrid) {
     testing::ScratchDir dir;
     const std::string left_gated = lines({"LBCTYPE: 1", "LGROINY: 10"});
     const std::string bw_on_1 = lines({"DBI1: 1", "DBY1: 80", "DBDEP1: 3", "DBI2: 20", "DBY2: 80", "DBDEP2: 3"});
-    struct Case {
-        std::string extra;
-        std::string tail;  // "" when accepted
-    };
-    const std::vector<Case> cases = {
+    const std::vector<InputCase> cases = {
         {left_gated + bw_on_1 + lines({"IXDG: 1", "YDG: 80", "DDG: 3"}), ""},
         {left_gated + bw_on_1 + lines({"IXDG: 1", "YDG: 80.1", "DDG: 3"}),
          fatal_console({" ERROR. DETACHED BREAKWATER AND DIFFRACTING  GROIN ON",
@@ -154,15 +169,48 @@ TEST(Breakwaters, ModelEndsAndGrid) {
         {lines({"IXDG: 50", "YDG: 80", "DDG: -2"}),
          fatal_console({" ERROR. TIP DEPTH \"DDG\" MUST BE GREATER THAN ZERO.", " PLEASE CORRECT YOUR .cfg FILE."})},
     };
-    for (const Case& c : cases) {
-        const auto run = run_input(beach_config(c.extra));
-        if (c.tail.empty()) {
-            EXPECT_EQ(run.exit_code, 0) << c.extra << run.console;
-        } else {
-            EXPECT_EQ(run.exit_code, 1) << c.extra;
-            EXPECT_TRUE(ends_with(run.console, c.tail)) << c.extra << "\n--- got:\n" << run.console;
-        }
-    }
+    expect_input_cases(cases);
+}
+
+// A permeability is the share of the transport that passes a groin, a given
+// transmission the share of the wave that passes a breakwater: outside 0..1
+// (for the transmission, below 0; 1 and more leaves the breakwater out) the
+// run stops naming the key and the structure.  A seawall segment must lie on
+// the grid.  The ends of each range pass.
+TEST(Structures, SharesOutsideTheirRangeAndSeawallsOffTheGrid) {
+    testing::ScratchDir dir;
+    const auto permeability = [](const char* key, int wall) {
+        return fatal_console({" ERROR. PERMEABILITY \"" + std::string(key) + "\" OF THE GROIN ON WALL " +
+                                  std::to_string(wall) + " IS NOT IN 0..1.",
+                              " PLEASE CORRECT YOUR .cfg FILE."});
+    };
+    const auto seawall = [](int k) {
+        return fatal_console({" ERROR. SEAWALL SEGMENT " + std::to_string(k) + " LIES OUTSIDE THE CALCULATION GRID.",
+                              " PLEASE CORRECT \"ISWBEG\" AND \"ISWEND\" IN YOUR .cfg FILE."});
+    };
+    const std::string groins = lines({"IXDG: 50", "YDG: 80", "DDG: 2", "IXDG: 30", "YDG: 80", "DDG: 2", "IXNDG: 70",
+                                      "YNDG: 80"});
+    const std::string bw = lines({"DBI1: 30", "DBY1: 150", "DBDEP1: 3", "DBI2: 40", "DBY2: 160", "DBDEP2: 3"});
+    const std::vector<InputCase> cases = {
+        {groins + lines({"PDG: 0", "PDG: 1", "PNDG: 0.5"}), ""},
+        // The second PDG line belongs to the second groin read, on wall 30.
+        {groins + lines({"PDG: 0", "PDG: 117"}), permeability("PDG", 30)},
+        {groins + lines({"PDG: -0.01"}), permeability("PDG", 50)},
+        {groins + lines({"PNDG: 1.0001"}), permeability("PNDG", 70)},
+        {groins + lines({"PNDG: -3.4e38"}), permeability("PNDG", 70)},
+        {bw + lines({"TRANDB: 0"}), ""},
+        {bw + lines({"TRANDB: -0.5"}),
+         fatal_console({" ERROR. TRANSMISSION \"TRANDB\" OF DETACHED BREAKWATER 1 IS BELOW 0.",
+                        " PLEASE CORRECT YOUR .cfg FILE."})},
+        // Computed transmission replaces the given values.
+        {bw + lines({"TRANDB: -0.5", "KTMETDB: 1", "HDB: 1", "BDB: 2", "D50DB: 0.5"}), ""},
+        {lines({"ISWBEG: 1", "ISWEND: 100", "SWY1: 80", "SWY2: 80"}), ""},
+        {lines({"ISWBEG: 1", "ISWEND: 100", "ISWBEG: 0", "ISWEND: 10"}), seawall(2)},
+        {lines({"ISWBEG: 5", "ISWEND: 101"}), seawall(1)},
+        {lines({"ISWBEG: -9999999", "ISWEND: 10"}), seawall(1)},
+        {lines({"ISWBEG: 5"}), seawall(1)},  // a segment without its end
+    };
+    expect_input_cases(cases);
 }
 
 // A breakwater end far outside the grid in the middle of the endpoint list
