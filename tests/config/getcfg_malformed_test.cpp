@@ -68,6 +68,18 @@ TEST(ConfigMalformed, DredgedVolumeThatOverflowsIsRefused) {
                   {inlet + "DRDAY: 1e-20\nDREDV: 1e9\n", "result", "T"}});
 }
 
+// A value missing at the end of the file is a read that failed (status 2),
+// the same rule as for the control file.
+TEST(ConfigMalformed, ValuesMissingAtTheEndOfTheFile) {
+    const auto too_few = [](const char* key) {
+        return " Cannot read file case.cfg: " + std::string(key) + ": too few values\n";
+    };
+    expect_stops({{kMinimal + "WAVEID: 2 10.0 0", too_few("WAVEID")},
+                  {kMinimal + "WLFILE: 10\n", too_few("WLFILE")},
+                  {kMinimal + "TIDEFILE: 5 10", too_few("TIDEFILE")}},
+                 2);
+}
+
 TEST(ConfigMalformed, NamesWithControlCharactersAreRefused) {
     using namespace std::string_literals;
     // The error line shows the name with its control characters as '?'.

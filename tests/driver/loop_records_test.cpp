@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/loop_support.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
@@ -191,6 +194,58 @@ TEST(Records, ThousandsAtPrintDates) {
 // the flag raised as the kernel would have raised it during that step.  The
 // run prints the stop notice, writes no final records, and its mean annual
 // rates are those of the steps it simulated.
+// A mean annual transport that is not a finite number is never written: at a
+// print date, at an anniversary and at the end the run stops (status 1),
+// naming the quantity, the wall and the date, and its file keeps the records
+// before.  (The sums are set by hand: a run whose transport stays finite
+// reaches them only after years of transport near the largest number.)
+TEST(Records, MeanAnnualValueNotFiniteStopsTheRun) {
+    const r32 inf = std::numeric_limits<r32>::infinity();
+    struct Row {
+        const char* what;
+        std::function<void()> report;
+        const char* file;
+        const char* summary;
+    };
+    const Row rows[] = {
+        {"at a print date",
+         [&] {
+             drv.VNTOT(2) = std::nanf("");
+             a2cfg.NOUT = 1;
+             a2cfg.TOUT(1) = 1;
+             drv.NS = 1;
+             print_dates_and_anniversaries();
+         },
+         "beach.mqn", "ERROR. Mean net transport at wall 2 not finite on 20000101."},
+        {"at the anniversary of the last step",
+         [&] {
+             drv.VRTOT(21) = -inf;
+             drv.NS = drv.in.NTS;
+             print_dates_and_anniversaries();
+         },
+         "beach.mqr", "ERROR. Mean transport to the right at wall 21 not finite on 20000101."},
+        {"at the end",
+         [&] {
+             drv.VLTOTCUM(4) = inf;
+             final_reports();
+         },
+         "beach.mql", "ERROR. Mean transport to the left at wall 4 not finite on 20000101."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20), steady_beach());
+        ASSERT_TRUE(real.to(testing::Phase::Tables)) << real.console();
+        a2cfg.DATE = 20000101;
+        drv.DATUT = 20000102;
+        const auto run = testing::run_stopping(r.report);
+        EXPECT_EQ(run.exit_code, 1) << run.console;
+        EXPECT_TRUE(run.console.ends_with(testing::error_line(r.summary))) << run.console;
+        EXPECT_TRUE(result_records(r.file).empty()) << read_file(r.file);
+        EXPECT_TRUE(real.print().ends_with(
+            line(" PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE.")));
+    }
+}
+
 TEST(Records, ARunEndedByTheStopFlag) {
     const std::string common = "DTSAVE: 9\n";  // saves at steps 3 and 6
     // The run of the same 8 steps planned so.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "tests/driver/full_model_support.hpp"
+#include "tests/support/capture.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 namespace {
@@ -166,10 +168,15 @@ TEST(Realisations, ThreeRealisationsOfRandomWaves) {
 // "TURNOFF_MONTECARLO: T", which is no keyword) make every step calm, and a
 // count below one of a run with random waves or random fills runs nothing.
 // Without either the count does not matter: the run is one realisation.
+// So are random waves whose heights or directions could be no finite number
+// (before, infinite directions went into Wave_inputs.dat with status 0).
 TEST(Realisations, RunsThatWouldComputeNothingAreRefused) {
     const std::string no_height = line(" ERROR: random waves need a MEAN_WAVEHEIGHT above 0 (TURNOFF_MONTECARLO F)") +
                                   line(" PLEASE GIVE MEAN_WAVEHEIGHT, OR TURNOFF_MONTECARLO T TO READ THE WAVE FILES");
     const std::string no_count = line(" ERROR: NRUNS_MONTECARLO must be at least 1 for random waves or beach fills");
+    const auto too_large = [](const char* key) {
+        return line(" ERROR: " + std::string(key) + " is too large: random waves would not be finite");
+    };
     struct Row {
         const char* what;
         std::string control;
@@ -186,6 +193,14 @@ TEST(Realisations, RunsThatWouldComputeNothingAreRefused) {
          no_count},
         {"neither: one realisation", "TURNOFF_MONTECARLO T\nNRUNS_MONTECARLO 0\n", ""},
         {"the wave files' waves, no mean height needed", "TURNOFF_MONTECARLO T\nMEAN_WAVEHEIGHT 0\n", ""},
+        {"directions of infinite spread", testing::kRandomWaves + "STD_ANGLE 3.4e38\n", too_large("STD_ANGLE")},
+        {"a spread whose six deviations pass single precision", testing::kRandomWaves + "STD_ANGLE -6e37\n",
+         too_large("STD_ANGLE")},
+        {"a mean direction that the spread carries beyond it",
+         testing::kRandomWaves + "MEAN_ANGLE 3.4e38\nSTD_ANGLE 1e37\n", too_large("MEAN_ANGLE")},
+        {"a mean height whose largest draw is infinite", testing::kRandomWaves + "MEAN_WAVEHEIGHT 1e38\n",
+         too_large("MEAN_WAVEHEIGHT")},
+        {"directions that stay finite (offshore: calm)", testing::kRandomWaves + "STD_ANGLE 5e37\n", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -204,6 +219,22 @@ TEST(Realisations, RunsThatWouldComputeNothingAreRefused) {
         EXPECT_FALSE(testing::file_exists_here("beach.prt"));
         EXPECT_FALSE(testing::file_exists_here("beach.slo"));
     }
+}
+
+// A random fill whose drawn advance could be no finite number is refused at
+// the set-up of the realisation, before the time loop.
+TEST(Realisations, RandomFillWidthBeyondSinglePrecisionIsRefused) {
+    testing::CaptureSink sink;
+    textio::list(sink) << " ERROR: the random advance of beach fill" << i32{1}
+                       << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
+    std::string stop;
+    for (const std::string& l : sink.lines) stop += l + "\n";
+    testing::ScratchDir dir;
+    const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::beach_files(20),
+                              "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 1e38\n");
+    EXPECT_EQ(run.exit_code, 1) << run.console;
+    EXPECT_TRUE(run.console.ends_with(stop)) << run.console;
+    EXPECT_EQ(run.console.find("Time Simulation begins"), std::string::npos);
 }
 
 // A coast with variable cell widths, a regional contour, dated waves and

@@ -254,6 +254,17 @@ TEST_F(StartUp, GroinPermeabilityModel) {
             << heights;
     }
     start("MIN_WAVEHEIGHT_PERM 12\n");  // not checked while the model is off
+
+    // The lowest permeability is a share of the transport, 0 to 1.
+    const std::string model = "GROIN_BYPASS_MODEL T\nMIN_WAVEHEIGHT_PERM 1\nMAX_WAVEHEIGHT_PERM 2\n";
+    for (const char* rate : {"-0.1", "1.5", "3.4e38"}) {
+        const auto r = start_in_child(model + "MIN_PERM_RATE " + rate + "\n");
+        EXPECT_EQ(r.exit_code, 1) << rate;
+        EXPECT_EQ(testing::lines_of(r.out).back(), "  ERROR: MIN_PERM_RATE must lie between 0 and 1") << rate;
+    }
+    start(model + "MIN_PERM_RATE 0\n");
+    start(model + "MIN_PERM_RATE 1\n");
+    start("GROIN_BYPASS_MODEL F\nMIN_PERM_RATE 7\n");  // not checked while the model is off
 }
 
 TEST_F(StartUp, SwitchReport) {

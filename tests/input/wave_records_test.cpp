@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/forcing.hpp"
 #include "state/extension.hpp"
+#include "tests/config/getcfg_cases.hpp"
 #include "tests/input/input_harness.hpp"
 #include "tests/support/capture.hpp"
 #include "tests/support/child.hpp"
@@ -533,6 +536,39 @@ TEST_F(WaveRecords, RandomWavesAreDrawnPerStationAndLogged) {
     EXPECT_EQ(draws, 2);
     EXPECT_EQ(log.lines.size(), 2u);
     EXPECT_EQ(HRF(1), 1.25f);
+}
+
+// A drawn value that is not a finite number never reaches the wave log: the
+// run stops (status 1) naming the station and the date.  The log here is the
+// console, so that what reached it shows in the child's output.
+r32 bad_value = 0.0f;
+int bad_field = 0;  // 0 height, 1 period, 2 direction
+void second_draw_not_finite(r32& H, r32& T, r32& A) {
+    ++draws;
+    H = 1.5f;
+    T = 8.0f;
+    A = 10.0f;
+    if (draws == 2) (bad_field == 0 ? H : bad_field == 1 ? T : A) = bad_value;
+}
+
+TEST_F(WaveRecords, DrawThatIsNotFiniteStopsBeforeTheLog) {
+    const r32 inf = std::numeric_limits<r32>::infinity();
+    for (const auto& [field, value] : {std::pair{0, inf}, std::pair{1, std::nanf("")}, std::pair{2, -inf}}) {
+        textio::close_all();
+        SetUp();
+        draws = 0;
+        bad_field = field;
+        bad_value = value;
+        set_random_waves(second_draw_not_finite, &textio::console());
+        station(1, 10, 5.0f, "");
+        station(2, 50, 5.0f, "");
+        const testing::ChildResult r = run_in_child([&] { call(); });
+        EXPECT_EQ(r.exit_code, 1) << field;
+        EXPECT_EQ(r.out, std::string(" ") + "  20000102" + " " + "    1.500" + " " + "    8.000" + " " + "   10.000\n" +
+                             testing::error_line("ERROR. Random wave of station 2 not finite on 20000102."))
+            << field;
+    }
+    set_random_waves(nullptr, nullptr);
 }
 
 }  // namespace
