@@ -176,7 +176,11 @@ void rescale_step_quantities(r32 old_tlpd) {
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
                                          : static_cast<r32>(drv.RUNHOURS / static_cast<r64>(cfg.DT));
-    in.NTS = static_cast<i32>(std::lround(drv.RUNSTEPS));
+    // Steps of the smallest DT over a long run may pass the count's range:
+    // the count then stays at its largest value (the adaptive step ends the
+    // run by its hours).
+    in.NTS = drv.RUNSTEPS < 2147483648.0f ? static_cast<i32>(std::lround(drv.RUNSTEPS))
+                                          : std::numeric_limits<i32>::max();
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
     drv.NSAVESTEP = interval_steps(cfg.DTSAVE, cfg.DT);
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, cfg.DT);

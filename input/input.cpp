@@ -147,6 +147,12 @@ r32 prepare_run_control(InputArgs& a) {
             fatal({" ERROR. \"DTMIN\" AND \"STABMIN\" MUST BE GREATER THAN ZERO WITH \"DTADAPT\" 1.",
                    " PLEASE CORRECT YOUR .cfg FILE."});
         }
+        // The step is halved down to DTMIN in single precision: it must stay
+        // a step whose steps per day are a number.
+        if (!std::isfinite(24.0f / static_cast<r32>(a.step.DTMIN))) {
+            fatal({" ERROR. \"DTMIN\" IS TOO SMALL FOR A TIME STEP WITH \"DTADAPT\" 1.",
+                   " PLEASE CORRECT YOUR .cfg FILE."});
+        }
         if (a.step.DTMIN > static_cast<r64>(a.step.DTMAX)) {
             fatal({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
                    " PLEASE CORRECT YOUR .cfg FILE."});

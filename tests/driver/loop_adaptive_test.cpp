@@ -245,6 +245,23 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     }
 }
 
+// A step halved to a tiny DTMIN makes more steps of the run than the count
+// holds: the count stays at its largest value (the run ends by its hours).
+TEST(AdaptiveStep, StepCountOfATinyStepStaysInItsRange) {
+    testing::Realisation real(driver_config(20, "DT: 1\nDTSAVE: 24\nDTADAPT: 1\nDTMIN: 1e-37\nSIMDATE: 20000111\n"),
+                              testing::beach_files(20));
+    ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+    for (const r32 dt : {1.0e-37f, 1.0e-30f, 24.0f / 2147483648.0f}) {
+        const r32 old_tlpd = drv.in.TLPD;
+        a2cfg.DT = dt;
+        rescale_step_quantities(old_tlpd);
+        EXPECT_EQ(drv.in.NTS, std::numeric_limits<i32>::max()) << dt;
+    }
+    a2cfg.DT = 0.5f;
+    rescale_step_quantities(drv.in.TLPD);
+    EXPECT_EQ(drv.in.NTS, 480);
+}
+
 // A straight beach of 20-m cells under steady oblique waves of 2 m, whose
 // stability asks for a shorter step than the configured 3 hours.
 testing::Files steep_beach() {

@@ -154,6 +154,9 @@ TEST(InputFatal, RunControlChecks) {
     const std::string adaptive_order =
         fatal_console({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
                        " PLEASE CORRECT YOUR .cfg FILE."});
+    const std::string tiny_minimum =
+        fatal_console({" ERROR. \"DTMIN\" IS TOO SMALL FOR A TIME STEP WITH \"DTADAPT\" 1.",
+                       " PLEASE CORRECT YOUR .cfg FILE."});
     const std::string not_dividing =
         fatal_console({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",
                        " THE RUN WOULD NOT END ON ITS END DATE. PLEASE CORRECT YOUR .cfg FILE."});
@@ -196,6 +199,9 @@ TEST(InputFatal, RunControlChecks) {
         {"DTADAPT: 1\nSTABMIN: -0.5\n", adaptive_positive},
         {"DTADAPT: 1\nDTMIN: 4\nDTMAX: 2\n", adaptive_order},
         {"DTADAPT: 1\nDTMIN: 6\n", adaptive_order},  // DTMAX is the configured step, 3 hours
+        // In single precision 1E-300 is 0: the step would be halved to nothing.
+        {"DTADAPT: 1\nDTMIN: 1e-300\n", tiny_minimum},
+        {"DTADAPT: 1\nDTMIN: 7e-38\n", tiny_minimum},
         // A run of 366 days (8784 hours): a step of 100 hours would end it
         // after 87 steps on 20001226.
         {"DT: 100\n", not_dividing},
@@ -245,6 +251,7 @@ TEST(InputLimits, StepsThatDivideTheRunPass) {
 TEST(InputLimits, AdaptiveLimitsThatPass) {
     testing::ScratchDir dir;
     for (const char* extra : {"DTADAPT: 0\nDTMIN: -1\nSTABMIN: 0\nDTMAX: -2\n", "DTADAPT: 1\nDTMIN: 0\n",
+                              "DTADAPT: 1\nDTMIN: 1e-37\n",
                               "DTADAPT: 1\nDTMIN: 3\n", "DTADAPT: 1\nDTMIN: 0.5\nDTMAX: 1\nSTABMIN: 0.01\n"}) {
         const auto r = run_input(beach_config(extra));
         EXPECT_EQ(r.exit_code, 0) << extra << r.console;
