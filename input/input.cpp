@@ -215,6 +215,10 @@ r32 prepare_run_control(InputArgs& a) {
         fatal({" ERROR. NO SHORELINE CELLS.", " PLEASE GIVE THE NUMBER OF CELLS \"NX\" IN YOUR .cfg FILE."});
     }
 
+    // The record count of the dated wave files (0 for the constant form).
+    if (a2osw.NWAVREC < 0) {
+        fatal({" ERROR. THE RECORD COUNT OF \"WAVEID\" MUST NOT BE NEGATIVE.", " PLEASE CORRECT YOUR .cfg FILE."});
+    }
     // The regional angles are averaged over blocks of this many cells (0 means
     // the whole grid); a negative block has no cells.
     if (cfg.IWAVREGSMOOTH < 0) {

@@ -37,6 +37,18 @@ int count_lines(std::string_view data) {
     return static_cast<int>(ends) + (open_last ? 1 : 0);
 }
 
+bool names_stay_here(std::string_view data) {
+    if (data.find("..") != std::string_view::npos) return false;
+    for (std::size_t i = data.find('/'); i != std::string_view::npos; i = data.find('/', i + 1)) {
+        if (i == 0) return false;
+        const char c = data[i - 1];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return true;
+}
+
 namespace {
 
 std::string scratch;  // the scratch folder

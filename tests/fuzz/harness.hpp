@@ -31,4 +31,10 @@ void write_file(const char* name, std::string_view data);
 // without one.
 int count_lines(std::string_view data);
 
+// Whether every file name the input could give stays in the scratch folder:
+// no absolute name, no climbing out.  A name is a piece of the input, so an
+// input passes only when none of its slashes can start a name (each follows
+// a character of a plain name) and it holds no "..".
+bool names_stay_here(std::string_view data);
+
 }  // namespace shorvex::fuzz

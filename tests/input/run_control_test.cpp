@@ -213,6 +213,8 @@ TEST(InputFatal, RunControlChecks) {
         {"SIMDATS: 20100131\nSIMDATE: 20100200\n", no_step},  // day 0 of February: no day at all
         {"SIMDATS: 0\nSIMDATE: 0\n",
          fatal_console({" ERROR. NO TIME STEP: \"SIMDATE\" GIVES A STEP COUNT BELOW 1.", " PLEASE CORRECT YOUR .cfg FILE."})},
+        {"WAVEID: 50 9 -1 dated.wav\n", fatal_console({" ERROR. THE RECORD COUNT OF \"WAVEID\" MUST NOT BE NEGATIVE.",
+                                                          " PLEASE CORRECT YOUR .cfg FILE."})},
         // The regional angles are averaged over blocks of this many cells.
         {"IWAVREGSMOOTH: -1\n", negative_block},
         {"IWAVREGSMOOTH: -2147483648\n", negative_block},
