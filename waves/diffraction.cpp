@@ -314,8 +314,8 @@ void far_ends(Call& c, int lo, int hi) {
 }
 
 void report_divergence(Call& c) {
-    textio::list(print_file()) << " ERROR IN \"KDGODA\".";
-    textio::list(print_file()) << " KD CALCULATION DID NOT CONVERGE";
+    textio::list(print_file_and_console()) << " ERROR IN \"KDGODA\".";
+    textio::list(print_file_and_console()) << " KD CALCULATION DID NOT CONVERGE";
     c.a.IERR = 1;
 }
 

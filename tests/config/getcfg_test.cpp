@@ -140,7 +140,7 @@ TEST(ConfigReader, FilesThatCannotBeOpenedStopWithTheirNames) {
              file_line("Cannot not open tidal current file typo.tid: No such file or directory")},
         {"bypass events", kMinimal + "BYPFILE: typo.byp\n",
          kMinimalReading + " Opening Non-uniform Bypass Event Input File: typo.byp\n" +
-             file_line("Cannot not open water level file typo.byp: No such file or directory")},
+             file_line("Cannot not open bypass file typo.byp: No such file or directory")},
     };
     const testing::InputsAsGiven as_given;
     for (const Case& c : cases) {
