@@ -58,15 +58,18 @@ bool is_directory(const std::string& name) {
     return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A blocked open, read or write that a signal interrupted ends the run as an
-// interrupted run; any other interruption is tried again.
+// A blocked open, read or write that a signal interrupted (or, once a signal
+// is pending, one that would have to wait) ends the run as an interrupted
+// run; any other interruption is tried again.
 bool interrupted(int error) {
-    if (error != EINTR) return false;
+    if (error != EINTR && error != EAGAIN) return false;
     if (interrupting_signal() != 0) end_interrupted_run();
-    return true;
+    return error == EINTR;
 }
 
 int open_file(const std::string& name, int flags) {
+    // A signal that came before the open would not end an open that waits.
+    if (interrupting_signal() != 0) end_interrupted_run();
     int fd = -1;
     do {
         fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
@@ -201,6 +204,11 @@ Sink& stopping_lines() {
     return sink;
 }
 
+Stream::Stream(std::FILE* f, std::string name, bool output) : f_(f), name_(std::move(name)), output_(output) {
+    struct stat st {};
+    waits_ = fstat(fileno(f_), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 Stream::~Stream() {
     if (f_) std::fclose(f_);
     std::free(line_);
@@ -215,7 +223,16 @@ void Stream::prepare_read() {
     cut_on_write_ = true;
 }
 
+void Stream::stop_waiting() {
+    if (waits_ && interrupting_signal() != 0) {
+        const int fd = fileno(f_);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        waits_ = false;
+    }
+}
+
 GetStatus Stream::read_record(std::string& record) {
+    stop_waiting();
     prepare_read();
     record.clear();
     ssize_t n = -1;
@@ -246,6 +263,7 @@ void Stream::put_record(std::string_view record) {
         held_records_.push_back('\n');
         return;
     }
+    stop_waiting();
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     if (cut_on_write_) {
         // Whatever followed the write position is gone, as in a sequential file.
@@ -295,7 +313,7 @@ void Stream::failed_write() const {
     const int e = errno;
     // A write blocked on a pipe that a signal interrupted ends the run as an
     // interrupted run, not as a failed write.
-    if (e == EINTR && interrupting_signal() != 0) end_interrupted_run();
+    interrupted(e);
     fail_write(name_, std::strerror(e));
 }
 
@@ -336,6 +354,7 @@ void Stream::backspace() {
 
 void Stream::flush() {
     if (held_) return;
+    stop_waiting();
     if (std::fflush(f_) != 0) failed_write();
 }
 
@@ -352,10 +371,9 @@ bool Stream::close() {
     }
     // An interrupted run does not wait for a pipe or a device that takes no
     // more: what cannot be written at once is reported as not written.
-    struct stat st {};
-    if (interrupting_signal() != 0 && fstat(fileno(f), &st) == 0 && !S_ISREG(st.st_mode)) {
-        fcntl(fileno(f), F_SETFL, fcntl(fileno(f), F_GETFL) | O_NONBLOCK);
-    }
+    f_ = f;
+    stop_waiting();
+    f_ = nullptr;
     return std::fclose(f) == 0;
 }
 
@@ -381,7 +399,8 @@ bool open_unit(Role role, int unit_number, std::string_view name_in, Access acce
     if (stat(name.c_str(), &st) == 0) {
         for (const auto& [other_key, stream] : streams) {
             if (other_key.first != role && same_file(*stream, st)) {
-                failure_reason = "the file is already open for another use";
+                failure_reason = "the same file as the " + run_files::describe(other_key.first, stream->output()) + " " +
+                                 stream->name();
                 return false;
             }
         }

@@ -64,7 +64,7 @@ enum class GetStatus { Ok, End, Error };
 
 class Stream final : public Sink {
 public:
-    Stream(std::FILE* f, std::string name, bool output = false) : f_(f), name_(std::move(name)), output_(output) {}
+    Stream(std::FILE* f, std::string name, bool output = false);
     ~Stream() override;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -106,6 +106,9 @@ public:
 
 private:
     void prepare_read();
+    // Once a signal is pending, a pipe or a device no longer makes the run
+    // wait: a read or write that would wait fails at once.
+    void stop_waiting();
     [[noreturn]] void failed_write() const;
     std::FILE* f_;
     std::string name_;
@@ -113,6 +116,7 @@ private:
     char* line_ = nullptr;  // getline buffer
     std::size_t line_capacity_ = 0;
     enum class Last { None, Read, Write } last_ = Last::None;
+    bool waits_ = false;        // a pipe or a device, whose reads and writes may wait
     bool cut_on_write_ = true;  // the first write after a move ends the file there
     bool at_start_ = true;      // the position is the start of the file
     bool held_ = false;         // an output whose records wait in memory
