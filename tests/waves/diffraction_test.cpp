@@ -12,48 +12,22 @@
 namespace shorvex {
 namespace {
 
+using testing::attached_breakwater;
+using testing::groin_coast;
 using testing::Lee;
 using testing::make_lee;
+using testing::two_groins;
 using testing::PrintFile;
 
 class Diffraction : public testing::WaveTest {};
 
 constexpr r32 ANGLE = 0.8f;   // wave angle at the tips, radians
-constexpr r32 OFF = 150.0f;   // tip distance from the shoreline
-constexpr r32 DEPTH = 4.0f;   // tip depth
-
-// A 40-cell coast with diffracting groins on walls 11 and 31 (two tips
-// each) and five windows, the middle one enclosed by the groins.
-std::unique_ptr<Lee> two_groins(r32 angle) {
-    auto c = make_lee(40);
-    c->tip(-1, 0, 0, angle);
-    c->tip(11, OFF, DEPTH, angle);
-    c->tip(11, OFF, DEPTH, angle);
-    c->tip(31, OFF, DEPTH, angle);
-    c->tip(31, OFF, DEPTH, angle);
-    c->tip(-2, 0, 0, angle);
-    c->groin(11);
-    c->groin(31);
-    c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
-    return c;
-}
+constexpr r32 OFF = testing::TIP_OFF;  // tip distance from the shoreline
+constexpr r32 DEPTH = testing::TIP_DEPTH;
 
 
 // The coefficient law in double precision.
 double law(double theta, double SW) { return std::sqrt(0.5 * (1.0 + std::tanh(std::min(theta, 6.0) * SW))); }
-
-// One interior diffracting groin at wall 21 of 40 cells: an open window on
-// each side of it, the blocked window of its head between them.
-std::unique_ptr<Lee> groin_coast(r32 angle) {
-    auto c = make_lee(40);
-    c->tip(-1, 0, 0, angle);
-    c->tip(21, OFF, DEPTH, angle);
-    c->tip(21, OFF, DEPTH, angle);
-    c->tip(-2, 0, 0, angle);
-    c->groin(21);
-    c->windows({1.0f, -1.0f, 1.0f});
-    return c;
-}
 
 r32 spreading_ratio(r32 depth) {
     r32 SMAX = 0, WMAX = 0;
@@ -72,6 +46,34 @@ TEST_F(Diffraction, TipWithoutHeightFollowsTheLawAtThePlanarDistance) {
         const double x = 20.0 * (k - 21);
         const double theta = std::atan(x / OFF) - ANGLE;
         EXPECT_NEAR(c->HB(k), law(theta, SW), 2e-6) << "wall " << k;
+    }
+}
+
+TEST_F(Diffraction, CoefficientIsTheLawToTheBit) {
+    // Without a breaking wave at the tip the breaker line stays at the tip's
+    // distance, and the coefficient the passes compute for every wall is the
+    // law at the angle of the wall's ray from the shadow line, to the last
+    // bit: behind the first tip of the window right of the groin, and behind
+    // the second tip of the window left of it under mirrored waves.  The
+    // other tip lets everything through and the window transmits all, so the
+    // breaking height is the coefficient.
+    for (const r32 angle : {0.3f, ANGLE, 1.2f}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        auto right = groin_coast(angle);
+        const r32 SW = spreading_ratio(DEPTH);  // of the coast's wave period
+        right->HBR(21) = 0.0f;
+        ASSERT_TRUE(right->window(3));
+        auto left = groin_coast(-angle);
+        left->HBR(21) = 0.0f;
+        ASSERT_TRUE(left->window(1));
+        for (int j = 1; j <= 20; ++j) {
+            SCOPED_TRACE(::testing::Message() << "walls " << 21 + j << " and " << 21 - j);
+            const r32 x = 20.0f * static_cast<r32>(j);
+            const r32 lit_side = diffraction_law(std::atan(x / OFF) - angle, SW);
+            EXPECT_EQ(testing::bits_of(right->HB(21 + j)), testing::bits_of(lit_side));
+            const r32 mirrored = diffraction_law(-angle - std::atan(-x / OFF), SW);
+            EXPECT_EQ(testing::bits_of(left->HB(21 - j)), testing::bits_of(mirrored));
+        }
     }
 }
 
@@ -176,12 +178,7 @@ struct Heights {
     WallArray gap1, gap3, behind;
 };
 std::unique_ptr<Heights> breakwater_heights(r32 angle) {
-    auto c = make_lee(50);
-    c->tip(-1, 0, 0, angle);
-    c->tip(21, OFF, DEPTH, angle);
-    c->tip(31, OFF, DEPTH, angle);
-    c->tip(-2, 0, 0, angle);
-    c->windows({1.0f, 0.5f, 1.0f});
+    auto c = testing::breakwater_coast(angle, 0.5f);
     auto h = std::make_unique<Heights>();
     EXPECT_TRUE(c->window(1));
     h->gap1 = c->HB;
@@ -286,29 +283,11 @@ TEST_F(Diffraction, NonConvergenceStopsTheCallAndKeepsWhatItWrote) {
     EXPECT_EQ(lines[1], "  KD CALCULATION DID NOT CONVERGE");
 }
 
-// A detached breakwater over cells 15..25 that has reached the shoreline,
-// with a diffracting groin on its right end wall 26, and a groin on wall 1
-// whose far side is the closed window 1.  In window 2, under waves towards
+// In window 2 of the coast with an attached breakwater, under waves towards
 // higher walls, the sweep into the breakwater's lee meets the groin at 26
 // and passes through it once in a wave component.
-std::unique_ptr<Lee> attached_breakwater() {
-    auto c = make_lee(40);
-    c->tip(1, OFF, DEPTH, 0.3f);
-    c->tip(1, OFF, DEPTH, 0.3f);
-    c->tip(15, OFF, DEPTH, 0.3f);
-    c->tip(26, OFF, DEPTH, 0.3f);
-    c->tip(26, OFF, DEPTH, 0.3f);
-    c->tip(-2, 0, 0, 0.3f);
-    c->groin(1);
-    c->groin(26, 2);
-    c->LAS(26) = 1;
-    for (int i = 15; i <= 25; ++i) a2spd.LDB(i) = -1;
-    c->windows({-1.0f, 1.0f, 0.5f, -1.0f, 1.0f});
-    return c;
-}
-
 TEST_F(Diffraction, GroinAtABreakwaterEndLetsOneSweepThroughPerWaveComponent) {
-    auto c = attached_breakwater();
+    auto c = attached_breakwater(0.3f);
     for (int component = 1; component <= 3; ++component) {
         SCOPED_TRACE(::testing::Message() << "component " << component);
         c->NEWCOMP = 1;
