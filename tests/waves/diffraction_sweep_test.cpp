@@ -117,6 +117,13 @@ std::unique_ptr<Lee> inlet(r32 angle) {
     return c;
 }
 
+// Every tip of a coast in 60 m of water: the spreading at its lowest, so
+// that the law gives no more than 0.99999985 in the lit zone, not 1.
+std::unique_ptr<Lee> deep_tips(std::unique_ptr<Lee> c) {
+    for (int t = 1; t <= c->NTP; ++t) c->DTP(t) = 60.0f;
+    return c;
+}
+
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> v;
     for (const r32 angle : {0.8f, -0.8f, 0.0f}) {
@@ -146,6 +153,20 @@ std::vector<Scenario> scenarios() {
         v.push_back({"breakwater " + a, [=] { return breakwater_coast(angle, 0.5f); }, {1, 3, 2}});
         v.push_back({"breakwater transmitting 0.995 " + a, [=] { return breakwater_coast(angle, 0.995f); }, {1, 3, 2}});
         v.push_back({"attached breakwater " + a, [=] { return attached_breakwater(angle); }, {2, 5, 3, 2, 3}});
+        v.push_back({"attached breakwater, deep tips " + a, [=] { return deep_tips(attached_breakwater(angle)); },
+                     {2, 5, 3}});
+        v.push_back({"groin, a structure attached over the last cell " + a, [=] {
+                         auto c = groin_coast(angle);
+                         a2spd.LDB(40) = -1;
+                         return c;
+                     },
+                     {1, 3}});
+        v.push_back({"two groins, first wall 15 " + a, [=] {
+                         auto c = two_groins(angle);
+                         c->IBEG = 15;
+                         return c;
+                     },
+                     {1, 3, 5}});
         v.push_back({"attached breakwater, mirrored " + a, [=] { return attached_breakwater_mirrored(angle); },
                      {1, 4, 3, 4, 3}});
     }
@@ -210,6 +231,115 @@ TEST_F(DiffractionSweep, NonConvergenceEndsBothCoursesAtTheSameWall) {
         EXPECT_EQ(prt.lines().size(), 2u);
     }
     expect_same(out[0], out[1]);
+}
+
+// ---------------------------------------------------------------------------
+// The rules of a wall, one by one.
+
+TEST_F(DiffractionSweep, OnlyWallsBetweenTwoInletCellsLoseTheirWaves) {
+    // Inlets over cells 25..27 and over the last two cells: walls 26, 27 and
+    // 40 have an inlet cell on both sides and get no wave; walls 25, 28, 39
+    // and the last wall have one inlet cell and get what they get without
+    // the inlets.
+    auto plain = groin_coast(0.3f);
+    ASSERT_TRUE(plain->window(3));
+    auto c = groin_coast(0.3f);
+    for (const int i : {25, 26, 27, 39, 40}) a2spd.LINL(i) = 1;
+    ASSERT_TRUE(c->window(3));
+    for (int k = 22; k <= 41; ++k) {
+        SCOPED_TRACE(::testing::Message() << "wall " << k);
+        if (k == 26 || k == 27 || k == 40) {
+            EXPECT_EQ(c->HB(k), 0.0f);
+            EXPECT_EQ(c->CGB(k), 0.0f);
+        } else {
+            EXPECT_GT(c->HB(k), 0.0f);
+            EXPECT_EQ(bits_of(c->HB(k)), bits_of(plain->HB(k)));
+        }
+    }
+}
+
+TEST_F(DiffractionSweep, ABreakwaterAttachedToTheShorelineEndsTheSweepsOfItsWindow) {
+    // The breakwater's own window of the mirrored coast (cells 16..26
+    // attached): the first sweep ends at the wall past the breakwater's far
+    // end, the second at the wall of its attached first cell.
+    for (const r32 angle : {0.3f, -0.3f}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        auto c = attached_breakwater_mirrored(angle);
+        ASSERT_TRUE(c->window(1));
+        ASSERT_TRUE(c->window(4));
+        ASSERT_TRUE(c->window(3));
+        EXPECT_EQ(c->HB(16), 0.0f);
+        for (int k = 27; k <= 40; ++k) EXPECT_EQ(c->HB(k), 0.0f) << "wall " << k;
+    }
+}
+
+TEST_F(DiffractionSweep, TheSecondSweepStopsAtAnAttachedCellBelowTheTipOnly) {
+    // First sides alone, whose sweeps change a breaking height only where
+    // they stop.  The breakwater's window of the mirrored coast starts next
+    // to the groin on its first tip's wall, whose cell is attached: the
+    // second sweep stops at the tip's wall.  The breakwater's window of the
+    // other coast starts at its first tip, on the attached cell's wall: the
+    // second sweep leaves that wall alone and goes on to the groin at wall 1.
+    auto mirrored = attached_breakwater_mirrored(0.3f);
+    ASSERT_TRUE(mirrored->side(3, 1));
+    EXPECT_EQ(mirrored->HB(16), 0.0f);
+    for (int k = 17; k <= 26; ++k) EXPECT_EQ(mirrored->HB(k), 1.0f) << "wall " << k;
+    auto c = attached_breakwater(0.3f);
+    ASSERT_TRUE(c->side(3, 1));
+    for (int k = 1; k <= 15; ++k) EXPECT_EQ(c->HB(k), 1.0f) << "wall " << k;
+}
+
+TEST_F(DiffractionSweep, APartlyTransmittingWindowBesideAGroinTakesTheWavesFromBeyondItTransmitted) {
+    // The window right of the groin at wall 21 transmits 0.9.  Waves from
+    // beyond the groin reach it transmitted and nothing more, whatever an
+    // earlier wave component from the other side stored under the groin's
+    // tip.
+    for (const r32 earlier : {0.8f, -0.8f}) {
+        SCOPED_TRACE(::testing::Message() << "earlier component at " << earlier);
+        auto first = groin_coast(earlier);
+        first->windows({1.0f, -1.0f, 0.9f});
+        ASSERT_TRUE(first->window(3));
+        first.reset();
+        reset_state();
+        auto c = groin_coast(-0.8f);
+        c->windows({1.0f, -1.0f, 0.9f});
+        ASSERT_TRUE(c->window(3));
+        for (int k = 22; k <= 40; ++k) EXPECT_EQ(c->HB(k), 0.9f) << "wall " << k;
+    }
+}
+
+TEST_F(DiffractionSweep, WallsUpToABreakwaterReachingTheShorelineTakeNothingFromItsTip) {
+    // Under waves from the window's side, the breakwater attached over cells
+    // 15..25 does not diffract: up to it the window's second side leaves the
+    // first tip's coefficient, as an open coast without the breakwater does.
+    // In deep water the law at the largest angle is not quite 1, so a wall
+    // that went through the law would show it.
+    auto open = make_lee(40);
+    for (const i32 w : {1, 1, -2}) open->tip(w, testing::TIP_OFF, 60.0f, 0.3f);
+    open->groin(1);
+    open->windows({-1.0f, 1.0f});
+    ASSERT_TRUE(open->window(2));
+    const WallArray expected = open->HB;
+    open.reset();
+    reset_state();
+    auto c = deep_tips(attached_breakwater(0.3f));
+    ASSERT_TRUE(c->window(2));
+    for (int k = 2; k <= 14; ++k) {
+        EXPECT_LT(c->HB(k), 1.0f) << "wall " << k;
+        EXPECT_EQ(bits_of(c->HB(k)), bits_of(expected(k))) << "wall " << k;
+    }
+}
+
+TEST_F(DiffractionSweep, AGroinWithABlockedFarSideLeavesTheWavesFromThatSide) {
+    // Waves from beyond the groin at wall 21 reach the window on its other
+    // side whole, up to the window's other end: they do not diffract round
+    // the groin's head into that window.
+    auto right = groin_coast(-0.8f);
+    ASSERT_TRUE(right->window(3));
+    for (int k = 22; k <= 40; ++k) EXPECT_EQ(right->HB(k), 1.0f) << "wall " << k;
+    auto left = groin_coast(0.8f);
+    ASSERT_TRUE(left->window(1));
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(left->HB(k), 1.0f) << "wall " << k;
 }
 
 }  // namespace
