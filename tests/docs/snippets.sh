@@ -323,8 +323,12 @@ check_python() { # where block
   fi
   [ -d "$run" ] || { fail "$1" "no run of case ${A[run]} before it"; return; }
   checked=$((checked + 1))
-  out=$(cd "$run" && python3 -W error "$2" 2>&1) || status=$?
-  [ $status -eq 0 ] || fail "$1" "python ended with status $status: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+  out=$(cd "$run" && python3 -W error -X dev "$2" 2>&1) || status=$?
+  if [ $status -ne 0 ]; then
+    fail "$1" "python ended with status $status: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+  elif [ -n "$out" ]; then
+    fail "$1" "python wrote: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+  fi
 }
 
 # ---------------------------------------------------------------------------
