@@ -12,19 +12,19 @@ void ERRGEN(std::string_view msg) {
     MSG80.append(msg.substr(0, 73));
     MSG80.resize(80, ' ');
     // The line stands alone, without the blank of list-directed output.
-    textio::console().put_record(MSG80);
+    textio::stopping_line(MSG80);
     textio::stop_run(1);
 }
 
 void stop_on_file(std::string_view msg, std::string_view name, std::string_view reason) {
     std::string line = "ERROR: " + std::string(msg) + " " + textio::printable_name(name) + ": " + std::string(reason);
     if (line.size() < 80) line.resize(80, ' ');
-    textio::console().put_record(line);
+    textio::stopping_line(line);
     textio::stop_run(2);
 }
 
 void stop_with_text(std::string_view text) {
-    textio::console().put_record(text);
+    textio::stopping_line(text);
     textio::stop_run(1);
 }
 

@@ -5,18 +5,21 @@
 
 namespace shorvex {
 
-// Writes "ERROR: " and the first 73 characters of the message as one console
-// line of exactly 80 characters, then ends the run with exit status 1 after
-// closing every file.  Callers write their explanatory lines first.
+// Writes "ERROR: " and the first 73 characters of the message as one line of
+// exactly 80 characters, on the console and in the print file, then ends the
+// run with exit status 1 after closing every file.  Callers write their
+// explanatory lines first.
 [[noreturn]] void ERRGEN(std::string_view msg);
 
 // A file the run needs cannot be opened: "ERROR: ", the message, the file's
-// name and the reason, one console line that is never cut (a name may be
-// long), then the end of the run with exit status 2 after closing every file.
+// name and the reason, one line (console and print file) that is never cut
+// (a name may be long), then the end of the run with exit status 2 after
+// closing every file.
 [[noreturn]] void stop_on_file(std::string_view msg, std::string_view name, std::string_view reason);
 
-// A stop with a text of its own: the text on a console line as it stands,
-// then the end of the run with exit status 1 after closing every file.
+// A stop with a text of its own: the text on a line as it stands (console and
+// print file), then the end of the run with exit status 1 after closing every
+// file.
 [[noreturn]] void stop_with_text(std::string_view text);
 
 }  // namespace shorvex

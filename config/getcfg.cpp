@@ -599,7 +599,7 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         cfg.BYPFIL = RECDAT.view();
         dequote(cfg.BYPFIL);
         announce("Opening Non-uniform Bypass Event Input File: ", cfg.BYPFIL);
-        open_or_stop(Role::BypassEvents, cfg.U_BYP, cfg.BYPFIL.view(), "Cannot not open water level file");
+        open_or_stop(Role::BypassEvents, cfg.U_BYP, cfg.BYPFIL.view(), "Cannot not open bypass file");
     } else if (k == "QQDATS") {
         read_integer(spd.BPDATS(1));
     } else if (k == "QQDATE") {

@@ -128,6 +128,11 @@ bool read_cell_values(textio::Stream& s, int n, int first, std::span<double> out
     return read_values(s, n, first, out);
 }
 
+void open_cell_spacing_file() {
+    if (a2spd.DX(1) != -1.0f) return;
+    open_or_fail(textio::Role::CellSpacing, a2cfg.U_DX, a2cfg.DXFIL.trimmed(), "DXFILE");
+}
+
 void read_cell_files() {
     auto& spd = a2spd;
     auto& cfg = a2cfg;
@@ -136,7 +141,8 @@ void read_cell_files() {
 
     // 1. Cell widths of a variable grid.
     if (spd.DX(1) == -1.0f) {
-        textio::Stream& s = open_or_fail(textio::Role::CellSpacing, cfg.U_DX, cfg.DXFIL.trimmed(), "DXFILE");
+        open_cell_spacing_file();
+        textio::Stream& s = *textio::unit(textio::Role::CellSpacing, cfg.U_DX);
         header_records(s);
         if (!read_values(s, N, first, std::span<float>(spd.DX.at(1), static_cast<std::size_t>(N)))) {
             too_few("DXIN", "DXDAT", " PLEASE CHANGE IN DATA FILE", "VARIABLE DX FILE CONTAINS TOO FEW VALUES");

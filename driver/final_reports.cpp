@@ -61,7 +61,7 @@ void final_reports() {
     const bool stopped = a2err.IERR == 1;
     const bool metric = cfg.IUNITSYS == 1;
 
-    if (stopped) list(prt) << " EXECUTION STOPPED DURING TIME STEP" << drv.NS;
+    if (stopped) list(print_file_and_console()) << " EXECUTION STOPPED DURING TIME STEP" << drv.NS;
 
     // Mean annual rates over the steps simulated: the planned run, or the
     // steps done when the run stopped early.

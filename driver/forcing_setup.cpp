@@ -34,7 +34,7 @@ bool tidal_currents() {
     i32 points = 0;
     if (!GETTIDIN(points, a2err.IERR)) textio::stop_run(1);
     if (points <= a2spd.NX) {
-        textio::list(print_file()) << " Not enough tidal current data" << points << " points provided"
+        textio::list(print_file_and_console()) << " Not enough tidal current data" << points << " points provided"
                                    << static_cast<i32>(a2spd.NX + 1) << " points needed";
         a2err.IERR = 1;
         return false;

@@ -1,4 +1,5 @@
 // One realisation from the reset to its end, and the program around it.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -128,16 +129,17 @@ void end_of_realisation(bool budget_written) {
     textio::close_unit(Role::CellSpacing, a2cfg.U_DX);
     textio::close_unit(Role::RegionalContour, regional_contour_unit());
     if (a2dwl.NWL > 0) textio::close_unit(Role::WaterLevel, a2cfg.U_WL);
-    for (int k = 1; k <= a2xrw.NWFIL && k <= MAXWALL; ++k) {
-        const bool dated = a2osw.NWAVREC != 0;
-        if (dated) {
-            a2cfg.U_WAV2 = 200 + k;
+    // The wave units end at the last station's, as after reading its file.
+    const int stations = std::min<int>(a2xrw.NWFIL, MAXWALL);
+    if (stations >= 1) {
+        if (a2osw.NWAVREC != 0) {
+            a2cfg.U_WAV2 = 200 + stations;
         } else {
-            a2cfg.U_WAV1 = 100 + k;
+            a2cfg.U_WAV1 = 100 + stations;
         }
-        textio::Stream* s = textio::unit(dated ? Role::WaveDated : Role::WaveConstant, 200 * dated + 100 * !dated + k);
-        if (s) s->rewind();
     }
+    // Wave files, tidal currents and every other input still open.
+    textio::rewind_inputs();
 }
 
 void run_realisation(std::string_view cfgfile, bool reset_done) {
@@ -151,6 +153,10 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     }
     if (!reset_done) reset_realisation();
     if (!INPUT(cfgfile, drv.in)) textio::stop_run(1);
+    // With the cell widths' file every input is open: a stop of the
+    // program's own from here on writes out the print file that explains it.
+    open_cell_spacing_file();
+    textio::inputs_complete();
     // The budget report at the end reads its cells and walls whichever way
     // the set-up goes, so they are checked first.
     check_budget_lists();
@@ -164,6 +170,9 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
         open_result_files();
         boundary_flags_and_groin_codes();
         inlet_setup();
+        // Every output is open, checked against the inputs and each other and
+        // locked: only now are they emptied and written.
+        textio::release_outputs();
         shoreline_setup();
         setup_checks();
         structure_tables();
@@ -177,10 +186,15 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
         list(textio::console()) << "Time Simulation begins ...";
         if (a2err.IERR != 1) run_time_loop();
     }
+    textio::release_outputs();
     final_reports();
     run_statistics();
     const bool budget_written = sediment_budget_report();
     end_of_realisation(budget_written);
+    // A run that the model stopped (a diffraction coefficient or a breaking
+    // wave that cannot be found, too few tidal-current points) has written
+    // its reports up to the stop; it is not a complete run.
+    if (a2err.IERR == 1) textio::stop_run(1);
 }
 
 // Every file is written out and closed before the run says it is complete:
@@ -197,6 +211,7 @@ int end_of_run(std::string_view completed) {
 
 int run_model(int argc, const char* const* argv) {
     catch_interruptions();
+    textio::hold_outputs();
     const bool v1 = is_v1();
     // Release 1.1 resets before it looks at the command line.
     if (v1) reset_realisation();
@@ -209,7 +224,8 @@ int run_model(int argc, const char* const* argv) {
         std::string name = cfgfile;
         if (name.size() < 256) name.resize(256, ' ');
         textio::console().put_record(" --> Cannot find the input file= " + name);
-        textio::stop_run(1);
+        // A missing input, like every other: its name and the reason.
+        textio::fail_open(cfgfile, textio::open_failure_reason());
     }
 
     if (v1) {

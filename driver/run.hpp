@@ -7,10 +7,12 @@ namespace shorvex {
 // sets the release switch first.  Returns the exit status of a normal end.
 int run_model(int argc, const char* const* argv);
 
-// SIGINT and SIGTERM only mark the run as interrupted; it stops at the next
-// of the checks below with a line "run interrupted" and the date of the last
-// completed time step, on the console and in the print file, and the exit
-// status 130 (SIGINT) or 143 (SIGTERM), after closing every file.
+// Sets up the process first thing (see textio::start_process).  SIGINT,
+// SIGTERM and SIGHUP only mark the run as interrupted; it stops at the next of
+// the checks below, or at once when it waits on a file, with a line "run
+// interrupted" and the date of the last completed time step, on the console
+// and in the print file, and the exit status 130 (SIGINT), 143 (SIGTERM) or
+// 129 (SIGHUP), after closing every file.
 void catch_interruptions();
 // The end of every time step: notes its date, then checks.
 void step_completed();

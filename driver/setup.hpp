@@ -25,6 +25,10 @@ void setup_warning(std::initializer_list<std::string_view> lines);
 bool read_cell_values(textio::Stream& s, int n, int first, std::span<float> out);
 bool read_cell_values(textio::Stream& s, int n, int first, std::span<double> out);
 
+// The cell-spacing file of a variable grid, opened (the other inputs are
+// opened as the configuration names them).
+void open_cell_spacing_file();
+
 // The cell-spacing, initial-shoreline and regional-contour files: DX, XCOORD,
 // Y and YREG in metres; with a regional contour as offshore contour, YOFF.
 void read_cell_files();

@@ -114,6 +114,27 @@ def sea_level_rise(folder):
                 lambda t: 0.0)
 
 
+def water_levels(path, year, hours, level):
+    """One record every `hours` hours for a whole year and the first hour of
+    the next: date, time, water level."""
+    with open(path, "w") as f:
+        step = 0
+        for month in range(1, 13):
+            for day in range(1, days_in(year, month) + 1):
+                for hour in range(0, 24, hours):
+                    f.write(f"{year}{month:02d}{day:02d} {hour:02d}00 {level(step * hours):.3f}\n")
+                    step += 1
+        f.write(f"{year + 1}0101 0000 {level(step * hours):.3f}\n")
+
+
+def breakwater_transmission(folder):
+    # The detached breakwater's beach and waves with a semi-diurnal tide of
+    # 0.6 m: the breakwater's crest stands 0.4 to 1.6 m above the water.
+    detached_breakwater(folder)
+    water_levels(os.path.join(folder, "levels.dat"), 2010, 1,
+                 lambda hours: 0.6 * math.sin(2 * math.pi * hours / 12.42))
+
+
 def tidal_inlet(folder):
     os.makedirs(folder, exist_ok=True)
     cell_file(os.path.join(folder, "inlet.shi"), "Tidal inlet between two beaches", [80.0] * 100, "metres")
@@ -133,3 +154,4 @@ if __name__ == "__main__":
     monte_carlo(os.path.join(HERE, "monte_carlo"))
     sea_level_rise(os.path.join(HERE, "sea_level_rise"))
     tidal_inlet(os.path.join(HERE, "tidal_inlet"))
+    breakwater_transmission(os.path.join(HERE, "breakwater_transmission"))

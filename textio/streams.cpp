@@ -1,21 +1,18 @@
 #include "textio/streams.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "textio/listout.hpp"
+#include "textio/run_files.hpp"
 #include "textio/text.hpp"
 
 namespace shorvex::textio {
@@ -25,57 +22,28 @@ namespace {
 class ConsoleSink final : public Sink {
 public:
     void put_record(std::string_view record) override {
-        std::fwrite(record.data(), 1, record.size(), stdout);
-        std::fputc('\n', stdout);
+        if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() || std::fputc('\n', stdout) == EOF) {
+            std::clearerr(stdout);
+        }
     }
+};
+
+// Every record a line that says why the run stops.
+class StoppingSink final : public Sink {
+public:
+    void put_record(std::string_view record) override { stopping_line(record); }
 };
 
 using Key = std::pair<Role, int>;
 
-StopHook stop_hook = nullptr;
 std::string failure_reason;
-// Set while the streams are closed after a failed write has been reported:
-// the closes that follow may fail the same way and are not reported again.
-bool closing_after_failure = false;
-
-// The lock of every output file this run has opened, held until the run ends
-// so that a second run cannot write into the same files, not even between two
-// realisations when a file is closed and opened again.  One descriptor per
-// file; a stream of that file shares it.
-std::map<std::pair<dev_t, ino_t>, int> run_locks;
-
-void release_run_locks() {
-    for (const auto& [file, fd] : run_locks) close(fd);
-    run_locks.clear();
-}
-
-// A run opens one stream per wave station and per tidal station (4001 of each
-// at most); the common soft limit of 1024 open files is far below that.
-void raise_open_file_limit() {
-    struct rlimit rl {};
-    if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur >= rl.rlim_max) return;
-    const rlim_t soft = rl.rlim_cur;
-    rl.rlim_cur = rl.rlim_max;
-    if (setrlimit(RLIMIT_NOFILE, &rl) == 0) return;
-    // An unlimited hard limit is more than the kernel grants a process.
-    const rlim_t enough = 16384;
-    if (soft < enough && rl.rlim_max > enough) {
-        rl.rlim_cur = enough;
-        setrlimit(RLIMIT_NOFILE, &rl);
-    }
-}
+bool holding = false;
+bool inputs_known = false;
+// The print file the run closed last, for a line that explains a later stop.
+std::string last_print_file;
 
 std::map<Key, std::unique_ptr<Stream>>& registry() {
     static std::map<Key, std::unique_ptr<Stream>> streams;
-    static const bool registered = [] {
-        raise_open_file_limit();
-        // A write beyond the file-size limit must fail and be reported like a
-        // full disk, not kill the process with its files cut short.
-        std::signal(SIGXFSZ, SIG_IGN);
-        std::atexit([] { close_all(); });
-        return true;
-    }();
-    (void)registered;
     return streams;
 }
 
@@ -90,89 +58,31 @@ bool is_directory(const std::string& name) {
     return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// An input file: it must exist; nothing is created.
-std::FILE* open_for_reading(const std::string& name) {
-    if (is_directory(name)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::fopen(name.c_str(), "r");
+// A blocked open, read or write that a signal interrupted (or, once a signal
+// is pending, one that would have to wait) ends the run as an interrupted
+// run; any other interruption is tried again.
+bool interrupted(int error) {
+    if (error != EINTR && error != EAGAIN) return false;
+    if (interrupting_signal() != 0) end_interrupted_run();
+    return error == EINTR;
 }
 
-constexpr const char* kInUse = "the file is in use by another run";
-
-// An output file, written from its start.  A regular file is locked first and
-// emptied only once the lock is ours, so that a second run refused here has
-// not touched the first run's records; devices and pipes are neither locked
-// nor emptied.  On failure errno or failure_reason says why.
-std::FILE* open_for_writing(const std::string& name) {
-    if (is_directory(name)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    int fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        const int e = errno;
-        close(fd);
-        errno = e;
-        return nullptr;
-    }
-    if (S_ISREG(st.st_mode)) {
-        const auto file = std::make_pair(st.st_dev, st.st_ino);
-        const auto held = run_locks.find(file);
-        if (held != run_locks.end()) {
-            // Opened again by this run: share the locked descriptor's file.
-            close(fd);
-            fd = fcntl(held->second, F_DUPFD_CLOEXEC, 0);
-            if (fd < 0) return nullptr;
-        } else {
-            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                const int e = errno;
-                close(fd);
-                if (e == EWOULDBLOCK) failure_reason = kInUse;
-                errno = e;
-                return nullptr;
-            }
-            const int keep = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-            if (keep < 0) {
-                const int e = errno;
-                close(fd);
-                errno = e;
-                return nullptr;
-            }
-            run_locks.emplace(file, keep);
-        }
-        if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) {
-            const int e = errno;
-            close(fd);
-            errno = e;
-            return nullptr;
-        }
-    }
-    std::FILE* f = fdopen(fd, "w+");
-    if (!f) {
-        const int e = errno;
-        close(fd);
-        errno = e;
-    }
-    return f;
+int open_file(const std::string& name, int flags) {
+    // A signal that came before the open would not end an open that waits.
+    if (interrupting_signal() != 0) end_interrupted_run();
+    int fd = -1;
+    do {
+        fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && interrupted(errno));
+    return fd;
 }
 
-bool writes(Role role, Access access) {
-    if (access != Access::ByRole) return access == Access::Write;
-    return role == Role::Print || role == Role::Result || role == Role::InletVolume || role == Role::Extension;
-}
-
-// A name the platform would read up to its first NUL, or that carries line
-// ends, tabs or escapes into the console line that announces it.
-bool has_control_character(std::string_view name) {
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 32 || u == 127) return true;
-    }
-    return false;
+// Closes the descriptor of an open that failed, keeping errno.
+std::nullptr_t give_up(int fd) {
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return nullptr;
 }
 
 // Descriptors left free after every open: the stop that follows the failure
@@ -192,11 +102,111 @@ bool descriptors_to_spare(int fd) {
     return got == kSpareDescriptors;
 }
 
+struct Opened {
+    std::FILE* f = nullptr;
+    run_files::FileId id;
+    bool created = false;
+};
+
+// The checks every open makes once the file is open: the file is known and
+// no earlier use of the run conflicts with this one; a descriptor or two are
+// left to spare.
+bool acceptable(int fd, Role role, int unit, bool output, run_files::FileId& id) {
+    if (!run_files::identify(fd, id)) return false;
+    failure_reason = run_files::conflict(id, role, unit, output);
+    if (!failure_reason.empty()) return false;
+    if (!descriptors_to_spare(fd)) {
+        errno = EMFILE;
+        return false;
+    }
+    return true;
+}
+
+// An input file: it must exist; nothing is created.
+Opened open_for_reading(const std::string& name, Role role, int unit) {
+    Opened o;
+    if (is_directory(name)) {
+        errno = EISDIR;
+        return o;
+    }
+    const int fd = open_file(name, O_RDONLY);
+    if (fd < 0) return o;
+    if (acceptable(fd, role, unit, false, o.id)) o.f = fdopen(fd, "r");
+    if (!o.f) give_up(fd);
+    return o;
+}
+
+constexpr const char* kInUse = "the file is in use by another run";
+
+// An output file, written from its start.  A regular file is checked against
+// the run's other files and locked first, and emptied only once the lock is
+// ours (and, while outputs are held, only at their release), so that a
+// refused run has not touched the file; devices and pipes are neither locked
+// nor emptied.  On failure errno or failure_reason says why.
+Opened open_for_writing(const std::string& name, Role role, int unit) {
+    Opened o;
+    if (is_directory(name)) {
+        errno = EISDIR;
+        return o;
+    }
+    o.created = true;
+    int fd = open_file(name, O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0 && errno == EEXIST) {
+        o.created = false;
+        fd = open_file(name, O_RDWR | O_CREAT);
+    }
+    if (fd < 0) return {};
+    const auto refuse = [&] {
+        give_up(fd);
+        if (o.created) unlink(name.c_str());
+        return Opened{};
+    };
+    if (!acceptable(fd, role, unit, true, o.id)) return refuse();
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return refuse();
+    if (S_ISREG(st.st_mode)) {
+        fd = run_files::lock_output(fd, o.id);
+        if (fd < 0) {
+            if (errno == EWOULDBLOCK) failure_reason = kInUse;
+            return {};
+        }
+        if (!holding && (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)) return refuse();
+    }
+    o.f = fdopen(fd, "w+");
+    if (!o.f) return refuse();
+    return o;
+}
+
+bool writes(Role role, Access access) {
+    if (access != Access::ByRole) return access == Access::Write;
+    return role == Role::Print || role == Role::Result || role == Role::InletVolume || role == Role::Extension;
+}
+
+// A name the platform would read up to its first NUL, or that carries line
+// ends, tabs or escapes into the console line that announces it.
+bool has_control_character(std::string_view name) {
+    for (const char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Sink& console() {
     static ConsoleSink sink;
     return sink;
+}
+
+Sink& stopping_lines() {
+    static StoppingSink sink;
+    return sink;
+}
+
+Stream::Stream(std::FILE* f, std::string name, bool output) : f_(f), name_(std::move(name)), output_(output) {
+    struct stat st {};
+    waits_ = fstat(fileno(f_), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 Stream::~Stream() {
@@ -213,14 +223,29 @@ void Stream::prepare_read() {
     cut_on_write_ = true;
 }
 
+void Stream::stop_waiting() {
+    if (waits_ && interrupting_signal() != 0) {
+        const int fd = fileno(f_);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        waits_ = false;
+    }
+}
+
 GetStatus Stream::read_record(std::string& record) {
+    stop_waiting();
     prepare_read();
     record.clear();
-    const ssize_t n = getline(&line_, &line_capacity_, f_);
-    if (n < 0) {
-        const bool error = std::ferror(f_) != 0;
+    ssize_t n = -1;
+    for (;;) {
+        n = getline(&line_, &line_capacity_, f_);
+        if (n >= 0 || !std::ferror(f_)) break;
+        const int e = errno;
         std::clearerr(f_);
-        return error ? GetStatus::Error : GetStatus::End;
+        if (!interrupted(e)) return GetStatus::Error;
+    }
+    if (n < 0) {
+        std::clearerr(f_);
+        return GetStatus::End;
     }
     std::size_t len = static_cast<std::size_t>(n);
     if (len > 0 && line_[len - 1] == '\n') --len;
@@ -233,6 +258,12 @@ GetStatus Stream::read_record(std::string& record) {
 }
 
 void Stream::put_record(std::string_view record) {
+    if (held_) {
+        held_records_.append(record);
+        held_records_.push_back('\n');
+        return;
+    }
+    stop_waiting();
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     if (cut_on_write_) {
         // Whatever followed the write position is gone, as in a sequential file.
@@ -250,12 +281,44 @@ void Stream::put_record(std::string_view record) {
     }
 }
 
+void Stream::put_quietly(std::string_view record) {
+    if (held_) {
+        put_record(record);
+        return;
+    }
+    if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
+    last_ = Last::Write;
+    if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fputc('\n', f_) == EOF ||
+        std::fflush(f_) != 0) {
+        std::clearerr(f_);
+    }
+}
+
+void Stream::write_out() {
+    if (!held_) return;
+    held_ = false;
+    struct stat st {};
+    if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) &&
+        (ftruncate(fileno(f_), 0) != 0 || std::fseek(f_, 0, SEEK_SET) != 0)) {
+        failed_write();
+    }
+    last_ = Last::Write;
+    cut_on_write_ = false;
+    at_start_ = held_records_.empty();
+    if (std::fwrite(held_records_.data(), 1, held_records_.size(), f_) != held_records_.size()) failed_write();
+    std::string().swap(held_records_);
+}
+
 void Stream::failed_write() const {
-    const std::string reason = std::strerror(errno);
-    fail_write(name_, reason);
+    const int e = errno;
+    // A write blocked on a pipe that a signal interrupted ends the run as an
+    // interrupted run, not as a failed write.
+    interrupted(e);
+    fail_write(name_, std::strerror(e));
 }
 
 void Stream::rewind() {
+    if (held_) return;
     if (std::fflush(f_) != 0) failed_write();
     std::fseek(f_, 0, SEEK_SET);
     last_ = Last::None;
@@ -264,6 +327,7 @@ void Stream::rewind() {
 }
 
 void Stream::backspace() {
+    if (held_) return;
     if (std::fflush(f_) != 0) failed_write();
     long pos = std::ftell(f_);
     if (pos <= 0) return;
@@ -289,13 +353,28 @@ void Stream::backspace() {
 }
 
 void Stream::flush() {
+    if (held_) return;
+    stop_waiting();
     if (std::fflush(f_) != 0) failed_write();
 }
 
 bool Stream::close() {
     std::FILE* f = f_;
     f_ = nullptr;
-    return f == nullptr || std::fclose(f) == 0;
+    if (f == nullptr) return true;
+    if (held_) {
+        // Never written: the file stays as it was, and one this run created
+        // goes again.
+        std::fclose(f);
+        if (created_) unlink(name_.c_str());
+        return true;
+    }
+    // An interrupted run does not wait for a pipe or a device that takes no
+    // more: what cannot be written at once is reported as not written.
+    f_ = f;
+    stop_waiting();
+    f_ = nullptr;
+    return std::fclose(f) == 0;
 }
 
 bool open_unit(Role role, int unit_number, std::string_view name_in, Access access) {
@@ -306,7 +385,7 @@ bool open_unit(Role role, int unit_number, std::string_view name_in, Access acce
     auto it = streams.find(key);
     if (it != streams.end()) {
         if (it->second->name() == name) return true;
-        streams.erase(it);
+        close_unit(role, unit_number);
     }
     if (name.empty()) {
         failure_reason = "no file name given";
@@ -320,22 +399,22 @@ bool open_unit(Role role, int unit_number, std::string_view name_in, Access acce
     if (stat(name.c_str(), &st) == 0) {
         for (const auto& [other_key, stream] : streams) {
             if (other_key.first != role && same_file(*stream, st)) {
-                failure_reason = "the file is already open for another use";
+                failure_reason = "the same file as the " + run_files::describe(other_key.first, stream->output()) + " " +
+                                 stream->name();
                 return false;
             }
         }
     }
-    std::FILE* f = writes(role, access) ? open_for_writing(name) : open_for_reading(name);
-    if (f && !descriptors_to_spare(fileno(f))) {
-        std::fclose(f);
-        f = nullptr;
-        errno = EMFILE;
-    }
-    if (!f) {
+    const bool output = writes(role, access);
+    const Opened o = output ? open_for_writing(name, role, unit_number) : open_for_reading(name, role, unit_number);
+    if (!o.f) {
         if (failure_reason.empty()) failure_reason = std::strerror(errno);
         return false;
     }
-    streams.emplace(key, std::make_unique<Stream>(f, name));
+    run_files::note_use(o.id, role, unit_number, name, output);
+    auto& s = streams[key];
+    s = std::make_unique<Stream>(o.f, name, output);
+    if (output && holding) s->hold(o.created);
     return true;
 }
 
@@ -356,71 +435,105 @@ Stream* unit(Role role, int unit_number) {
     return it == streams.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// Closes a stream taken out of the registry; false (errno set) when what it
+// still held could not be written out.
+bool close_stream(const Key& key, Stream& s) {
+    const bool written = !s.held();
+    const bool closed = s.close();
+    if (key.first == Role::Print && written) last_print_file = s.name();
+    return closed;
+}
+
+}  // namespace
+
 void close_unit(Role role, int unit_number) {
     auto& streams = registry();
     auto it = streams.find({role, unit_number});
     if (it == streams.end()) return;
     const std::unique_ptr<Stream> s = std::move(it->second);
     streams.erase(it);
-    if (!s->close()) fail_write(s->name(), std::strerror(errno));
+    if (!close_stream({role, unit_number}, *s)) fail_write(s->name(), std::strerror(errno));
 }
 
-bool close_all() {
+bool close_all(bool report_failure) {
     auto& streams = registry();
     std::string failed_name;
     std::string failed_reason;
     while (!streams.empty()) {
+        const Key key = streams.begin()->first;
         const std::unique_ptr<Stream> s = std::move(streams.begin()->second);
         streams.erase(streams.begin());
-        if (!s->close() && failed_name.empty()) {
+        if (!close_stream(key, *s) && failed_name.empty()) {
             failed_reason = std::strerror(errno);
             failed_name = s->name();
         }
     }
-    release_run_locks();
-    if (!failed_name.empty() && !closing_after_failure) {
-        list(console()) << std::string("Cannot write file ") + printable_name(failed_name) + ": " + failed_reason;
+    run_files::end_of_run();
+    if (!failed_name.empty() && report_failure) {
+        list(stopping_lines()) << std::string("Cannot write file ") + printable_name(failed_name) + ": " + failed_reason;
     }
     std::fflush(stdout);
     return failed_name.empty();
 }
 
+void rewind_inputs() {
+    for (auto& [key, s] : registry()) {
+        if (!s->output()) s->rewind();
+    }
+}
+
+void hold_outputs() {
+    holding = true;
+    inputs_known = false;
+}
+
+void inputs_complete() { inputs_known = true; }
+
+void settle_held_outputs(int status) {
+    if (holding && status == 1 && inputs_known) release_outputs();
+}
+
+void release_outputs() {
+    if (!holding) return;
+    holding = false;
+    for (auto& [key, s] : registry()) s->write_out();
+}
+
+void append_to_print_file(std::string_view line) {
+    for (auto& [key, s] : registry()) {
+        if (key.first == Role::Print) {
+            s->put_quietly(line);
+            return;
+        }
+    }
+    if (last_print_file.empty()) return;
+    // A pipe without a reader or a device that takes nothing more is not
+    // waited for.
+    const int fd = open(last_print_file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    std::string record(line);
+    record.push_back('\n');
+    if (write(fd, record.data(), record.size()) < 0) {
+        // Nothing more to do: the console has the line.
+    }
+    close(fd);
+}
+
 bool file_exists(std::string_view name) {
     struct stat st {};
     const std::string n(trim_right(name));
-    return !n.empty() && !has_control_character(n) && stat(n.c_str(), &st) == 0;
-}
-
-void stop_run(int status) {
-    if (!close_all() && status == 0) status = 2;
-    if (stop_hook) stop_hook(status);
-    std::exit(status);
-}
-
-void set_stop_hook(StopHook hook) { stop_hook = hook; }
-
-namespace {
-
-[[noreturn]] void fail_file(std::string_view doing, std::string_view name, std::string_view what) {
-    list(console()) << std::string(doing) + printable_name(name) + ": " + std::string(what);
-    stop_run(2);
-}
-
-}  // namespace
-
-void fail_open(std::string_view name, std::string_view what) { fail_file("Cannot open file ", name, what); }
-
-void fail_read(std::string_view name, std::string_view what) { fail_file("Cannot read file ", name, what); }
-
-void fail_write(std::string_view name_in, std::string_view what_in) {
-    // The stream that failed goes with the others.
-    const std::string name = printable_name(name_in);
-    const std::string what(what_in);
-    closing_after_failure = true;
-    close_all();
-    closing_after_failure = false;
-    list(console()) << "Cannot write file " + name + ": " + what;
-    stop_run(2);
+    if (n.empty()) {
+        failure_reason = "no file name given";
+    } else if (has_control_character(n)) {
+        failure_reason = "the name holds a control character";
+    } else if (stat(n.c_str(), &st) != 0) {
+        failure_reason = std::strerror(errno);
+    } else {
+        return true;
+    }
+    return false;
 }
 
 }  // namespace shorvex::textio

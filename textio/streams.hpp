@@ -1,5 +1,4 @@
-// Sequential text files by role and unit number, the console, and the one
-// way the process ends.
+// Sequential text files by role and unit number, and the console.
 //
 // The model names its files by unit numbers (the print file is 2, wave station
 // k is 100 + k, ...).  Different kinds of file may use colliding numbers, so a
@@ -9,7 +8,8 @@
 // An input file is opened for reading and must exist: opening never creates
 // it.  An output file is opened for writing from its start (an earlier run's
 // records are gone before the first new one is written) and is locked against
-// a second run for the life of the process.  Reads and writes go record by
+// a second run for the life of the process.  No output is ever the same file
+// as an input of the run or as another of its outputs.  Reads and writes go record by
 // record; a write replaces whatever followed the write position.  Every
 // write, flush and close of an output file is checked: the first failure ends
 // the run naming the file and the system's reason.  Every open stream is
@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "textio/process.hpp"
+
 namespace shorvex::textio {
 
 // Where a finished record goes: the console or a file.
@@ -29,8 +31,11 @@ public:
     virtual void put_record(std::string_view record) = 0;
 };
 
-// Standard output.
+// Standard output.  A console that is gone (a closed pipe, a full device)
+// loses its lines and nothing else: the run goes on.
 Sink& console();
+// Every record a line that says why the run stops (see stopping_line).
+Sink& stopping_lines();
 
 enum class Role {
     Config,
@@ -59,18 +64,20 @@ enum class GetStatus { Ok, End, Error };
 
 class Stream final : public Sink {
 public:
-    Stream(std::FILE* f, std::string name) : f_(f), name_(std::move(name)) {}
+    Stream(std::FILE* f, std::string name, bool output = false);
     ~Stream() override;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
     const std::string& name() const { return name_; }
+    bool output() const { return output_; }
     int descriptor() const;
 
     // Next record without its line end and without the carriage returns
     // before it, however many; a last line without a line end is a record.  A
     // UTF-8 byte-order mark at the start of the file is not part of the first
-    // record.
+    // record.  A read that a signal interrupts ends the run as an interrupted
+    // run.
     GetStatus read_record(std::string& record);
     // Writes one record at the current position; the file ends after it.  A
     // failed write ends the run (status 2) naming the file and the reason.
@@ -82,19 +89,39 @@ public:
     // Writes out what the stream holds; a failure ends the run as a failed write.
     void flush();
     // Closes the file; false (with errno set) when what it still held could
-    // not be written out.
+    // not be written out.  A held output is left as it was.
     bool close();
+
+    // A held output keeps its records in memory; write_out empties the file
+    // and writes them (a failure ends the run as a failed write).
+    void hold(bool created) {
+        held_ = true;
+        created_ = created;
+    }
+    bool held() const { return held_; }
+    void write_out();
+    // A last line that must not fail: nothing is reported when it cannot be
+    // written.
+    void put_quietly(std::string_view record);
 
 private:
     void prepare_read();
+    // Once a signal is pending, a pipe or a device no longer makes the run
+    // wait: a read or write that would wait fails at once.
+    void stop_waiting();
     [[noreturn]] void failed_write() const;
     std::FILE* f_;
     std::string name_;
+    bool output_;
     char* line_ = nullptr;  // getline buffer
     std::size_t line_capacity_ = 0;
     enum class Last { None, Read, Write } last_ = Last::None;
+    bool waits_ = false;        // a pipe or a device, whose reads and writes may wait
     bool cut_on_write_ = true;  // the first write after a move ends the file there
     bool at_start_ = true;      // the position is the start of the file
+    bool held_ = false;         // an output whose records wait in memory
+    bool created_ = false;      // the open created the file
+    std::string held_records_;
 };
 
 // Opens `name` (trailing blanks ignored) as unit `unit` of `role`: for reading
@@ -104,14 +131,12 @@ private:
 // the unit, no file created) when the name is empty, when the platform refuses
 // the name, when the name holds a control character (the platform would open
 // another file than the one named), when a stream of another role has the same
-// file open, when another process holds the lock of an output file, or when
-// the process would be left with almost no file descriptors (the stop that
-// follows a failure still needs a few).
-//
-// Before the first file is opened, the process's soft limit of open files is
-// raised to its hard limit (a run opens one stream per wave and tidal
-// station), and a write beyond the file-size limit is made to fail as a write
-// instead of killing the process.
+// file open, when the file is one an output of the run has used (or, for an
+// output, one that an input or another output of the run has used), when
+// another process holds the lock of an output file, or when the process would
+// be left with almost no file descriptors (the stop that follows a failure
+// still needs a few).  An open that a signal interrupts (a pipe without a
+// writer) ends the run as an interrupted run.
 bool open_unit(Role role, int unit, std::string_view name, Access access = Access::ByRole);
 
 // Why the last failed open_unit failed: the platform's words ("No such file
@@ -125,36 +150,44 @@ std::string printable_name(std::string_view name);
 // The stream of an open unit, or nullptr.
 Stream* unit(Role role, int unit);
 
+// Every input still open back to its first record, so that the next
+// realisation reads it from its start.
+void rewind_inputs();
+
 // Closes a unit; closing a unit that is not open does nothing.
 void close_unit(Role role, int unit);
 
 // Flushes and closes every open stream and lets go of the run's locks; runs
 // on every way the process ends.  A file whose last records could not be
-// written out is named on the console (the first such file only) and the
+// written out is named in a stopping line (the first such file only; none
+// when `report_failure` is false, after a failure already reported) and the
 // result is false.
-bool close_all();
+bool close_all(bool report_failure = true);
+
+// A last line for the print file: the open one, or the one the run closed
+// last; nothing when the run has none yet, when its print file is still
+// held, or when the line cannot be written.
+void append_to_print_file(std::string_view line);
 
 // True when a file of that name (trailing blanks ignored) exists; never for a
-// name that holds a control character.
+// name that holds a control character.  When false, open_failure_reason says
+// why.
 bool file_exists(std::string_view name);
 
-// Ends the process with the given status after closing every stream; a
-// normal end (0) whose files could not all be written out ends with 2.
-[[noreturn]] void stop_run(int status);
-
-// A harness that runs the readers inside its own process (the fuzz targets)
-// takes over the end of the run: once set, stop_run closes every stream and
-// hands the status to the hook, which must not return (it unwinds to the
-// harness).  The model itself never sets one.
-using StopHook = void (*)(int status);
-void set_stop_hook(StopHook hook);
-
-// A file that cannot be opened or read where no check of the program's own
-// applies: one console line naming the file and what failed, then status 2.
-[[noreturn]] void fail_open(std::string_view name, std::string_view what);
-[[noreturn]] void fail_read(std::string_view name, std::string_view what);
-// A write, flush or close of an output file failed: every other stream is
-// closed, then one console line names the file and the reason, status 2.
-[[noreturn]] void fail_write(std::string_view name, std::string_view what);
+// Outputs held back until the run knows all its files.  While outputs are
+// held, an output opened is checked and locked but not emptied, and what is
+// written to it is kept in memory; release_outputs empties every held output
+// and writes out what it kept, and every output opened later is emptied at
+// its open.  A run that ends before the release leaves its outputs as they
+// were (a file it had to create is removed again).  Outputs are not held
+// unless a run asks for it.
+void hold_outputs();
+void release_outputs();
+// Every input of the run is open.  From now on a stop of the program's own
+// (status 1) before the release writes out the held outputs, the print file
+// that explains the stop among them; any other end leaves them as they were.
+void inputs_complete();
+// What becomes of held outputs when the run ends with `status`.
+void settle_held_outputs(int status);
 
 }  // namespace shorvex::textio

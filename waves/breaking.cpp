@@ -3,6 +3,7 @@
 
 #include "config/print_file.hpp"
 #include "textio/listout.hpp"
+#include "waves/scratch.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
@@ -50,9 +51,6 @@ inline BreakDepth break_depth(r32 G, r32 C, r32 La, r32 sin_theta) {
     return {L * (C * C) / G, sb > 1.0f ? 1.0f : (sb < -1.0f ? -1.0f : sb)};
 }
 
-// Work arrays of the passes over walls.
-WallArray WC, WTHETA, WCOS, WSIN, WPOW, WDB, WSINE, WCNB;
-
 }  // namespace
 
 void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 /*CGRF*/, r32 /*DRF*/, r32 CN, r32& KBR, r32& HBR, r32& ZBR,
@@ -70,28 +68,32 @@ void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 /*CGRF*/, r32 /*DRF*/, r32 CN
 void BREAK_walls(const WallArray& KRF, const WallArray& HRF, const WallArray& TRF, const WallArray& ZRF,
                  const WallArray& CN, WallArray& KBR, WallArray& HBR, WallArray& ZBR, WallArray& CGBR,
                  const WallArray& ZOC, r32 GAMMA, int n) {
+    auto& s = wave_scratch.breaking;
     const r32 G = a2dim.G;
     const r32 PI = a2dim.PI;
     for (int i = 1; i <= n; ++i) {
         const BreakAngle a = break_angle(PI, KRF(i), TRF(i), ZRF(i), ZOC(i));
-        WC(i) = a.C;
-        WTHETA(i) = a.theta;
+        s.C(i) = a.C;
+        s.THETA(i) = a.theta;
     }
     for (int i = 1; i <= n; ++i) {
-        WCOS(i) = std::cos(WTHETA(i));
-        WSIN(i) = std::sin(WTHETA(i));
+        const r32 theta = s.THETA(i);
+        s.COS_THETA(i) = std::cos(theta);
+        s.SIN_THETA(i) = std::sin(theta);
     }
-    for (int i = 1; i <= n; ++i) WPOW(i) = break_power_argument(G, GAMMA, WC(i), HRF(i), CN(i), WCOS(i));
-    for (int i = 1; i <= n; ++i) WPOW(i) = break_power(HRF(i), WPOW(i));
     for (int i = 1; i <= n; ++i) {
-        const BreakDepth b = break_depth(G, WC(i), WPOW(i), WSIN(i));
-        WDB(i) = b.DB;
+        s.POWER_ARGUMENT(i) = break_power_argument(G, GAMMA, s.C(i), HRF(i), CN(i), s.COS_THETA(i));
+    }
+    for (int i = 1; i <= n; ++i) s.POWER(i) = break_power(HRF(i), s.POWER_ARGUMENT(i));
+    for (int i = 1; i <= n; ++i) {
+        const BreakDepth b = break_depth(G, s.C(i), s.POWER(i), s.SIN_THETA(i));
+        s.DB(i) = b.DB;
         HBR(i) = b.DB * GAMMA;
-        WSINE(i) = b.sine;
+        s.SINE(i) = b.sine;
     }
-    for (int i = 1; i <= n; ++i) WSINE(i) = std::asin(WSINE(i));
-    for (int i = 1; i <= n; ++i) ZBR(i) = WSINE(i) + ZOC(i);
-    DISP_walls(TRF, WDB, CGBR, WCNB, KBR, n);
+    for (int i = 1; i <= n; ++i) s.ANGLE(i) = std::asin(s.SINE(i));
+    for (int i = 1; i <= n; ++i) ZBR(i) = s.ANGLE(i) + ZOC(i);
+    DISP_walls(TRF, s.DB, CGBR, s.CNB, KBR, n);
 }
 
 void FINDBR(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 D1, r32& WK2, r32& H2, r32& Z2, r32& CG2, r32 ZREF, i32& IERR) {

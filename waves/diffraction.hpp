@@ -26,13 +26,16 @@ r32 YBR(r32 height);
 
 // The coefficient law: sqrt((1 + tanh(theta SW)) / 2) for the angle theta from
 // the shadow line (positive on the lit side, taken as 6 above 6) and the
-// spreading ratio SW = SMAX / WMAX.
+// spreading ratio SW = SMAX / WMAX.  The model does not call it: the passes
+// of the coefficient iteration run the same steps of the law over many
+// walls, and the tests compare them with it bit for bit.
 r32 diffraction_law(r32 theta, r32 SW);
 
 // A wall's coefficient KDT corrected for the far end of the structure behind
 // the tip, at the relative distance R2 (alongshore distance between the
 // wall's ray and the tip's wave ray over the structure length, positive on
-// the lit side, limited to -1..1).
+// the lit side, limited to -1..1).  The diffraction routine calls it for
+// every wall it corrects.
 r32 far_end_correction(r32 KDT, r32 R2);
 
 // True when window w exists (1..NEW) and is blocked by a groin.

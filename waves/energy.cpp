@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "waves/scratch.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
@@ -10,13 +11,12 @@ namespace shorvex {
 namespace {
 // Sum of HB^2 sin(2 ZB) over the windows so far.
 WallArray HZTOT;
-// Work arrays of the passes around the library's sine and arcsine: sin(2 ZB)
-// of the window's walls; the sum of HB^2 and the sine of twice the angle.
-WallArray SIN2Z, SUM, RATIO;
 }  // namespace
 
 void HZSUM(const WallArray& HB, WallArray& HBTOT, const WallArray& ZB, WallArray& ZBTOT, i32 IOEW, i32 NOEW,
            i32 ISTART, i32 ISTOP, i32 NCELL, const WallArray& /*ZSC*/) {
+    // In passes around the library's sine and arcsine.
+    auto& s = wave_scratch.energy;
     if (IOEW == 1) {
         for (int I = 1; I <= NCELL + 1; ++I) {
             HBTOT(I) = 0.0f;
@@ -24,21 +24,21 @@ void HZSUM(const WallArray& HB, WallArray& HBTOT, const WallArray& ZB, WallArray
             HZTOT(I) = 0.0f;
         }
     }
-    for (int I = ISTART; I <= ISTOP; ++I) SIN2Z(I) = std::sin(2.0f * ZB(I));
+    for (int I = ISTART; I <= ISTOP; ++I) s.SIN2Z(I) = std::sin(2.0f * ZB(I));
     for (int I = ISTART; I <= ISTOP; ++I) {
         const r32 E = HB(I) * HB(I);
         HBTOT(I) += E;
-        HZTOT(I) += E * SIN2Z(I);
+        HZTOT(I) += E * s.SIN2Z(I);
     }
     if (IOEW == NOEW) {
         for (int I = 1; I <= NCELL + 1; ++I) {
             const r32 S = HBTOT(I);
-            SUM(I) = S;
+            s.SUM(I) = S;
             HBTOT(I) = std::sqrt(S);
             // Rounding can carry the ratio just past 1 in magnitude.
-            RATIO(I) = std::clamp(HZTOT(I) / S, -1.0f, 1.0f);
+            s.RATIO(I) = std::clamp(HZTOT(I) / S, -1.0f, 1.0f);
         }
-        for (int I = 1; I <= NCELL + 1; ++I) ZBTOT(I) = SUM(I) > 0.0f ? 0.5f * std::asin(RATIO(I)) : 0.0f;
+        for (int I = 1; I <= NCELL + 1; ++I) ZBTOT(I) = s.SUM(I) > 0.0f ? 0.5f * std::asin(s.RATIO(I)) : 0.0f;
     }
 }
 

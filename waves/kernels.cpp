@@ -6,6 +6,7 @@
 
 #include "config/errgen.hpp"
 #include "textio/listout.hpp"
+#include "waves/scratch.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
@@ -62,14 +63,6 @@ inline r32 disp_n(r32 kh2, r32 sinh_kh2) {
     return disp_needs_sinh(kh2) ? n : 0.5f;
 }
 
-// The last inputs and results of the dispersion kernel: neighbouring walls
-// often carry the same period and depth, and the result is then the same.
-struct DispMemo {
-    bool valid = false;
-    std::uint32_t T = 0, D = 0;
-    r32 CG = 0.0f, CN = 0.0f, WK = 0.0f;
-} disp_memo;
-
 std::uint32_t bits(r32 x) { return std::bit_cast<std::uint32_t>(x); }
 
 }  // namespace
@@ -77,38 +70,25 @@ std::uint32_t bits(r32 x) { return std::bit_cast<std::uint32_t>(x); }
 r32 dispersion_series(r32 y) { return series_at(a2cfg.HUNTD, y); }
 
 void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK) {
-    if (disp_memo.valid && bits(T) == disp_memo.T && bits(D) == disp_memo.D) {
-        CG = disp_memo.CG;
-        CN = disp_memo.CN;
-        WK = disp_memo.WK;
-        return;
-    }
     const auto [L, kh2] = disp_length(dispersion_series, T, D);
     WK = TWO_PI / L;
     CN = disp_n(kh2, disp_needs_sinh(kh2) ? std::sinh(kh2) : 1.0f);
     CG = CN * L / T;
-    disp_memo = {true, bits(T), bits(D), CG, CN, WK};
 }
 
-namespace {
-
-// Work arrays of the passes over walls.
-WallArray WL, WKH2, WSINH;
-
-}  // namespace
-
 void DISP_walls(const WallArray& T, const WallArray& D, WallArray& CG, WallArray& CN, WallArray& WK, int n) {
+    auto& s = wave_scratch.dispersion;
     const Series series;
     for (int i = 1; i <= n; ++i) {
         const DispLength d = disp_length(series, T(i), D(i));
-        WL(i) = d.L;
-        WKH2(i) = d.kh2;
+        s.L(i) = d.L;
+        s.KH2(i) = d.kh2;
     }
-    for (int i = 1; i <= n; ++i) WSINH(i) = disp_needs_sinh(WKH2(i)) ? std::sinh(WKH2(i)) : 1.0f;
+    for (int i = 1; i <= n; ++i) s.SINH_KH2(i) = disp_needs_sinh(s.KH2(i)) ? std::sinh(s.KH2(i)) : 1.0f;
     for (int i = 1; i <= n; ++i) {
-        const r32 L = WL(i);
+        const r32 L = s.L(i);
         WK(i) = TWO_PI / L;
-        CN(i) = disp_n(WKH2(i), WSINH(i));
+        CN(i) = disp_n(s.KH2(i), s.SINH_KH2(i));
         CG(i) = CN(i) * L / T(i);
     }
 }
@@ -123,16 +103,12 @@ struct ReferenceCache {
     WallArray CG, CN, WK;
 } reference;
 
-// The walls computed anew, packed, and the walls that take the result of the
-// wall before.
-Arr<i32, MAXWALL> PACKED, COPIED;
-WallArray PT, PD, PCG, PCN, PWK;
-
 }  // namespace
 
 void reference_dispersion(const WallArray& T, const WallArray& D, WallArray& CG, WallArray& CN, WallArray& WK,
                           int n) {
     auto& c = reference;
+    auto& s = wave_scratch.reference;
     int packed = 0;
     int copied = 0;
     for (int i = 1; i <= n; ++i) {
@@ -143,24 +119,24 @@ void reference_dispersion(const WallArray& T, const WallArray& D, WallArray& CG,
         c.T(i) = t;
         c.D(i) = d;
         if (i > 1 && t == bits(T(i - 1)) && d == bits(D(i - 1))) {
-            COPIED(++copied) = i;
+            s.COPIED(++copied) = i;
             continue;
         }
-        PACKED(++packed) = i;
-        PT(packed) = T(i);
-        PD(packed) = D(i);
+        s.PACKED(++packed) = i;
+        s.T(packed) = T(i);
+        s.D(packed) = D(i);
     }
-    if (packed > 0) DISP_walls(PT, PD, PCG, PCN, PWK, packed);
+    if (packed > 0) DISP_walls(s.T, s.D, s.CG, s.CN, s.WK, packed);
     for (int m = 1; m <= packed; ++m) {
-        const int i = PACKED(m);
-        c.CG(i) = PCG(m);
-        c.CN(i) = PCN(m);
-        c.WK(i) = PWK(m);
+        const int i = s.PACKED(m);
+        c.CG(i) = s.CG(m);
+        c.CN(i) = s.CN(m);
+        c.WK(i) = s.WK(m);
     }
     // In the order of the walls, so that a run of equal walls passes its
     // first result along.
     for (int m = 1; m <= copied; ++m) {
-        const int i = COPIED(m);
+        const int i = s.COPIED(m);
         c.CG(i) = c.CG(i - 1);
         c.CN(i) = c.CN(i - 1);
         c.WK(i) = c.WK(i - 1);

@@ -5,6 +5,7 @@
 #include "config/print_file.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
+#include "waves/scratch.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
@@ -14,8 +15,6 @@ namespace {
 // Per wall: breaking height (user's unit), angle to the shoreline and the
 // transport rate those waves would drive.
 WallArray HSUM, ZBSSUM, HZSUM_RATE;
-// Twice the angle to the shoreline of every wall, then its sine.
-WallArray SIN2A;
 
 void table(textio::Sink& out, const WallArray& v, int n, r32 factor) {
     textio::write_table(out, n, 10, [&](int i) { return textio::field_f(7, 2, v(i) * factor); });
@@ -34,6 +33,7 @@ void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, co
     const int N = a2dim.NCELL;
     const r32 FLEN = a2cfg.FLEN;
     // In passes around the library's sine, so that the sums vectorise.
+    auto& s = wave_scratch.statistics;
     for (int I = 1; I <= N + 1; ++I) {
         // A shoreline angle of 900 or more carries a flag of 999.
         const r32 flagged = ZSC(I) - 999.0f;
@@ -41,10 +41,10 @@ void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, co
         const r32 A = ZBR(I) - Z;
         HSUM(I) += HBR(I) / FLEN;
         ZBSSUM(I) += A;
-        SIN2A(I) = 2.0f * A;
+        s.TWO_A(I) = 2.0f * A;
     }
-    for (int I = 1; I <= N + 1; ++I) SIN2A(I) = std::sin(SIN2A(I));
-    for (int I = 1; I <= N + 1; ++I) HZSUM_RATE(I) += HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * SIN2A(I);
+    for (int I = 1; I <= N + 1; ++I) s.SIN2A(I) = std::sin(s.TWO_A(I));
+    for (int I = 1; I <= N + 1; ++I) HZSUM_RATE(I) += HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I);
     if (NS != NTS) return;
 
     textio::Sink& prt = print_file();

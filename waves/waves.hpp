@@ -14,11 +14,15 @@ r32 dispersion_series(r32 y);
 // Wave number WK, n = group speed / phase speed CN and group speed CG for a
 // period T and a depth D, from the explicit dispersion series (with its own
 // g = 9.81 and pi = 3.14159).  A depth below 0.01 gives a wave length of 0.1.
+// The model does not call it: it is the one-wall reference of DISP_walls,
+// which the tests compare with it bit for bit (and the dispersion step of
+// BREAK, the reference of BREAK_walls).
 void DISP(r32 T, r32 D, r32& CG, r32& CN, r32& WK);
 
 // DISP for walls 1..n: the period T(i) and depth D(i) of every wall give its
 // CG(i), CN(i) and WK(i), the very results of DISP, computed in passes over
-// the walls that the compiler can vectorise around the library's sinh.
+// the walls that the compiler can vectorise around the library's sinh.  The
+// model's dispersion wherever it needs it for many walls.
 void DISP_walls(const WallArray& T, const WallArray& D, WallArray& CG, WallArray& CN, WallArray& WK, int n);
 
 // DISP_walls at the reference depth of every wall: a wall keeps its result
@@ -40,14 +44,16 @@ void SNELL(r32 WK1, r32 H1, r32 Z1, r32 CG1, r32 ZREF, r32 D2, r32& WK2, r32& H2
 
 // The wave at incipient breaking at one wall, in one explicit step from the
 // reference wave (KRF, HRF, TRF, ZRF and n = CN at the reference depth; ZOC
-// the contour normal).  CGRF and DRF are not read.
+// the contour normal).  CGRF and DRF are not read.  The model does not call
+// it: it is the one-wall reference of BREAK_walls, which the tests compare
+// with it bit for bit.
 void BREAK(r32 KRF, r32 HRF, r32 TRF, r32 ZRF, r32 CGRF, r32 DRF, r32 CN, r32& KBR, r32& HBR, r32& ZBR, r32& CGBR,
            r32 ZOC, r32 GAMMA);
 
 // BREAK for walls 1..n, the reference wave of wall i given by KRF(i), HRF(i),
 // TRF(i), ZRF(i) and CN(i) over contours of angle ZOC(i): the very results of
 // BREAK, in passes over the walls that the compiler can vectorise around the
-// library's cos, sin, pow, asin and sinh.
+// library's cos, sin, pow, asin and sinh.  The model's breaking step.
 void BREAK_walls(const WallArray& KRF, const WallArray& HRF, const WallArray& TRF, const WallArray& ZRF,
                  const WallArray& CN, WallArray& KBR, WallArray& HBR, WallArray& ZBR, WallArray& CGBR,
                  const WallArray& ZOC, r32 GAMMA, int n);

@@ -3,14 +3,12 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "textio/listout.hpp"
+#include "waves/scratch.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
 
 namespace {
-
-// Window transmissions while they are built.
-Arr<r32, MAXWINDOW> TTRAND;
 
 constexpr r32 OPEN_WATER = 1.0f;
 constexpr r32 BLOCKED = -1.0f;
@@ -63,6 +61,7 @@ void WINDOW(i32 NCELL, i32& NEW, Arr<i32, MAXTIP>& IXTP, Arr<r32, MAXTIP>& YTP, 
             Arr<r32, 1000>& TRANDB, i32& NOEW, i32& NTP, Arr<i32, MAXWINDOW>& IWIND, Arr<i32, MAXWINDOW>& IOWIND,
             Arr<i32, MAXWALL>& LAS) {
     Tips tips{IXTP, YTP, DTP, NTP};
+    auto& TTRAND = wave_scratch.windows.TTRAND;
     int IW = 1;
     int IB = 1;
     bool open_next = true;  // the kind of the next window

@@ -3,140 +3,24 @@
 // its file and its reason.  Each case starts the program itself, as a user
 // would, on the straight-beach example.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "tests/support/child.hpp"
+#include "tests/apps/programs.hpp"
 #include "tests/support/scratch.hpp"
 
 namespace shorvex {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kV1 = SHORVEX_V1_PROGRAM;
-const std::string kFull = SHORVEX_XMC_PROGRAM;
-const fs::path kExample = fs::path(SHORVEX_SOURCE_DIR) / "examples" / "straight_beach";
-
-std::string read(const fs::path& name) {
-    std::ifstream f(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void write(const fs::path& name, const std::string& text) {
-    std::ofstream f(name, std::ios::binary);
-    f << text;
-}
-
-// The example's files in the current folder; `extra` lines end the
-// configuration (a later line of a key wins).
-void example(const std::string& extra = "") {
-    for (const char* name : {"beach.shi", "beach.wav"}) fs::copy_file(kExample / name, name);
-    write("beach.cfg", read(kExample / "beach.cfg") + extra);
-}
-
-// A long run on a constant wave: centuries of three-hour steps, so that it is
-// still running when a test acts on it.  (WAVEID lines add up: the example's
-// own is replaced.)
-void long_example() {
-    example();
-    std::string cfg = read("beach.cfg");
-    const std::size_t at = cfg.find("WAVEID:");
-    cfg.replace(at, cfg.find('\n', at) - at, "WAVEID: 50 9.144 0 const.wav");
-    write("beach.cfg", cfg + "SIMDATE: 22100101\n");
-    write("const.wav", "1.6 9.5 20.0\n");
-}
-
-testing::ChildResult run(const std::string& program, const std::function<void()>& before = {}) {
-    return testing::run_program({program, "beach.cfg"}, before);
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-// Every record after the header of a cell-value result file: a date and one
-// value per cell (or wall), nothing cut, nothing of another run.
-void expect_whole_records(const std::string& file, std::size_t values) {
-    const auto lines = lines_of(read(file));
-    ASSERT_GE(lines.size(), 2u) << file;
-    long previous = 0;
-    for (std::size_t k = 1; k < lines.size(); ++k) {
-        std::istringstream in(lines[k]);
-        long date = 0;
-        in >> date;
-        std::size_t n = 0;
-        for (double v; in >> v;) ++n;
-        EXPECT_EQ(n, values) << file << " record " << k;
-        EXPECT_GE(date, previous) << file << " record " << k;
-        previous = date;
-    }
-}
-
-// A program started in the background, its console in a file.
-class Background {
-public:
-    explicit Background(const std::string& program) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-            execl(program.c_str(), program.c_str(), "beach.cfg", static_cast<char*>(nullptr));
-            std::_Exit(127);
-        }
-    }
-    ~Background() {
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Background(const Background&) = delete;
-    Background& operator=(const Background&) = delete;
-
-    // Waits until the run has written records past the first save interval.
-    bool wait_for_records() const {
-        for (int k = 0; k < 3000; ++k) {
-            std::error_code ec;
-            if (fs::file_size("beach.slo", ec) > 20000 && !ec) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-    void signal(int s) const { kill(pid_, s); }
-    // The exit status, or -1 when the run did not exit by itself.
-    int wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        waited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool waited_ = false;
-};
+using namespace apps_testing;
 
 TEST(RunContract, CompleteRunEndsWithStatusZero) {
     for (const std::string& program : {kV1, kFull}) {
@@ -148,6 +32,45 @@ TEST(RunContract, CompleteRunEndsWithStatusZero) {
         EXPECT_EQ(r.exit_code, 0) << r.out;
         expect_whole_records("beach.slo", 100);
         EXPECT_TRUE(lines_of(read("beach.slo")).back().starts_with("20110101"));
+    }
+}
+
+// A diffraction coefficient that does not converge stops the model in the
+// middle of its run: the reports are written up to that step, the console
+// says why as the print file does, and the run is not reported complete.
+TEST(RunContract, ARunTheModelStopsEndsWithStatusOne) {
+    struct Row {
+        std::string program;
+        double turn;  // degrees added to every wave direction
+        int step;     // the step the coefficient fails in
+    };
+    // The groin field under waves six times higher, turned towards the
+    // first groin, whose tip stands in 12 m of water.
+    const Row rows[] = {{kFull, 40.0, 297}, {kV1, 45.0, 2684}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program);
+        testing::ScratchDir dir;
+        copy_example("groin_field");
+        std::string cfg = read("groins.cfg");
+        cfg.replace(cfg.find("DDG: 2.5"), 8, "DDG: 12");
+        write("groins.cfg", cfg);
+        std::istringstream in(read("groins.wav"));
+        std::ostringstream waves;
+        for (std::string date, time; in >> date >> time;) {
+            double height = 0, period = 0, direction = 0;
+            in >> height >> period >> direction;
+            waves << date << ' ' << time << ' ' << height * 6.0 << ' ' << period << ' ' << direction + r.turn << '\n';
+        }
+        write("groins.wav", waves.str());
+        const auto result = run(r.program, {}, "groins.cfg");
+        EXPECT_EQ(result.exit_code, 1) << result.out.substr(result.out.size() > 2000 ? result.out.size() - 2000 : 0);
+        const std::string stopped = "  EXECUTION STOPPED DURING TIME STEP" + std::string(12 - std::to_string(r.step).size(), ' ') +
+                                    std::to_string(r.step) + "\n";
+        for (const std::string& said : {result.out, read("groins.prt")}) {
+            EXPECT_NE(said.find("  ERROR IN \"KDGODA\".\n  KD CALCULATION DID NOT CONVERGE\n"), std::string::npos);
+            EXPECT_NE(said.find(stopped), std::string::npos);
+        }
+        EXPECT_EQ(result.out.find("run completed"), std::string::npos);
     }
 }
 

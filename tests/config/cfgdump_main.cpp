@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     using namespace shorvex;
+    textio::start_process();
     int realisations = 1;
     const char* file = nullptr;
     for (int i = 1; i < argc; ++i) {

@@ -41,7 +41,8 @@ TEST(ErrorStop, OutputWrittenBeforeTheStopStays) {
     });
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "  first line\nERROR: summary" + std::string(66, ' ') + "\n");
-    EXPECT_EQ(dir.read("case.prt"), "  ERROR: EXPLANATION\n");
+    // The stopping line follows the explanation in the print file too.
+    EXPECT_EQ(dir.read("case.prt"), "  ERROR: EXPLANATION\nERROR: summary" + std::string(66, ' ') + "\n");
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST(ConfigReader, FilesThatCannotBeOpenedStopWithTheirNames) {
              file_line("Cannot not open tidal current file typo.tid: No such file or directory")},
         {"bypass events", kMinimal + "BYPFILE: typo.byp\n",
          kMinimalReading + " Opening Non-uniform Bypass Event Input File: typo.byp\n" +
-             file_line("Cannot not open water level file typo.byp: No such file or directory")},
+             file_line("Cannot not open bypass file typo.byp: No such file or directory")},
     };
     const testing::InputsAsGiven as_given;
     for (const Case& c : cases) {
@@ -316,26 +316,24 @@ TEST(ConfigFiles, NamesAreNeverCut) {
 }
 
 // A file that one role holds open is not opened again by another (and an
-// input file named as the print file is not emptied).
+// input file named as the print file is not emptied); the line names both.
 TEST(ConfigFiles, FileOpenInAnotherRole) {
     struct Case {
         std::string lines;
         std::string console;
     };
-    const std::string in_use = ": the file is already open for another use";
     const std::vector<Case> cases = {
-        {"PRFILE: beach.shi\n", "ERROR: Cannot not open prtfil file beach.shi" + in_use + "\n"},
-        {"INIFILE: beach.wav\n",
-         " Reading Initial Shoreline: beach.wav\nERROR: Cannot not open initial shoreline file beach.wav" + in_use +
-             "\n"},
-        {"INIFILE: case.cfg\n",
-         " Reading Initial Shoreline: case.cfg\nERROR: Cannot not open initial shoreline file case.cfg" + in_use +
-             "\n"},
+        {"PRFILE: beach.shi\n",
+         "ERROR: Cannot not open prtfil file beach.shi: the same file as the initial shoreline file beach.shi\n"},
+        {"INIFILE: beach.wav\n", " Reading Initial Shoreline: beach.wav\nERROR: Cannot not open initial shoreline file "
+                                 "beach.wav: the same file as the wave file beach.wav\n"},
+        {"INIFILE: case.cfg\n", " Reading Initial Shoreline: case.cfg\nERROR: Cannot not open initial shoreline file "
+                                "case.cfg: the same file as the configuration case.cfg\n"},
         {"WAVEID: 2 10.0 0 beach.prt\n",
-         " Opening Wave Input File: beach.prt\nERROR: Cannot not open wave file beach.prt" + in_use + "\n"},
-        {"REGFILE: beach.shi\n",
-         " Reading Regional Shoreline: beach.shi\nERROR: Cannot not open regional shoreline file beach.shi" + in_use +
-             "\n"},
+         " Opening Wave Input File: beach.prt\nERROR: Cannot not open wave file beach.prt: the same file as the print "
+         "file beach.prt\n"},
+        {"REGFILE: beach.shi\n", " Reading Regional Shoreline: beach.shi\nERROR: Cannot not open regional shoreline "
+                                 "file beach.shi: the same file as the initial shoreline file beach.shi\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);

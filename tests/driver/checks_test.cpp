@@ -99,7 +99,8 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
         std::string tail;
         for (const std::string& l : r.lines) tail += l.empty() ? "\n" : line(l);
         const std::string print = testing::read_file("beach.prt");
-        EXPECT_TRUE(print.ends_with(tail)) << print.substr(print.size() > 400 ? print.size() - 400 : 0);
+        EXPECT_TRUE(print.ends_with(tail + error_line(r.summary)))
+            << print.substr(print.size() > 400 ? print.size() - 400 : 0);
         EXPECT_TRUE(run.console.ends_with(error_line(r.summary))) << run.console;
         EXPECT_EQ(run.exit_code, 1);
     }
@@ -113,7 +114,8 @@ TEST(SetupChecks, TooManyBypassingOperations) {
     const auto run = real.stopping_to(Phase::Checks);
     EXPECT_TRUE(real.print().ends_with(line(" ERROR. TOO MANY BYPASSING OPERATIONS.") +
                                        line(" PLEASE CHANGE VALUE OF \"NBP\" IN YOUR SPATIAL DOMAIN FILE.") +
-                                       line(" MAXIMUM NUMBER IS " + textio::list_field(std::int32_t{250})) + "\n"))
+                                       line(" MAXIMUM NUMBER IS " + textio::list_field(std::int32_t{250})) + "\n" +
+                                       error_line("ERROR. Too many bypassing operations.")))
         << real.print();
     EXPECT_TRUE(run.console.ends_with(error_line("ERROR. Too many bypassing operations."))) << run.console;
     EXPECT_EQ(run.exit_code, 1);

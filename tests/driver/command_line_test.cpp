@@ -25,9 +25,12 @@ std::string title() {
 
 const std::string kPlease = line("Please include a valid Shorvex configuration file on the command line.");
 
-std::string cannot_find(std::string name) {
-    if (name.size() < 256) name.resize(256, ' ');
-    return " --> Cannot find the input file= " + name + "\n";
+// The release's own line, then the name and the reason, as for every input
+// that cannot be opened.
+std::string cannot_find(std::string name, const std::string& reason = "No such file or directory") {
+    std::string padded = name;
+    if (padded.size() < 256) padded.resize(256, ' ');
+    return " --> Cannot find the input file= " + padded + "\n Cannot open file " + name + ": " + reason + "\n";
 }
 
 // The files in the scratch folder.
@@ -38,22 +41,25 @@ std::vector<std::string> folder() {
     return names;
 }
 
-TEST(CommandLine, WrongArgumentsAndMissingFilesStopWithOneRecord) {
+// Wrong arguments are a stop of the program's own (status 1); a missing
+// configuration is a file that cannot be opened (status 2).
+TEST(CommandLine, WrongArgumentsAndMissingFilesStopWithTheirLines) {
     const std::string long_name = std::string(300, 'x') + ".cfg";
     struct Row {
         Release release;
         std::vector<std::string> args;
         std::string console;
+        int status;
     };
     const Row rows[] = {
-        {Release::V1, {}, title() + kPlease},
-        {Release::V1, {"case.cfg", "case.cfg"}, title() + kPlease},
-        {Release::Full, {}, kPlease},
-        {Release::Full, {"case.cfg", "case.cfg"}, kPlease},
-        {Release::V1, {"missing.cfg"}, title() + cannot_find("missing.cfg")},
-        {Release::Full, {"missing.cfg"}, cannot_find("missing.cfg")},
+        {Release::V1, {}, title() + kPlease, 1},
+        {Release::V1, {"case.cfg", "case.cfg"}, title() + kPlease, 1},
+        {Release::Full, {}, kPlease, 1},
+        {Release::Full, {"case.cfg", "case.cfg"}, kPlease, 1},
+        {Release::V1, {"missing.cfg"}, title() + cannot_find("missing.cfg"), 2},
+        {Release::Full, {"missing.cfg"}, cannot_find("missing.cfg"), 2},
         // A name longer than 256 characters is named whole.
-        {Release::V1, {long_name}, title() + cannot_find(long_name)},
+        {Release::V1, {long_name}, title() + cannot_find(long_name, "File name too long"), 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.args.empty() ? "(no argument)" : r.args.front());
@@ -66,7 +72,7 @@ TEST(CommandLine, WrongArgumentsAndMissingFilesStopWithOneRecord) {
 
         const testing::DriverRun run = testing::run_program(r.release, r.args);
         EXPECT_EQ(run.console, r.console);
-        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.exit_code, r.status);
         EXPECT_EQ(folder(), before);  // no print file, nothing created
     }
 }

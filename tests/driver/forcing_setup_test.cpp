@@ -69,7 +69,8 @@ TEST(WaveInterval, FromTheFirstTwoDatedRecords) {
         } else {
             const auto run = real.stopping_to(Phase::Forcing);
             EXPECT_TRUE(run.console.ends_with(error_line(r.summary))) << run.console;
-            EXPECT_TRUE(real.print().ends_with(line(r.error) + line(" review and revise your input wave files.")))
+            EXPECT_TRUE(real.print().ends_with(line(r.error) + line(" review and revise your input wave files.") +
+                                               error_line(r.summary)))
                 << real.print();
             EXPECT_EQ(run.exit_code, 1);
         }
@@ -207,7 +208,8 @@ TEST(BreakwaterArea, CrossSectionAndZeroSlopes) {
             << run.console;
         EXPECT_TRUE(real.print().ends_with(
             line(" ERROR. SIDE SLOPES \"SSDB\" AND \"SHSDB\" OF DETACHED BREAKWATER 1") +
-            line(" MUST BE GREATER THAN ZERO FOR ITS TRANSMISSION METHOD. PLEASE CORRECT YOUR .cfg FILE.")))
+            line(" MUST BE GREATER THAN ZERO FOR ITS TRANSMISSION METHOD. PLEASE CORRECT YOUR .cfg FILE.") +
+            error_line("ERROR. Breakwater side slope not greater than zero.")))
             << real.print();
         EXPECT_EQ(run.exit_code, 1);
     }

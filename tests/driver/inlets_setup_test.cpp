@@ -344,7 +344,8 @@ TEST(InletSetup, RefusedInlets) {
         std::string tail;
         for (const std::string& l : r.lines) tail += line(l);
         const std::string print = testing::read_file("beach.prt");
-        EXPECT_TRUE(print.ends_with(tail)) << print.substr(print.size() > 400 ? print.size() - 400 : 0);
+        EXPECT_TRUE(print.ends_with(tail + testing::error_line(r.summary)))
+            << print.substr(print.size() > 400 ? print.size() - 400 : 0);
         EXPECT_TRUE(run.console.ends_with(testing::error_line(r.summary))) << run.console;
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_FALSE(testing::file_exists_here("Inlet1.irv"));

@@ -279,7 +279,8 @@ TEST(StepForcing, TidalCurrentsAlongTheRun) {
                 << run.console;
             EXPECT_TRUE(read_file("beach.prt")
                             .ends_with(line(" ERROR. THE TIDAL CURRENT SERIES OF beach.tid ENDS BEFORE THE SIMULATION.") +
-                                       line(" PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.")));
+                                       line(" PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.") +
+                                       testing::error_line("ERROR. Tidal current series ends before the simulation.")));
             continue;
         }
         ASSERT_EQ(run.exit_code, 0) << run.console;
@@ -377,7 +378,8 @@ TEST(Calendar, ActiveProfileWithoutDepthStops) {
               line(" ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS") + line(" CAUSING DLTZ TO BE ZERO OR NEGATIVE.") +
                   line(" PLEASE CHECK YOUR WAVE INPUT PARAMETERS.") +
                   line(" CURRENT TIME STEP:" + textio::list_field(7)) +
-                  line(" CURRENT INDEX:" + textio::list_field(3)) + values);
+                  line(" CURRENT INDEX:" + textio::list_field(3)) + values +
+                  testing::error_line("ERROR. DLTZ is negative. Please check input wave parameters."));
 }
 
 }  // namespace

@@ -492,7 +492,8 @@ TEST(LoopPhysics, ATransportOrShorelineNotFiniteStopsTheRun) {
             const std::string print = read_file("beach.prt");
             EXPECT_TRUE(print.ends_with(
                 testing::line(r.first_line) +
-                testing::line(" PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE.")))
+                testing::line(" PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE.") +
+                testing::error_line(r.summary)))
                 << print.substr(print.size() > 400 ? print.size() - 400 : 0);
             // What was written before the stop holds numbers only.
             for (const char* name : {"beach.slo", "beach.qtr", "beach.vcc"}) {

@@ -199,11 +199,11 @@ TEST(RandomWaveFailure, StopsWithEveryStreamClosed) {
         if (fills) {
             EXPECT_EQ(testing::read_file("Randsample_Yadd.dat"), header);
         }
-        // The print file holds the set-up's report to its last line; the
-        // result files their headers; no realisation reached its end.
+        // The print file holds the set-up's report to its last line and the
+        // stop; the result files their headers; no realisation reached its end.
         const std::string print = testing::read_file("beach.prt");
         EXPECT_NE(print.find("  INITIAL SHORELINE POSITION (M)\n"), std::string::npos);
-        EXPECT_TRUE(print.ends_with("100.000\n"));
+        EXPECT_TRUE(print.ends_with("100.000\nFail to make wave height\n"));
         EXPECT_EQ(testing::read_file("beach.slo"), " Shoreline Position Output     1\n");
         EXPECT_EQ(testing::read_file("beach.hso"), " Breaking Wave Height (m)\n");
         EXPECT_EQ(testing::read_file("finalshoreline.dat"), "");

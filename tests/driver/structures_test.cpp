@@ -138,7 +138,8 @@ TEST(BoundaryFlags, NonDiffractingGroinAtABreakwater) {
         if (length >= 100) {
             EXPECT_TRUE(real.print().ends_with(
                 line(" ERROR. GROIN CONNECTED TO DETACHED BREAKWATER MUST BE") +
-                line(" CLASSIFIED AS A DIFFRACTING GROIN. PLEASE CHANGE YOUR .spd FILE.")));
+                line(" CLASSIFIED AS A DIFFRACTING GROIN. PLEASE CHANGE YOUR .spd FILE.") +
+                error_line("ERROR.  Non-Diffracting groin connected to breakwater")));
             EXPECT_TRUE(run.console.ends_with(error_line("ERROR.  Non-Diffracting groin connected to breakwater")))
                 << run.console;
             EXPECT_EQ(run.exit_code, 1);

@@ -532,7 +532,7 @@ TEST(BudgetLists, OutsideTheGridStopsTheSetUp) {
         EXPECT_EQ(r.out, summary + "\n");
         std::string print;
         for (const std::string& l : c.print) print += line(l) + "\n";
-        EXPECT_EQ(dir.read("setup.prt"), print);
+        EXPECT_EQ(dir.read("setup.prt"), print + summary + "\n");
     }
 }
 

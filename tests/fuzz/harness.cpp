@@ -96,6 +96,7 @@ void setup() {
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
     });
+    textio::start_process();
     textio::set_stop_hook(unwind);
 }
 

@@ -205,7 +205,7 @@ TEST_F(ForcingSeries, WaterLevelIntervalChecksStopTheRun) {
         const testing::ChildResult r = run_in_child([&] { read_levels(); });
         EXPECT_EQ(r.exit_code, 1) << c.what;
         EXPECT_EQ(r.out, " Reading WTRELFILE\n" + error_line(c.stop.summary) + "\n") << c.what;
-        EXPECT_EQ(dir.read("run.prt"), print_lines(c.stop)) << c.what;
+        EXPECT_EQ(dir.read("run.prt"), print_lines(c.stop) + error_line(c.stop.summary) + "\n") << c.what;
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(ForcingSeries, TidalIntervalChecksStopTheRun) {
         });
         EXPECT_EQ(r.exit_code, 1) << c.what;
         EXPECT_EQ(r.out, " Reading TCRNTFILE: \n" + error_line(c.stop.summary) + "\n") << c.what;
-        EXPECT_EQ(dir.read("run.prt"), print_lines(c.stop)) << c.what;
+        EXPECT_EQ(dir.read("run.prt"), print_lines(c.stop) + error_line(c.stop.summary) + "\n") << c.what;
     }
     // Over midnight the dates count: one hour.
     textio::close_all();

@@ -199,6 +199,7 @@ TEST(Streams, FailedWritesEndTheRun) {
         const std::string file = r.file;
         const rlim_t limit = r.size_limit;
         const auto c = testing::run_in_child([&] {
+            start_process();
             if (limit != RLIM_INFINITY) {
                 struct rlimit rl {limit, limit};
                 setrlimit(RLIMIT_FSIZE, &rl);
@@ -210,8 +211,10 @@ TEST(Streams, FailedWritesEndTheRun) {
             stop_run(0);
         });
         EXPECT_EQ(c.exit_code, 2);
-        EXPECT_EQ(c.out, " Cannot write file " + file + ": " + r.reason + "\n");
-        EXPECT_EQ(dir.read("run.prt"), " kept\n");
+        const std::string said = " Cannot write file " + file + ": " + r.reason + "\n";
+        EXPECT_EQ(c.out, said);
+        // What the print file held is written out, and it says why the run stopped.
+        EXPECT_EQ(dir.read("run.prt"), " kept\n" + said);
     }
 }
 

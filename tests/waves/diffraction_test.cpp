@@ -4,56 +4,32 @@
 // neighbours), the compartment and its regions, and the failure path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "tests/waves/lee.hpp"
 
 namespace shorvex {
 namespace {
 
+using testing::attached_breakwater;
+using testing::groin_coast;
 using testing::Lee;
 using testing::make_lee;
+using testing::two_groins;
 using testing::PrintFile;
 
 class Diffraction : public testing::WaveTest {};
 
 constexpr r32 ANGLE = 0.8f;   // wave angle at the tips, radians
-constexpr r32 OFF = 150.0f;   // tip distance from the shoreline
-constexpr r32 DEPTH = 4.0f;   // tip depth
-
-// A 40-cell coast with diffracting groins on walls 11 and 31 (two tips
-// each) and five windows, the middle one enclosed by the groins.
-std::unique_ptr<Lee> two_groins(r32 angle) {
-    auto c = make_lee(40);
-    c->tip(-1, 0, 0, angle);
-    c->tip(11, OFF, DEPTH, angle);
-    c->tip(11, OFF, DEPTH, angle);
-    c->tip(31, OFF, DEPTH, angle);
-    c->tip(31, OFF, DEPTH, angle);
-    c->tip(-2, 0, 0, angle);
-    c->groin(11);
-    c->groin(31);
-    c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
-    return c;
-}
+constexpr r32 OFF = testing::TIP_OFF;  // tip distance from the shoreline
+constexpr r32 DEPTH = testing::TIP_DEPTH;
 
 
 // The coefficient law in double precision.
 double law(double theta, double SW) { return std::sqrt(0.5 * (1.0 + std::tanh(std::min(theta, 6.0) * SW))); }
-
-// One interior diffracting groin at wall 21 of 40 cells: an open window on
-// each side of it, the blocked window of its head between them.
-std::unique_ptr<Lee> groin_coast(r32 angle) {
-    auto c = make_lee(40);
-    c->tip(-1, 0, 0, angle);
-    c->tip(21, OFF, DEPTH, angle);
-    c->tip(21, OFF, DEPTH, angle);
-    c->tip(-2, 0, 0, angle);
-    c->groin(21);
-    c->windows({1.0f, -1.0f, 1.0f});
-    return c;
-}
 
 r32 spreading_ratio(r32 depth) {
     r32 SMAX = 0, WMAX = 0;
@@ -73,6 +49,113 @@ TEST_F(Diffraction, TipWithoutHeightFollowsTheLawAtThePlanarDistance) {
         const double theta = std::atan(x / OFF) - ANGLE;
         EXPECT_NEAR(c->HB(k), law(theta, SW), 2e-6) << "wall " << k;
     }
+}
+
+TEST_F(Diffraction, CoefficientIsTheLawToTheBit) {
+    // Without a breaking wave at the tip the breaker line stays at the tip's
+    // distance, and the coefficient the passes compute for every wall is the
+    // law at the angle of the wall's ray from the shadow line, to the last
+    // bit: behind the first tip of the window right of the groin, and behind
+    // the second tip of the window left of it under mirrored waves.  The
+    // other tip lets everything through and the window transmits all, so the
+    // breaking height is the coefficient.
+    for (const r32 angle : {0.3f, ANGLE, 1.2f}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        auto right = groin_coast(angle);
+        const r32 SW = spreading_ratio(DEPTH);  // of the coast's wave period
+        right->HBR(21) = 0.0f;
+        ASSERT_TRUE(right->window(3));
+        auto left = groin_coast(-angle);
+        left->HBR(21) = 0.0f;
+        ASSERT_TRUE(left->window(1));
+        for (int j = 1; j <= 20; ++j) {
+            SCOPED_TRACE(::testing::Message() << "walls " << 21 + j << " and " << 21 - j);
+            const r32 x = 20.0f * static_cast<r32>(j);
+            const r32 lit_side = diffraction_law(std::atan(x / OFF) - angle, SW);
+            EXPECT_EQ(testing::bits_of(right->HB(21 + j)), testing::bits_of(lit_side));
+            const r32 mirrored = diffraction_law(-angle - std::atan(-x / OFF), SW);
+            EXPECT_EQ(testing::bits_of(left->HB(21 - j)), testing::bits_of(mirrored));
+        }
+    }
+}
+
+// One wall's coefficient iteration written out on its own, for a wall on the
+// tip's own side of the shadow line's normal (its ray needs no unfolding):
+// the breaker line where the tip's diffracted height leaves it, the law at
+// the wall's ray from the tip to there (with the share that passes a groin
+// tip), the coefficient the next breaker line is placed by relaxed from the
+// fifth pass on, with the weight of the old one 3 up to pass 9, then 4, 5,
+// ... 10 from pass 10, 20, ... 70; done when the diffracted tip height moves
+// 2.5 cm or less; 74 passes at most.
+struct Iterated {
+    r32 K = 0.0f;
+    int passes = 0;  // 0: not converged
+};
+Iterated one_wall(r32 x, r32 span, r32 HBTIP, r32 DTIP, r32 ZTP, r32 SW, r32 P, bool first) {
+    const r32 GAMMA = a2cfg.GAMMA;
+    r32 R = 1.0f;
+    r32 Kold = 1.0f;
+    for (int n = 1; n <= 74; ++n) {
+        r32 d = span * (1.0f - R * HBTIP / GAMMA / DTIP);
+        if (std::fabs(d) < 0.01f) d = 0.01f;
+        const r32 ray = std::atan(x / d);
+        const r32 law = diffraction_law(first ? ray - ZTP : ZTP - ray, SW);
+        const r32 K = std::sqrt(law * law * (1.0f - P) + P);
+        if (!(std::fabs(Kold * HBTIP - K * HBTIP) > 0.025f)) return {K, n};
+        const int weight = n < 5 ? 0 : n < 10 ? 3 : 3 + n / 10;
+        R = (static_cast<r32>(weight) * R + K) / static_cast<r32>(weight + 1);
+        Kold = K;
+    }
+    return {Kold, 0};
+}
+
+TEST_F(Diffraction, PassesIterateAsOneWallWouldToTheBit) {
+    // Behind the first tip of the window right of the groin and the second
+    // tip of the window left of it, under mirrored waves: tip heights from a
+    // first pass that is final to one whose breaker line hardly settles,
+    // through a groin that lets nothing or 0.4 of the energy pass, and a tip
+    // 1.5 cm from the shoreline whose breaker line comes within 1 cm of it
+    // (its wave length too short for the blend).  The last case has a wall
+    // that converges on the last pass allowed, the relaxation at its
+    // heaviest.
+    struct Case {
+        r32 off, P, depth;
+        std::vector<r32> heights;
+    };
+    const std::vector<r32> heights = {0.0f, 0.5f, 1.0f, 2.0f, 2.8f, 3.0f, 3.05f};
+    const Case cases[] = {
+        {OFF, 0.0f, DEPTH, heights},
+        {OFF, 0.4f, DEPTH, heights},
+        {0.015f, 0.0f, DEPTH, heights},
+        {0.015f, 0.4f, DEPTH, heights},
+        {OFF, 0.0f, 20.0f, {15.5118923f}},
+    };
+    int longest = 0;
+    for (const Case& t : cases) {
+        for (const r32 height : t.heights) {
+            for (const r32 angle : {ANGLE, -ANGLE}) {
+                SCOPED_TRACE(::testing::Message() << "off " << t.off << " P " << t.P << " depth " << t.depth
+                                                  << " tip height " << height << " angle " << angle);
+                const bool first = angle > 0.0f;
+                auto c = testing::groin_coast(angle, t.off);
+                c->HBR(21) = height;
+                c->PERM(1) = t.P;
+                c->DTP(2) = c->DTP(3) = t.depth;
+                c->LTP(2) = c->LTP(3) = 0.02f;
+                ASSERT_TRUE(c->window(first ? 3 : 1));
+                const r32 SW = spreading_ratio(t.depth);
+                for (int j = 1; j <= 20; ++j) {
+                    const int k = first ? 21 + j : 21 - j;
+                    const r32 x = first ? 20.0f * static_cast<r32>(j) : -20.0f * static_cast<r32>(j);
+                    const Iterated w = one_wall(x, t.off, height, t.depth, angle, SW, t.P, first);
+                    ASSERT_NE(w.passes, 0) << "wall " << k;
+                    EXPECT_EQ(testing::bits_of(c->HB(k)), testing::bits_of(w.K)) << "wall " << k;
+                    longest = std::max(longest, w.passes);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(longest, 74);
 }
 
 TEST_F(Diffraction, CoefficientRisesFromTheShadowIntoTheLitZone) {
@@ -150,23 +233,40 @@ TEST_F(Diffraction, GroupSpeedFollowsTheDiffractedBreakingDepth) {
 }
 
 TEST_F(Diffraction, NothingReachesBeyondTheCompartment) {
-    // Two diffracting groins at walls 11 and 31 enclose the middle window.
-    auto c = two_groins(0.3f);
-    ASSERT_TRUE(c->window(3));
-    EXPECT_EQ(c->ISTART, 11);
-    EXPECT_EQ(c->ISTOP, 31);
-    for (int k = 1; k <= 41; ++k) {
-        if (k > 11 && k < 31) {
-            EXPECT_GT(c->HB(k), 0.0f) << "wall " << k;
-        } else if (k != 31) {
-            EXPECT_EQ(c->HB(k), 0.0f) << "wall " << k;
-        } else {
-            // Waves towards higher walls meet the updrift face of this groin.
-            EXPECT_GT(c->HB(k), 0.0f);
+    // Two diffracting groins (state 1 or 3) at walls 11 and 31 enclose the
+    // middle window.  Of the groin walls themselves only the face the waves
+    // run towards gets them: the lower groin's under waves towards lower
+    // walls, the upper one's under waves towards higher walls; under waves
+    // along the shore normal the lower one's.
+    struct Case {
+        r32 angle;
+        i32 state;
+        bool lower_face, upper_face;
+    };
+    const Case cases[] = {
+        {0.3f, 1, false, true}, {0.3f, 3, false, true}, {0.0f, 1, true, false}, {-0.3f, 1, true, false},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(::testing::Message() << "angle " << t.angle << ", groin state " << t.state);
+        auto c = two_groins(t.angle);
+        c->LDG(11) = c->LDG(31) = t.state;
+        ASSERT_TRUE(c->window(3));
+        EXPECT_EQ(c->ISTART, 11);
+        EXPECT_EQ(c->ISTOP, 31);
+        for (int k = 1; k <= 41; ++k) {
+            if (k > 11 && k < 31) {
+                EXPECT_GT(c->HB(k), 0.0f) << "wall " << k;
+            } else if (k == 11) {
+                EXPECT_EQ(c->HB(k) > 0.0f, t.lower_face);
+            } else if (k == 31) {
+                EXPECT_EQ(c->HB(k) > 0.0f, t.upper_face);
+            } else {
+                EXPECT_EQ(c->HB(k), 0.0f) << "wall " << k;
+            }
         }
+        EXPECT_EQ(c->ZGTP1, t.angle);
+        EXPECT_EQ(c->ZGTP, t.angle);
     }
-    EXPECT_EQ(c->ZGTP1, 0.3f);
-    EXPECT_EQ(c->ZGTP, 0.3f);
 }
 
 // A detached breakwater over cells 21..30 with transmission 0.5, open water
@@ -176,12 +276,7 @@ struct Heights {
     WallArray gap1, gap3, behind;
 };
 std::unique_ptr<Heights> breakwater_heights(r32 angle) {
-    auto c = make_lee(50);
-    c->tip(-1, 0, 0, angle);
-    c->tip(21, OFF, DEPTH, angle);
-    c->tip(31, OFF, DEPTH, angle);
-    c->tip(-2, 0, 0, angle);
-    c->windows({1.0f, 0.5f, 1.0f});
+    auto c = testing::breakwater_coast(angle, 0.5f);
     auto h = std::make_unique<Heights>();
     EXPECT_TRUE(c->window(1));
     h->gap1 = c->HB;
@@ -286,29 +381,11 @@ TEST_F(Diffraction, NonConvergenceStopsTheCallAndKeepsWhatItWrote) {
     EXPECT_EQ(lines[1], "  KD CALCULATION DID NOT CONVERGE");
 }
 
-// A detached breakwater over cells 15..25 that has reached the shoreline,
-// with a diffracting groin on its right end wall 26, and a groin on wall 1
-// whose far side is the closed window 1.  In window 2, under waves towards
+// In window 2 of the coast with an attached breakwater, under waves towards
 // higher walls, the sweep into the breakwater's lee meets the groin at 26
 // and passes through it once in a wave component.
-std::unique_ptr<Lee> attached_breakwater() {
-    auto c = make_lee(40);
-    c->tip(1, OFF, DEPTH, 0.3f);
-    c->tip(1, OFF, DEPTH, 0.3f);
-    c->tip(15, OFF, DEPTH, 0.3f);
-    c->tip(26, OFF, DEPTH, 0.3f);
-    c->tip(26, OFF, DEPTH, 0.3f);
-    c->tip(-2, 0, 0, 0.3f);
-    c->groin(1);
-    c->groin(26, 2);
-    c->LAS(26) = 1;
-    for (int i = 15; i <= 25; ++i) a2spd.LDB(i) = -1;
-    c->windows({-1.0f, 1.0f, 0.5f, -1.0f, 1.0f});
-    return c;
-}
-
 TEST_F(Diffraction, GroinAtABreakwaterEndLetsOneSweepThroughPerWaveComponent) {
-    auto c = attached_breakwater();
+    auto c = attached_breakwater(0.3f);
     for (int component = 1; component <= 3; ++component) {
         SCOPED_TRACE(::testing::Message() << "component " << component);
         c->NEWCOMP = 1;

@@ -39,6 +39,7 @@ struct Lee {
     Arr<r64, MAXCELL> DBY;
     Arr<r32, MAXGROIN> PERM;
     i32 ISTART = 0, ISTOP = 0, NEWCOMP = 1;
+    i32 IBEG = 1;  // the first active wall
     r32 KTNXT1 = 0.0f, ZGTP = 0.0f, ZGTP1 = 0.0f;
     r32 ZTP = 0.0f;              // the angle the last call left
     r32 SMAX = 0.0f, WMAX = 0.0f;  // the spreading the last call left
@@ -96,7 +97,7 @@ struct Lee {
             }
         }
         const i32 IDIFF = KT > KTNXT ? 1 : 0;
-        KdgodaArgs a{.ZTP = ZTP, .ITP = ITP, .ID = ID, .IBEG = 1, .DTIP = DTIP, .IXTP = IXTP, .YTP = YTP,
+        KdgodaArgs a{.ZTP = ZTP, .ITP = ITP, .ID = ID, .IBEG = IBEG, .DTIP = DTIP, .IXTP = IXTP, .YTP = YTP,
                      .SMAX = SMAX, .WMAX = WMAX, .HB = HB, .KT = KT, .KTNXT = KTNXT, .KTNXT1 = KTNXT1,
                      .REG = REG, .IDIFF = IDIFF, .ZGTP = ZGTP, .ZGTP1 = ZGTP1, .ZGEOM = ZGEOM, .CGB = CGB,
                      .IERR = a2err.IERR, .LDG = LDG, .ISTART = ISTART, .ISTOP = ISTOP, .BYP = 0.0f, .DTPM = DTPM,
@@ -111,5 +112,71 @@ struct Lee {
 };
 
 inline std::unique_ptr<Lee> make_lee(int n) { return std::make_unique<Lee>(n); }
+
+// The coasts of the diffraction tests; their tips stand TIP_OFF from the
+// shoreline in TIP_DEPTH of water unless said otherwise.
+inline constexpr r32 TIP_OFF = 150.0f;
+inline constexpr r32 TIP_DEPTH = 4.0f;
+
+// One interior diffracting groin at wall 21 of 40 cells, its head `off`
+// from the shoreline: an open window on each side of it, the blocked window
+// of its head between them.
+inline std::unique_ptr<Lee> groin_coast(r32 angle, r32 off = TIP_OFF) {
+    auto c = make_lee(40);
+    c->tip(-1, 0, 0, angle);
+    c->tip(21, off, TIP_DEPTH, angle);
+    c->tip(21, off, TIP_DEPTH, angle);
+    c->tip(-2, 0, 0, angle);
+    c->groin(21);
+    c->windows({1.0f, -1.0f, 1.0f});
+    return c;
+}
+
+// A 40-cell coast with diffracting groins on walls 11 and 31 (two tips
+// each) and five windows, the middle one enclosed by the groins.
+inline std::unique_ptr<Lee> two_groins(r32 angle) {
+    auto c = make_lee(40);
+    c->tip(-1, 0, 0, angle);
+    c->tip(11, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(11, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(31, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(31, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(-2, 0, 0, angle);
+    c->groin(11);
+    c->groin(31);
+    c->windows({1.0f, -1.0f, 1.0f, -1.0f, 1.0f});
+    return c;
+}
+
+// A detached breakwater over cells 21..30 of 50 with transmission `kt`, open
+// water on both sides.
+inline std::unique_ptr<Lee> breakwater_coast(r32 angle, r32 kt) {
+    auto c = make_lee(50);
+    c->tip(-1, 0, 0, angle);
+    c->tip(21, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(31, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(-2, 0, 0, angle);
+    c->windows({1.0f, kt, 1.0f});
+    return c;
+}
+
+// A detached breakwater over cells 15..25 of 40 that has reached the
+// shoreline, with a diffracting groin on its right end wall 26, and a groin
+// on wall 1 whose far side is the closed window 1.
+inline std::unique_ptr<Lee> attached_breakwater(r32 angle) {
+    auto c = make_lee(40);
+    c->tip(1, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(1, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(15, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(26, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(26, TIP_OFF, TIP_DEPTH, angle);
+    c->tip(-2, 0, 0, angle);
+    c->groin(1);
+    c->groin(26, 2);
+    c->LAS(26) = 1;
+    for (int i = 15; i <= 25; ++i) a2spd.LDB(i) = -1;
+    c->windows({-1.0f, 1.0f, 0.5f, -1.0f, 1.0f});
+    return c;
+}
 
 }  // namespace shorvex::testing

@@ -1,0 +1,214 @@
+// Outputs never harm inputs: no output is emptied or written when it is the
+// same file as the configuration, the control file, an input or another
+// output; a refused run leaves every file as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/apps/programs.hpp"
+#include "tests/support/scratch.hpp"
+
+namespace shorvex {
+namespace {
+
+using namespace apps_testing;
+
+// Every file of the current folder with its content.
+std::map<std::string, std::string> folder() {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(".")) {
+        if (e.is_regular_file()) files[e.path().filename().string()] = read(e.path());
+    }
+    return files;
+}
+
+const std::string kControl = "TURNOFF_MONTECARLO T\n";
+const std::string kRandomWaves = "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1.0\nMEAN_ANGLE 10\nSTD_ANGLE 5\n";
+
+// The names of the files of the folder; a failing comparison of two lists
+// shows which file is new or gone without printing whole files.
+std::vector<std::string> names(const std::map<std::string, std::string>& files) {
+    std::vector<std::string> list;
+    for (const auto& [name, content] : files) list.push_back(name);
+    return list;
+}
+
+TEST(Outputs, NeverTheSameFileAsAnInput) {
+    struct Row {
+        const char* what;
+        std::string config_name;                       // the configuration's own name
+        std::function<void(const std::string&)> set;  // writes the case under that name
+        std::vector<std::string> programs;
+        std::string said;  // the refusal names both files
+    };
+    const std::string cfg = read(example_dir("straight_beach") / "beach.cfg");
+    const auto plain = [&](const std::string& extra) {
+        return [=](const std::string& name) {
+            example();
+            if (name != "beach.cfg") fs::remove("beach.cfg");
+            write(name, cfg + extra);
+        };
+    };
+    // The example names its print file before its wave and shoreline files.
+    const auto print_before_waves = [&](const std::string& print) {
+        return [=](const std::string& name) {
+            example();
+            std::string text = cfg;
+            text.replace(text.find("PRFILE: beach.prt"), 17, "PRFILE: " + print);
+            write(name, text);
+        };
+    };
+    const std::vector<Row> rows = {
+        {"print file named as the wave file, before its line", "beach.cfg", print_before_waves("beach.wav"),
+         {kV1, kFull}, "the same file as the print file beach.wav"},
+        {"print file named ./ the wave file, before its line", "beach.cfg", print_before_waves("./beach.wav"),
+         {kV1, kFull}, "the same file as the print file ./beach.wav"},
+        {"print file named as the shoreline file", "beach.cfg", print_before_waves("beach.shi"), {kV1, kFull},
+         "the same file as the initial shoreline file beach.shi"},
+        {"a second print file line naming the wave file", "beach.cfg", plain("PRFILE: beach.wav\n"),
+         {kV1, kFull}, "the same file as the wave file beach.wav"},
+        {"a configuration named as a result file", "beach.slo", plain(""), {kV1, kFull},
+         "the same file as the configuration beach.slo"},
+        {"print file named as the control file", "beach.cfg", plain("PRFILE: beach.cntmcxsh\n"), {kFull},
+         "the same file as the control file beach.cntmcxsh"},
+    };
+    for (const Row& r : rows) {
+        for (const std::string& program : r.programs) {
+            SCOPED_TRACE(std::string(r.what) + ": " + program);
+            testing::ScratchDir dir;
+            r.set(r.config_name);
+            const std::string control = r.config_name.substr(0, r.config_name.find('.')) + ".cntmcxsh";
+            write(control, kControl);
+            const auto before = folder();
+            const auto run_result = run(program, {}, r.config_name);
+            EXPECT_EQ(run_result.exit_code, 2) << run_result.out;
+            EXPECT_NE(run_result.out.find(r.said), std::string::npos) << run_result.out;
+            // Every input as it was, and no output left behind.
+            const auto after = folder();
+            EXPECT_EQ(names(after), names(before));
+            EXPECT_TRUE(after == before);
+        }
+    }
+}
+
+// The full model's own files: the slope file it read at start-up, and the
+// files of a Monte Carlo run, which are opened before the configuration names
+// its inputs.
+TEST(Outputs, NeverTheSameFileAsAnInputOfTheFullModel) {
+    struct Row {
+        const char* what;
+        std::string control;
+        std::string extra;
+        std::string said;
+    };
+    const Row rows[] = {
+        {"print file named as the slope file", kControl + "BEACHFACE_SLOPE 999\n", "PRFILE: slope_x.dat\n",
+         "the same file as the input file of the control file slope_x.dat"},
+        {"constant wave file named as the wave log", kRandomWaves, "WAVEID: 50 9.144 0 Wave_inputs.dat\n",
+         "the same file as the Monte Carlo file Wave_inputs.dat"},
+        {"shoreline file named as the final shorelines", kRandomWaves, "INIFILE: finalshoreline.dat\n",
+         "the same file as the Monte Carlo file finalshoreline.dat"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        example(r.extra);
+        write("beach.cntmcxsh", r.control);
+        std::string slopes = "slopes\n\n\n\n";
+        for (int line = 0; line < 10; ++line) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
+        write("slope_x.dat", slopes);
+        write("Wave_inputs.dat", "1.6 9.5 20.0\n");
+        fs::copy_file("beach.shi", "finalshoreline.dat");
+        const auto before = folder();
+        const auto result = run(kFull);
+        EXPECT_EQ(result.exit_code, 2) << result.out;
+        EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
+        const auto after = folder();
+        EXPECT_EQ(names(after), names(before));
+        EXPECT_TRUE(after == before);
+    }
+}
+
+// Two outputs of one run that are the same file would interleave their
+// records: the second is refused.
+TEST(Outputs, TwoOutputsNeverShareAFile) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        example();
+        write("beach.cntmcxsh", kControl);
+        fs::create_symlink("beach.slo", "beach.qtr");
+        const auto result = run(program);
+        EXPECT_EQ(result.exit_code, 2) << result.out;
+        EXPECT_TRUE(result.out.ends_with(" Cannot open file beach.qtr: the same file as the result file beach.slo\n"))
+            << result.out;
+        EXPECT_FALSE(fs::exists("beach.slo"));
+        EXPECT_FALSE(fs::exists("beach.prt"));
+    }
+    // Two inlets whose names lead to one volume file.
+    testing::ScratchDir dir;
+    copy_example("tidal_inlet");
+    std::string cfg = read("inlet.cfg");
+    const std::size_t from = cfg.find("IINLS:");
+    std::string second = cfg.substr(from, cfg.find("IVOXAV1:") - from);
+    for (const auto& [old_text, new_text] :
+         std::vector<std::pair<std::string, std::string>>{{"IINLS: 48", "IINLS: 80"},
+                                                         {"IINLE: 52", "IINLE: 82"},
+                                                         {"INLNAME: North Pass", "INLNAME: ./North Pass"},
+                                                         {"IBYPL1: 38", "IBYPL1: 72"},
+                                                         {"IBYPL2: 46", "IBYPL2: 78"},
+                                                         {"IBYPR1: 54", "IBYPR1: 84"},
+                                                         {"IBYPR2: 62", "IBYPR2: 90"}}) {
+        second.replace(second.find(old_text), old_text.size(), new_text);
+    }
+    write("inlet.cfg", cfg + second);
+    const auto result = run(kFull, {}, "inlet.cfg");
+    EXPECT_EQ(result.exit_code, 2) << result.out;
+    EXPECT_TRUE(result.out.ends_with(
+        " Cannot open file ./North Pass.irv: the same file as the inlet volume file North Pass.irv\n"))
+        << result.out;
+    EXPECT_FALSE(fs::exists("North Pass.irv"));
+}
+
+// A run refused before its outputs are all its own leaves the outputs of the
+// earlier run as they were.
+TEST(Outputs, ARefusedRunLeavesTheEarlierOutputs) {
+    // Refused at start-up for an empty control file: the Monte Carlo files of
+    // the earlier run stay.
+    {
+        testing::ScratchDir dir;
+        copy_example("monte_carlo");
+        ASSERT_EQ(run(kFull, {}, "mc.cfg").exit_code, 0);
+        write("mc.cntmcxsh", "");
+        const auto before = folder();
+        const auto result = run(kFull, {}, "mc.cfg");
+        EXPECT_EQ(result.exit_code, 1) << result.out;
+        const auto after = folder();
+        EXPECT_EQ(names(after), names(before));
+        EXPECT_TRUE(after == before);
+    }
+    // Refused for a result file that a running run holds: its own print file
+    // is never written, the first run's files hold only its records.
+    testing::ScratchDir dir;
+    long_example();
+    Background first(kV1);
+    ASSERT_TRUE(first.wait_for_records());
+    std::string second_cfg = read("beach.cfg");
+    second_cfg.replace(second_cfg.find("PRFILE: beach.prt"), 17, "PRFILE: beach.prx");
+    write("second.cfg", second_cfg + "SIMDATE: 20100301\n");
+    const auto second = run(kV1, {}, "second.cfg");
+    EXPECT_EQ(second.exit_code, 2) << second.out;
+    EXPECT_TRUE(second.out.ends_with(" Cannot open file beach.slo: the file is in use by another run\n"))
+        << second.out;
+    EXPECT_FALSE(fs::exists("beach.prx"));
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 143);
+    expect_whole_records("beach.slo", 100);
+}
+
+}  // namespace
+}  // namespace shorvex

@@ -1,0 +1,115 @@
+#include "tests/apps/programs.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace shorvex::apps_testing {
+
+const std::string kV1 = SHORVEX_V1_PROGRAM;
+const std::string kFull = SHORVEX_XMC_PROGRAM;
+
+fs::path example_dir(const std::string& name) { return fs::path(SHORVEX_SOURCE_DIR) / "examples" / name; }
+
+std::string read(const fs::path& name) {
+    std::ifstream f(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void write(const fs::path& name, const std::string& text) {
+    std::ofstream f(name, std::ios::binary);
+    f << text;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+void example(const std::string& extra) {
+    const fs::path dir = example_dir("straight_beach");
+    for (const char* name : {"beach.shi", "beach.wav"}) fs::copy_file(dir / name, name);
+    write("beach.cfg", read(dir / "beach.cfg") + extra);
+}
+
+void copy_example(const std::string& name) {
+    for (const auto& e : fs::directory_iterator(example_dir(name))) fs::copy_file(e.path(), e.path().filename());
+}
+
+void long_example() {
+    example();
+    std::string cfg = read("beach.cfg");
+    const std::size_t at = cfg.find("WAVEID:");
+    cfg.replace(at, cfg.find('\n', at) - at, "WAVEID: 50 9.144 0 const.wav");
+    write("beach.cfg", cfg + "SIMDATE: 22100101\n");
+    write("const.wav", "1.6 9.5 20.0\n");
+}
+
+testing::ChildResult run(const std::string& program, const std::function<void()>& before,
+                         const std::string& config) {
+    return testing::run_program({program, config}, before);
+}
+
+void expect_whole_records(const std::string& file, std::size_t values) {
+    const auto lines = lines_of(read(file));
+    ASSERT_GE(lines.size(), 2u) << file;
+    long previous = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::istringstream in(lines[k]);
+        long date = 0;
+        in >> date;
+        std::size_t n = 0;
+        for (double v; in >> v;) ++n;
+        EXPECT_EQ(n, values) << file << " record " << k;
+        EXPECT_GE(date, previous) << file << " record " << k;
+        previous = date;
+    }
+}
+
+Background::Background(const std::string& program, const std::string& config) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        execl(program.c_str(), program.c_str(), config.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+}
+
+Background::~Background() {
+    if (pid_ > 0 && !waited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Background::wait_for_records() const {
+    for (int k = 0; k < 3000; ++k) {
+        std::error_code ec;
+        if (fs::file_size("beach.slo", ec) > 20000 && !ec) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void Background::signal(int s) const { kill(pid_, s); }
+
+int Background::wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    waited_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace shorvex::apps_testing

@@ -1,0 +1,64 @@
+// The built programs run as a user runs them, on the bundled examples copied
+// into the current (scratch) folder.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/child.hpp"
+
+namespace shorvex::apps_testing {
+
+namespace fs = std::filesystem;
+
+extern const std::string kV1;
+extern const std::string kFull;
+
+// The folder of a bundled example.
+fs::path example_dir(const std::string& name);
+
+std::string read(const fs::path& name);
+void write(const fs::path& name, const std::string& text);
+std::vector<std::string> lines_of(const std::string& text);
+
+// The straight-beach example's files in the current folder; `extra` lines
+// end the configuration (a later line of a key wins).
+void example(const std::string& extra = "");
+// Every file of a bundled example in the current folder.
+void copy_example(const std::string& name);
+
+// A long run on a constant wave: centuries of three-hour steps, so that it is
+// still running when a test acts on it.
+void long_example();
+
+testing::ChildResult run(const std::string& program, const std::function<void()>& before = {},
+                         const std::string& config = "beach.cfg");
+
+// Every record after the header of a cell-value result file: a date and one
+// value per cell (or wall), nothing cut, nothing of another run.
+void expect_whole_records(const std::string& file, std::size_t values);
+
+// A program started in the background, its console in a file.
+class Background {
+public:
+    explicit Background(const std::string& program, const std::string& config = "beach.cfg");
+    ~Background();
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+
+    // Waits until the run has written records past the first save interval.
+    bool wait_for_records() const;
+    void signal(int s) const;
+    // The exit status, or -1 when the run did not exit by itself.
+    int wait();
+
+private:
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+}  // namespace shorvex::apps_testing

@@ -1,0 +1,136 @@
+// Signals and a lost console: a run blocked on a file still ends when asked
+// to, SIGHUP is an interruption like SIGTERM, and a console that is gone
+// never cuts a result file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/apps/programs.hpp"
+#include "tests/support/scratch.hpp"
+
+namespace shorvex {
+namespace {
+
+using namespace apps_testing;
+
+const std::string kControl = "TURNOFF_MONTECARLO T\n";
+
+// A run waiting on a pipe that no one writes (an input) or reads (a result
+// file) ends on SIGINT or SIGTERM as an interrupted run.
+TEST(Signals, EndARunBlockedOnAPipe) {
+    struct Row {
+        const char* what;
+        std::string program;
+        std::string fifo;  // the file that is a pipe
+        bool long_run;
+    };
+    const Row rows[] = {
+        {"configuration", kFull, "beach.cfg", false},
+        {"control file", kFull, "beach.cntmcxsh", false},
+        {"wave file", kV1, "beach.wav", false},
+        {"shoreline file", kV1, "beach.shi", false},
+        {"result file without a reader", kV1, "beach.slo", true},
+    };
+    for (const int sig : {SIGINT, SIGTERM}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (sig == SIGINT ? ": SIGINT" : ": SIGTERM"));
+            testing::ScratchDir dir;
+            if (r.long_run) {
+                long_example();
+            } else {
+                example();
+            }
+            write("beach.cntmcxsh", kControl);
+            fs::remove(r.fifo);
+            ASSERT_EQ(mkfifo(r.fifo.c_str(), 0644), 0);
+            Background b(r.program);
+            // Long enough for the run to block on the pipe (a result file
+            // without a reader fills the pipe's buffer first).
+            std::this_thread::sleep_for(std::chrono::milliseconds(r.long_run ? 1500 : 400));
+            b.signal(sig);
+            EXPECT_EQ(b.wait(), 128 + sig);
+            // Before the first step or, on a busy machine, after a few.
+            const auto console = lines_of(read("console.txt"));
+            bool said = false;
+            for (const std::string& l : console) said = said || l.starts_with(" run interrupted ");
+            EXPECT_TRUE(said) << read("console.txt");
+        }
+    }
+}
+
+// SIGHUP (a closed terminal) ends the run like SIGTERM: whole records, the
+// line that says so, status 129.
+TEST(Signals, HangUpIsAnInterruption) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        long_example();
+        write("beach.cntmcxsh", kControl);
+        Background b(program);
+        ASSERT_TRUE(b.wait_for_records());
+        b.signal(SIGHUP);
+        EXPECT_EQ(b.wait(), 129);
+        const auto console = lines_of(read("console.txt"));
+        ASSERT_FALSE(console.empty());
+        EXPECT_TRUE(console.back().starts_with(" run interrupted after the time step of ")) << console.back();
+        EXPECT_EQ(lines_of(read("beach.prt")).back(), console.back());
+        expect_whole_records("beach.slo", 100);
+        expect_whole_records("beach.qtr", 101);
+    }
+}
+
+// A console that is gone (its reader closed, as `| head -1` does, or a full
+// device) loses its lines and nothing else: the run goes on to its end.
+TEST(Signals, ALostConsoleCutsNoResultFile) {
+    const auto closed_pipe = [] {
+        int fds[2];
+        if (pipe(fds) != 0) std::_Exit(125);
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        close(fds[1]);
+    };
+    const auto full_device = [] {
+        const int fd = open("/dev/full", O_WRONLY);
+        if (fd < 0) std::_Exit(125);
+        dup2(fd, STDOUT_FILENO);
+        close(fd);
+    };
+    for (const auto& console : {std::function<void()>(closed_pipe), std::function<void()>(full_device)}) {
+        testing::ScratchDir dir;
+        copy_example("monte_carlo");
+        const auto result = run(kFull, console, "mc.cfg");
+        EXPECT_EQ(result.exit_code, 0) << result.out;
+        // Every realisation's block of the final shorelines, whole.
+        const auto lines = lines_of(read("finalshoreline.dat"));
+        EXPECT_EQ(lines.size(), 3u * 11u);
+        EXPECT_TRUE(lines_of(read("mc.prt")).back().ends_with("SIGN CONVENTION:  EROSION (-), ACCRETION (+)"));
+    }
+}
+
+// With the console on a full device, the line that says why a run stopped
+// still reaches the print file.
+TEST(Signals, TheStoppingLineReachesThePrintFile) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        example();
+        write("beach.cntmcxsh", kControl);
+        fs::create_symlink("/dev/full", "beach.slo");
+        const auto result = run(program, [] {
+            const int fd = open("/dev/full", O_WRONLY);
+            dup2(fd, STDOUT_FILENO);
+            close(fd);
+        });
+        EXPECT_EQ(result.exit_code, 2);
+        EXPECT_EQ(lines_of(read("beach.prt")).back(), " Cannot write file beach.slo: No space left on device");
+    }
+}
+
+}  // namespace
+}  // namespace shorvex

@@ -1,0 +1,379 @@
+#!/usr/bin/env bash
+# Runs every snippet of the documentation (README.md, docs/*.md,
+# examples/README.md) as its text says, and fails, naming the document and
+# the line, when one of them ends with an error or a warning.
+#
+#   bash snippets.sh <source folder> <build folder> <scratch folder>
+#
+# Every code block of a document must follow a comment that says how it is
+# checked (an unmarked block fails the test, so that a new snippet cannot go
+# unchecked):
+#
+#   <!-- check: config name=N data=FOLDER [also=FILE] -->
+#       a complete configuration; it runs with both programs in a copy of
+#       FOLDER (the data files), with a control file that turns random waves
+#       off for shorvex_xmc; with also=, every line of the block is a line
+#       of FILE
+#   <!-- check: config name=N base=B [data=FOLDER] [also=FILE] -->
+#       lines added to the configuration of case B; run as above in a copy
+#       of B's folder, to which data= adds the files of FOLDER
+#   <!-- check: control name=N config=FILE [also=FILE] -->
+#       a control file; shorvex_xmc runs the configuration FILE (in a copy of
+#       its folder) with it
+#   <!-- check: excerpt file=FILE -->
+#       the lines of the block, but for lines "...", are lines of FILE, in
+#       their order, without others between them
+#   <!-- check: shell [run=N] [path] -->
+#       commands, run one after the other by bash in a copy of scripts/ and
+#       examples/ (or, with run=N, in a copy of case N's folder, whose
+#       configuration is case.cfg); SHORVEX_BUILD names the build under test
+#       and build/release leads to it, HOME is a scratch folder; with path
+#       the build's programs are on the PATH
+#   <!-- check: syntax -->
+#       commands that take too long for the test suite: each names a script
+#       of scripts/ whose --help works and that knows every option given
+#   <!-- check: output run=N file=F -->
+#       lines that the runs of case N (both programs) write: every line of
+#       the block, but for its blanks at the ends, is part of a line of F
+#   <!-- check: python run=N -->
+#       Python, run in the output folder of case N's shorvex_xmc run (skipped,
+#       with a notice, when numpy is missing)
+#   <!-- check: none reason=... -->
+#       not a command (a formula)
+#
+# Every run must end with status 0, write no "warning" or "error" (in any
+# case) on the console or in the print file, and end its shoreline file on
+# the configuration's end date.
+#
+# Besides the blocks, every inline command of the documents (`bash scripts/...`)
+# is checked as "syntax" is.
+set -euo pipefail
+src=$(cd "${1:?usage: snippets.sh <source folder> <build folder> <scratch folder>}" && pwd)
+build=$(cd "${2:?}" && pwd)
+scratch=${3:?}
+rm -rf "$scratch"
+mkdir -p "$scratch/cases" "$scratch/runs"
+scratch=$(cd "$scratch" && pwd)
+
+docs=(README.md docs/configuration.md docs/full-model.md docs/outputs.md docs/conventions.md examples/README.md)
+failures=0
+checked=0
+
+fail() { # where message
+  echo "FAIL $1: $2"
+  failures=$((failures + 1))
+}
+
+# ---------------------------------------------------------------------------
+# The blocks of a document: for each, a file blocks/<k>.txt with its text and
+# a line "<k> <line> <annotation>" on standard output.  An indented block
+# starts after a blank line with four blanks; a fenced block between lines
+# of three backquotes.  The annotation is the last "check:" comment before
+# the block, with nothing but blank lines between them.
+
+extract() { # document output-folder
+  awk -v out="$2" '
+    function open_block(fence) {
+      k++; file = out "/" k ".txt"; printf "" > file
+      start = NR; inblock = 1; fenced = fence
+      owner = (group_end == last_text) ? ann_at " " ann : "- "
+      group_end = -1; last_text = NR
+    }
+    function flush() {
+      if (inblock) { close(file); print k, start, owner; inblock = 0 }
+    }
+    BEGIN { k = 0; blank = 1; fenced = 0; inblock = 0; group_end = -1; last_text = 0 }
+    {
+      line = $0
+      if (fenced) {
+        if (line ~ /^```/) { flush(); fenced = 0; blank = 0; last_text = NR; next }
+        print line > file
+        next
+      }
+      if (inblock) {
+        if (line ~ /^[ \t]*$/) { pending++; next }
+        if (line ~ /^    /) {
+          for (; pending > 0; pending--) print "" > file
+          print substr(line, 5) > file
+          next
+        }
+        flush()
+        blank = (pending > 0)
+      }
+      pending = 0
+      if (line ~ /^```/) { open_block(1); next }
+      if (line ~ /^    [^ ]/ && blank) { open_block(0); print substr(line, 5) > file; next }
+      if (line ~ /^<!-- check:.*-->[ \t]*$/) {
+        ann = line; sub(/^<!-- check:[ \t]*/, "", ann); sub(/[ \t]*-->[ \t]*$/, "", ann)
+        ann_at = NR; group_end = NR; last_text = NR; blank = 0
+        next
+      }
+      blank = (line ~ /^[ \t]*$/)
+      if (!blank) last_text = NR
+    }
+    END { flush() }
+  ' "$1"
+}
+
+# Reads key=value words of an annotation into the associative array A; a
+# word without "=" is set to 1.  "reason=..." takes the rest of the line.
+declare -A A
+parse() { # annotation
+  A=()
+  local rest=$1 w
+  A[kind]=${rest%% *}
+  rest=${rest#"${A[kind]}"}
+  while read -r w; do
+    [ -n "$w" ] || continue
+    if [[ $w == reason=* ]]; then A[reason]=${rest#*reason=}; break; fi
+    if [[ $w == *=* ]]; then A[${w%%=*}]=${w#*=}; else A[$w]=1; fi
+  done < <(printf '%s\n' $rest)
+}
+
+# ---------------------------------------------------------------------------
+# Cases: cases/<name>/ holds the data files and case.cfg (and the control
+# file case.cntmcxsh); runs/<name>.<program>/ the run of each program.
+
+declare -A case_cfg
+
+# Every line of the block must be a line of FILE.
+contained_in() { # block file where
+  local missing
+  missing=$(grep -vxF -f "$2" <(grep -v '^[[:space:]]*$' "$1") || true)
+  if [ -n "$missing" ]; then
+    fail "$3" "lines not in ${2#"$src"/}: $(echo "$missing" | head -n 3 | tr '\n' '|')"
+  fi
+}
+
+# Runs PROGRAM on case.cfg in a copy of folder CASE at RUN; checks status,
+# warnings and the last record's date.
+run_case() { # where program case-folder run
+  local where=$1 program=$2 run=$4 status=0
+  rm -rf "$run"
+  cp -r "$3" "$run"
+  (cd "$run" && "$build/apps/$program" case.cfg > console.txt 2>&1) || status=$?
+  checked=$((checked + 1))
+  if [ $status -ne 0 ]; then
+    fail "$where" "$program ended with status $status: $(tail -n 3 "$run/console.txt" | tr '\n' '|')"
+    return
+  fi
+  local found
+  found=$(grep -il 'warning\|error' "$run/console.txt" "$run"/*.prt 2>/dev/null || true)
+  if [ -n "$found" ]; then
+    fail "$where" "$program wrote a warning or an error: $(grep -hi -m 2 'warning\|error' $found | tr -s ' ' | tr '\n' '|')"
+  fi
+  local end prefix last
+  end=$(sed -n 's/^SIMDATE:[[:space:]]*\([0-9]\{8\}\).*/\1/p' "$run/case.cfg" | tail -n 1)
+  prefix=$(sed -n 's/^PRFILE:[[:space:]]*\([^.]*\)\..*/\1/p' "$run/case.cfg" | tail -n 1)
+  last=$(tail -n 1 "$run/$prefix.slo" | awk '{ print $1 }')
+  [ "$last" = "$end" ] || fail "$where" "$program: $prefix.slo ends on $last, not on the end date $end"
+}
+
+check_config() { # where block
+  local name=${A[name]:?} dir="$scratch/cases/${A[name]}"
+  rm -rf "$dir"
+  if [ -n "${A[base]:-}" ]; then
+    [ -n "${case_cfg[${A[base]}]:-}" ] || { fail "$1" "no case named ${A[base]} before it"; return; }
+    cp -r "$(dirname "${case_cfg[${A[base]}]}")" "$dir"
+    # data= adds the files of another folder to those of the base.
+    [ -z "${A[data]:-}" ] || cp -r "$src/${A[data]}"/. "$dir"/
+  else
+    cp -r "$src/${A[data]:?config needs data= or base=}" "$dir"
+  fi
+  rm -f "$dir"/*.cfg "$dir"/*.cntmcxsh
+  { [ -z "${A[base]:-}" ] || cat "${case_cfg[${A[base]}]}"; cat "$2"; } > "$dir/case.cfg.new"
+  mv "$dir/case.cfg.new" "$dir/case.cfg"
+  printf 'TURNOFF_MONTECARLO T\n' > "$dir/case.cntmcxsh"
+  case_cfg[$name]=$dir/case.cfg
+  [ -z "${A[also]:-}" ] || contained_in "$2" "$src/${A[also]}" "$1"
+  run_case "$1" shorvex_v1 "$dir" "$scratch/runs/$name.shorvex_v1"
+  run_case "$1" shorvex_xmc "$dir" "$scratch/runs/$name.shorvex_xmc"
+}
+
+check_control() { # where block
+  local name=${A[name]:?} dir="$scratch/cases/${A[name]}" cfg=${A[config]:?control needs config=}
+  rm -rf "$dir"
+  cp -r "$src/$(dirname "$cfg")" "$dir"
+  rm -f "$dir"/*.cfg "$dir"/*.cntmcxsh
+  cp "$src/$cfg" "$dir/case.cfg"
+  cp "$2" "$dir/case.cntmcxsh"
+  case_cfg[$name]=$dir/case.cfg
+  [ -z "${A[also]:-}" ] || contained_in "$2" "$src/${A[also]}" "$1"
+  run_case "$1" shorvex_xmc "$dir" "$scratch/runs/$name.shorvex_xmc"
+}
+
+check_excerpt() { # where block
+  local file=$src/${A[file]:?excerpt needs file=}
+  checked=$((checked + 1))
+  [ -f "$file" ] || { fail "$1" "no file ${A[file]}"; return; }
+  # The block's lines, "..." meaning any lines, must match FILE's lines in order.
+  if ! awk 'FNR == NR { want[++n] = $0; next }
+            { have[++m] = $0 }
+            END {
+              j = 1
+              for (i = 1; i <= n; i++) {
+                if (want[i] == "...") { skip = 1; continue }
+                while (skip && j <= m && have[j] != want[i]) j++
+                if (j > m || have[j] != want[i]) exit 1
+                j++; skip = 0
+              }
+            }' "$2" "$file"; then
+    fail "$1" "the excerpt is not in ${A[file]}"
+  fi
+}
+
+# A workspace for commands: scripts/ and examples/ of the source, build/release
+# leading to the build under test, a home folder of its own.
+workspace() { # folder
+  rm -rf "$1"
+  mkdir -p "$1/build" "$1/home"
+  cp -r "$src/scripts" "$src/examples" "$1/"
+  ln -s "$build" "$1/build/release"
+}
+
+check_shell() { # where block
+  local where=$1 dir out status=0
+  if [ -n "${A[run]:-}" ]; then
+    [ -n "${case_cfg[${A[run]}]:-}" ] || { fail "$where" "no case named ${A[run]} before it"; return; }
+    dir="$scratch/shell.$(echo "$where" | tr '/:' '__')"
+    rm -rf "$dir"
+    cp -r "$(dirname "${case_cfg[${A[run]}]}")" "$dir"
+    mkdir -p "$dir/home"
+  else
+    dir="$scratch/shell.$(echo "$where" | tr '/:' '__')"
+    workspace "$dir"
+  fi
+  local path=$PATH
+  [ -z "${A[path]:-}" ] || path="$build/apps:$PATH"
+  checked=$((checked + 1))
+  out=$(cd "$dir" && HOME="$dir/home" PATH="$path" SHORVEX_BUILD="$build" JOBS=2 \
+        bash -euo pipefail "$2" 2>&1) || status=$?
+  if [ $status -ne 0 ]; then
+    fail "$where" "the commands ended with status $status: $(echo "$out" | tail -n 3 | tr '\n' '|')"
+  elif echo "$out" | grep -qi 'warning\|error'; then
+    fail "$where" "the commands wrote a warning or an error: $(echo "$out" | grep -i -m 2 'warning\|error' | tr '\n' '|')"
+  fi
+}
+
+# One command line "bash scripts/NAME [options ...]": the script exists, its
+# --help ends with status 0 and names every option of the line.
+check_command() { # where command
+  local where=$1 cmd=$2 script help w
+  cmd=${cmd%%#*}
+  cmd=$(echo "$cmd" | sed -E 's/^([A-Z_]+=[^ ]+ )+//')
+  read -r -a words <<< "$cmd"
+  [ ${#words[@]} -gt 0 ] || return 0
+  checked=$((checked + 1))
+  if [ "${words[0]}" = cmake ]; then
+    [[ " ${words[*]} " == *" --install "* || " ${words[*]} " == *" --build "* || " ${words[*]} " == *" -S "* ]] ||
+      fail "$where" "an unknown cmake command: $cmd"
+    return
+  fi
+  if [ "${words[0]}" != bash ] || [[ ${words[1]:-} != scripts/* ]]; then
+    fail "$where" "not a command of scripts/: $cmd"
+    return
+  fi
+  script=$src/${words[1]}
+  [ -f "$script" ] || { fail "$where" "no script ${words[1]}"; return; }
+  if [ "${words[1]}" = scripts/test ]; then
+    # The command of the test suite itself: it takes no option.
+    [ ${#words[@]} -eq 2 ] || fail "$where" "scripts/test takes no argument: $cmd"
+    return
+  fi
+  help=$(bash "$script" --help 2>&1) || { fail "$where" "bash ${words[1]} --help failed"; return; }
+  for w in "${words[@]:2}"; do
+    if [[ $w == -* ]] && ! grep -qF -- "$w" <<< "$help"; then
+      fail "$where" "${words[1]} --help does not know the option $w"
+    fi
+  done
+}
+
+check_syntax() { # where block
+  local line
+  while IFS= read -r line; do
+    [[ $line =~ ^[[:space:]]*$ ]] || check_command "$1" "$line"
+  done < "$2"
+}
+
+check_output() { # where block
+  local name=${A[run]:?output needs run=} file=${A[file]:?output needs file=} run found=0 line
+  for run in "$scratch/runs/$name".*; do
+    [ -d "$run" ] || continue
+    found=1
+    checked=$((checked + 1))
+    while IFS= read -r line; do
+      line=$(echo "$line" | sed 's/^[[:space:]]*//; s/[[:space:]]*$//')
+      [ -n "$line" ] || continue
+      grep -qF -- "$line" "$run/$file" ||
+        fail "$1" "$file of the run ${run##*/} has no line with \"$line\""
+    done < "$2"
+  done
+  [ $found = 1 ] || fail "$1" "no run of case $name before it"
+}
+
+have_numpy=unknown
+check_python() { # where block
+  local run=$scratch/runs/${A[run]:?python needs run=}.shorvex_xmc out status=0
+  if [ $have_numpy = unknown ]; then
+    if python3 -c 'import numpy' 2>/dev/null; then have_numpy=yes; else have_numpy=no; fi
+  fi
+  if [ $have_numpy = no ]; then
+    echo "skipped $1: python3 with numpy is not installed"
+    return
+  fi
+  [ -d "$run" ] || { fail "$1" "no run of case ${A[run]} before it"; return; }
+  checked=$((checked + 1))
+  out=$(cd "$run" && python3 -W error -X dev "$2" 2>&1) || status=$?
+  if [ $status -ne 0 ]; then
+    fail "$1" "python ended with status $status: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+  elif [ -n "$out" ]; then
+    fail "$1" "python wrote: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+  fi
+}
+
+# ---------------------------------------------------------------------------
+
+# The cases first (every configuration and control snippet, in the order of
+# the documents), so that a command or a reader may use a case shown further
+# down; then everything else.
+for pass in cases others; do
+  for doc in "${docs[@]}"; do
+    [ -f "$src/$doc" ] || { [ $pass = others ] || fail "$doc" "missing"; continue; }
+    blocks="$scratch/blocks/$doc"
+    if [ $pass = cases ]; then
+      mkdir -p "$blocks"
+      extract "$src/$doc" "$blocks" > "$blocks/list"
+    fi
+    while read -r k line at annotation; do
+      where="$doc:$line"
+      block="$blocks/$k.txt"
+      if [ "$at" = - ]; then
+        [ $pass = cases ] || fail "$where" "a code block without a <!-- check: ... --> comment before it"
+        continue
+      fi
+      parse "$annotation"
+      case $pass:${A[kind]} in
+        cases:config) check_config "$where" "$block" ;;
+        cases:control) check_control "$where" "$block" ;;
+        cases:*|others:config|others:control) ;;
+        others:excerpt) check_excerpt "$where" "$block" ;;
+        others:shell) check_shell "$where" "$block" ;;
+        others:syntax) check_syntax "$where" "$block" ;;
+        others:output) check_output "$where" "$block" ;;
+        others:python) check_python "$where" "$block" ;;
+        others:none) [ -n "${A[reason]:-}" ] || fail "$where" "\"none\" needs a reason=" ;;
+        *) fail "$where" "unknown check \"${A[kind]}\"" ;;
+      esac
+    done < "$blocks/list"
+    if [ $pass = others ]; then
+      # Inline commands: `bash scripts/...` in the text, but for those with
+      # a <placeholder>.
+      while IFS=: read -r line cmd; do
+        check_command "$doc:$line" "$cmd"
+      done < <(grep -n -o '`bash scripts/[^`]*`' "$src/$doc" | sed 's/`//g' | grep -v '<' || true)
+    fi
+  done
+done
+
+echo "$checked checks, $failures failures"
+[ $failures -eq 0 ]

@@ -1,0 +1,346 @@
+// The sweeps of the diffraction routine: the runs of plain walls give what
+// the per-wall course gives, to the bit, on coasts where every rule of a wall
+// applies somewhere; and the rules of a wall one by one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/waves/lee.hpp"
+#include "waves/diffraction_call.hpp"
+
+namespace shorvex {
+namespace {
+
+using testing::attached_breakwater;
+using testing::bits_of;
+using testing::breakwater_coast;
+using testing::groin_coast;
+using testing::Lee;
+using testing::make_lee;
+using testing::two_groins;
+
+class DiffractionSweep : public testing::WaveTest {
+protected:
+    void TearDown() override {
+        diffraction::take_runs(true);
+        WaveTest::TearDown();
+    }
+};
+
+constexpr r32 OFF = testing::TIP_OFF;
+constexpr r32 DEPTH = testing::TIP_DEPTH;
+
+// What a window leaves, after each window of a sequence.
+struct Snapshot {
+    int N = 0;
+    bool ok = false;
+    WallArray HB, CGB, ZGEOM, RDY1, RDY2;
+    WallCodes REG;
+    i32 ISTART = 0, ISTOP = 0, IERR = 0;
+    r32 ZTP = 0, ZGTP = 0, ZGTP1 = 0, KTNXT1 = 0, SMAX = 0, WMAX = 0;
+};
+
+Snapshot snapshot(const Lee& c, bool ok) {
+    Snapshot s;
+    s.N = c.N;
+    s.ok = ok;
+    s.HB = c.HB;
+    s.CGB = c.CGB;
+    s.ZGEOM = c.ZGEOM;
+    s.RDY1 = c.RDY1;
+    s.RDY2 = c.RDY2;
+    s.REG = c.REG;
+    s.ISTART = c.ISTART;
+    s.ISTOP = c.ISTOP;
+    s.IERR = a2err.IERR;
+    s.ZTP = c.ZTP;
+    s.ZGTP = c.ZGTP;
+    s.ZGTP1 = c.ZGTP1;
+    s.KTNXT1 = c.KTNXT1;
+    s.SMAX = c.SMAX;
+    s.WMAX = c.WMAX;
+    return s;
+}
+
+// A coast and the windows run on it in the driver's order (the windows that
+// store a coefficient under a tip before those that read it).
+struct Scenario {
+    std::string name;
+    std::function<std::unique_ptr<Lee>()> coast;
+    std::vector<i32> windows;
+    Release release = Release::Full;
+};
+
+std::vector<Snapshot> run(const Scenario& s, bool runs) {
+    reset_state();
+    set_release(s.release);
+    diffraction::take_runs(runs);
+    auto c = s.coast();
+    std::vector<Snapshot> out;
+    for (const i32 w : s.windows) {
+        const bool ok = c->window(w);
+        out.push_back(snapshot(*c, ok));
+        if (!ok) break;
+    }
+    diffraction::take_runs(true);
+    set_release(Release::Full);
+    return out;
+}
+
+// The mirror image: the attached breakwater over cells 16..26, a groin at
+// its left end wall 16 and one on the last wall.
+std::unique_ptr<Lee> attached_breakwater_mirrored(r32 angle) {
+    auto c = make_lee(40);
+    c->tip(-1, 0, 0, angle);
+    c->tip(16, OFF, DEPTH, angle);
+    c->tip(16, OFF, DEPTH, angle);
+    c->tip(27, OFF, DEPTH, angle);
+    c->tip(41, OFF, DEPTH, angle);
+    c->tip(41, OFF, DEPTH, angle);
+    c->groin(16, 1);
+    c->groin(41);
+    c->LAS(16) = 1;
+    for (int i = 16; i <= 26; ++i) a2spd.LDB(i) = -1;
+    c->windows({1.0f, -1.0f, 0.5f, 1.0f, -1.0f});
+    return c;
+}
+
+// Two groins with an inlet over cells 19..21 between them, on a turning
+// shoreline.
+std::unique_ptr<Lee> inlet(r32 angle) {
+    auto c = two_groins(angle);
+    for (int i = 1; i <= 40; ++i) a2spd.Y(i) = 3.0 * i;
+    for (int i = 19; i <= 21; ++i) a2spd.LINL(i) = 1;
+    return c;
+}
+
+// Every tip of a coast in 60 m of water: the spreading at its lowest, so
+// that the law gives no more than 0.99999985 in the lit zone, not 1.
+std::unique_ptr<Lee> deep_tips(std::unique_ptr<Lee> c) {
+    for (int t = 1; t <= c->NTP; ++t) c->DTP(t) = 60.0f;
+    return c;
+}
+
+std::vector<Scenario> scenarios() {
+    std::vector<Scenario> v;
+    for (const r32 angle : {0.8f, -0.8f, 0.0f}) {
+        const std::string a = std::to_string(angle);
+        v.push_back({"groin " + a, [=] { return groin_coast(angle); }, {1, 3}});
+        v.push_back({"groin close to the shoreline " + a, [=] { return groin_coast(angle, 20.0f); }, {1, 3}});
+        v.push_back({"groin, first wall 5 " + a, [=] {
+                         auto c = groin_coast(angle);
+                         c->IBEG = 5;
+                         return c;
+                     },
+                     {1, 3}});
+        v.push_back({"groin in the surf zone " + a, [=] {
+                         auto c = groin_coast(angle);
+                         c->HBR.fill(4.0f);
+                         return c;
+                     },
+                     {1, 3}});
+        v.push_back({"permeable groin " + a, [=] {
+                         auto c = groin_coast(angle);
+                         c->PERM(1) = 0.4f;
+                         return c;
+                     },
+                     {1, 3}});
+        v.push_back({"two groins " + a, [=] { return two_groins(angle); }, {1, 3, 5}});
+        v.push_back({"inlet " + a, [=] { return inlet(angle); }, {1, 3, 5}});
+        v.push_back({"breakwater " + a, [=] { return breakwater_coast(angle, 0.5f); }, {1, 3, 2}});
+        v.push_back({"breakwater transmitting 0.995 " + a, [=] { return breakwater_coast(angle, 0.995f); }, {1, 3, 2}});
+        v.push_back({"attached breakwater " + a, [=] { return attached_breakwater(angle); }, {2, 5, 3, 2, 3}});
+        v.push_back({"attached breakwater, deep tips " + a, [=] { return deep_tips(attached_breakwater(angle)); },
+                     {2, 5, 3}});
+        v.push_back({"groin, a structure attached over the last cell " + a, [=] {
+                         auto c = groin_coast(angle);
+                         a2spd.LDB(40) = -1;
+                         return c;
+                     },
+                     {1, 3}});
+        v.push_back({"two groins, first wall 15 " + a, [=] {
+                         auto c = two_groins(angle);
+                         c->IBEG = 15;
+                         return c;
+                     },
+                     {1, 3, 5}});
+        v.push_back({"attached breakwater, mirrored " + a, [=] { return attached_breakwater_mirrored(angle); },
+                     {1, 4, 3, 4, 3}});
+    }
+    v.push_back({"breakwater, release 1.1", [] { return breakwater_coast(0.3f, 0.5f); }, {1, 3, 2}, Release::V1});
+    return v;
+}
+
+void expect_same(const Snapshot& w, const Snapshot& r) {
+    const int N = w.N;
+    EXPECT_EQ(w.N, r.N);
+    EXPECT_EQ(w.ok, r.ok);
+    EXPECT_EQ(w.ISTART, r.ISTART);
+    EXPECT_EQ(w.ISTOP, r.ISTOP);
+    EXPECT_EQ(w.IERR, r.IERR);
+    EXPECT_EQ(bits_of(w.ZTP), bits_of(r.ZTP));
+    EXPECT_EQ(bits_of(w.ZGTP), bits_of(r.ZGTP));
+    EXPECT_EQ(bits_of(w.ZGTP1), bits_of(r.ZGTP1));
+    EXPECT_EQ(bits_of(w.KTNXT1), bits_of(r.KTNXT1));
+    EXPECT_EQ(bits_of(w.SMAX), bits_of(r.SMAX));
+    EXPECT_EQ(bits_of(w.WMAX), bits_of(r.WMAX));
+    for (int k = 1; k <= N + 1; ++k) {
+        SCOPED_TRACE(::testing::Message() << "wall " << k);
+        EXPECT_EQ(bits_of(w.HB(k)), bits_of(r.HB(k)));
+        EXPECT_EQ(bits_of(w.CGB(k)), bits_of(r.CGB(k)));
+        EXPECT_EQ(bits_of(w.ZGEOM(k)), bits_of(r.ZGEOM(k)));
+        EXPECT_EQ(bits_of(w.RDY1(k)), bits_of(r.RDY1(k)));
+        EXPECT_EQ(bits_of(w.RDY2(k)), bits_of(r.RDY2(k)));
+        EXPECT_EQ(w.REG(k), r.REG(k));
+    }
+}
+
+TEST_F(DiffractionSweep, EveryWallOnItsOwnGivesTheRunsResultsToTheBit) {
+    for (const Scenario& s : scenarios()) {
+        SCOPED_TRACE(s.name);
+        const auto each = run(s, false);
+        const auto runs = run(s, true);
+        ASSERT_EQ(each.size(), runs.size());
+        ASSERT_EQ(each.size(), s.windows.size());
+        for (std::size_t i = 0; i < each.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "window " << s.windows[i] << ", call " << i + 1);
+            expect_same(each[i], runs[i]);
+        }
+    }
+}
+
+TEST_F(DiffractionSweep, NonConvergenceEndsBothCoursesAtTheSameWall) {
+    // The walls next to the groin converge; wall 16 does not, and the walls
+    // before it in the sweep's order keep their coefficients.
+    std::vector<Snapshot> out;
+    for (const bool runs : {false, true}) {
+        SCOPED_TRACE(runs ? "runs" : "every wall on its own");
+        reset_state();
+        testing::PrintFile prt;
+        diffraction::take_runs(runs);
+        auto c = groin_coast(-1.2f);
+        c->HBR(21) = 1.0e4f;
+        c->DTP(2) = c->DTP(3) = 1.0e4f;
+        out.push_back(snapshot(*c, c->window(1)));
+        EXPECT_FALSE(out.back().ok);
+        for (int k = 1; k <= 16; ++k) EXPECT_EQ(out.back().HB(k), 1.0f) << "wall " << k;
+        for (int k = 17; k <= 20; ++k) EXPECT_LT(out.back().HB(k), 0.5f) << "wall " << k;
+        EXPECT_EQ(prt.lines().size(), 2u);
+    }
+    expect_same(out[0], out[1]);
+}
+
+// ---------------------------------------------------------------------------
+// The rules of a wall, one by one.
+
+TEST_F(DiffractionSweep, OnlyWallsBetweenTwoInletCellsLoseTheirWaves) {
+    // Inlets over cells 25..27 and over the last two cells: walls 26, 27 and
+    // 40 have an inlet cell on both sides and get no wave; walls 25, 28, 39
+    // and the last wall have one inlet cell and get what they get without
+    // the inlets.
+    auto plain = groin_coast(0.3f);
+    ASSERT_TRUE(plain->window(3));
+    auto c = groin_coast(0.3f);
+    for (const int i : {25, 26, 27, 39, 40}) a2spd.LINL(i) = 1;
+    ASSERT_TRUE(c->window(3));
+    for (int k = 22; k <= 41; ++k) {
+        SCOPED_TRACE(::testing::Message() << "wall " << k);
+        if (k == 26 || k == 27 || k == 40) {
+            EXPECT_EQ(c->HB(k), 0.0f);
+            EXPECT_EQ(c->CGB(k), 0.0f);
+        } else {
+            EXPECT_GT(c->HB(k), 0.0f);
+            EXPECT_EQ(bits_of(c->HB(k)), bits_of(plain->HB(k)));
+        }
+    }
+}
+
+TEST_F(DiffractionSweep, ABreakwaterAttachedToTheShorelineEndsTheSweepsOfItsWindow) {
+    // The breakwater's own window of the mirrored coast (cells 16..26
+    // attached): the first sweep ends at the wall past the breakwater's far
+    // end, the second at the wall of its attached first cell.
+    for (const r32 angle : {0.3f, -0.3f}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        auto c = attached_breakwater_mirrored(angle);
+        ASSERT_TRUE(c->window(1));
+        ASSERT_TRUE(c->window(4));
+        ASSERT_TRUE(c->window(3));
+        EXPECT_EQ(c->HB(16), 0.0f);
+        for (int k = 27; k <= 40; ++k) EXPECT_EQ(c->HB(k), 0.0f) << "wall " << k;
+    }
+}
+
+TEST_F(DiffractionSweep, TheSecondSweepStopsAtAnAttachedCellBelowTheTipOnly) {
+    // First sides alone, whose sweeps change a breaking height only where
+    // they stop.  The breakwater's window of the mirrored coast starts next
+    // to the groin on its first tip's wall, whose cell is attached: the
+    // second sweep stops at the tip's wall.  The breakwater's window of the
+    // other coast starts at its first tip, on the attached cell's wall: the
+    // second sweep leaves that wall alone and goes on to the groin at wall 1.
+    auto mirrored = attached_breakwater_mirrored(0.3f);
+    ASSERT_TRUE(mirrored->side(3, 1));
+    EXPECT_EQ(mirrored->HB(16), 0.0f);
+    for (int k = 17; k <= 26; ++k) EXPECT_EQ(mirrored->HB(k), 1.0f) << "wall " << k;
+    auto c = attached_breakwater(0.3f);
+    ASSERT_TRUE(c->side(3, 1));
+    for (int k = 1; k <= 15; ++k) EXPECT_EQ(c->HB(k), 1.0f) << "wall " << k;
+}
+
+TEST_F(DiffractionSweep, APartlyTransmittingWindowBesideAGroinTakesTheWavesFromBeyondItTransmitted) {
+    // The window right of the groin at wall 21 transmits 0.9.  Waves from
+    // beyond the groin reach it transmitted and nothing more, whatever an
+    // earlier wave component from the other side stored under the groin's
+    // tip.
+    for (const r32 earlier : {0.8f, -0.8f}) {
+        SCOPED_TRACE(::testing::Message() << "earlier component at " << earlier);
+        auto first = groin_coast(earlier);
+        first->windows({1.0f, -1.0f, 0.9f});
+        ASSERT_TRUE(first->window(3));
+        first.reset();
+        reset_state();
+        auto c = groin_coast(-0.8f);
+        c->windows({1.0f, -1.0f, 0.9f});
+        ASSERT_TRUE(c->window(3));
+        for (int k = 22; k <= 40; ++k) EXPECT_EQ(c->HB(k), 0.9f) << "wall " << k;
+    }
+}
+
+TEST_F(DiffractionSweep, WallsUpToABreakwaterReachingTheShorelineTakeNothingFromItsTip) {
+    // Under waves from the window's side, the breakwater attached over cells
+    // 15..25 does not diffract: up to it the window's second side leaves the
+    // first tip's coefficient, as an open coast without the breakwater does.
+    // In deep water the law at the largest angle is not quite 1, so a wall
+    // that went through the law would show it.
+    auto open = make_lee(40);
+    for (const i32 w : {1, 1, -2}) open->tip(w, testing::TIP_OFF, 60.0f, 0.3f);
+    open->groin(1);
+    open->windows({-1.0f, 1.0f});
+    ASSERT_TRUE(open->window(2));
+    const WallArray expected = open->HB;
+    open.reset();
+    reset_state();
+    auto c = deep_tips(attached_breakwater(0.3f));
+    ASSERT_TRUE(c->window(2));
+    for (int k = 2; k <= 14; ++k) {
+        EXPECT_LT(c->HB(k), 1.0f) << "wall " << k;
+        EXPECT_EQ(bits_of(c->HB(k)), bits_of(expected(k))) << "wall " << k;
+    }
+}
+
+TEST_F(DiffractionSweep, AGroinWithABlockedFarSideLeavesTheWavesFromThatSide) {
+    // Waves from beyond the groin at wall 21 reach the window on its other
+    // side whole, up to the window's other end: they do not diffract round
+    // the groin's head into that window.
+    auto right = groin_coast(-0.8f);
+    ASSERT_TRUE(right->window(3));
+    for (int k = 22; k <= 40; ++k) EXPECT_EQ(right->HB(k), 1.0f) << "wall " << k;
+    auto left = groin_coast(0.8f);
+    ASSERT_TRUE(left->window(1));
+    for (int k = 1; k <= 20; ++k) EXPECT_EQ(left->HB(k), 1.0f) << "wall " << k;
+}
+
+}  // namespace
+}  // namespace shorvex

@@ -1,0 +1,57 @@
+// The process around a run: how it is set up, how it ends, and the signals
+// that interrupt it.
+//
+// Every way the run ends goes through stop_run, which writes out and closes
+// every stream first.  A line that says why the run stops goes to the console
+// and, whenever the run has a print file, to the print file as well, so that a
+// lost console (a closed pipe, a full device) never hides it.
+#pragma once
+
+#include <string_view>
+
+namespace shorvex::textio {
+
+// Sets up the process for a run; called first thing, before any file is
+// opened.  SIGINT, SIGTERM and SIGHUP only mark the run as interrupted (the
+// run stops at its next check, or at once when it is blocked opening,
+// reading or writing a file); a second one ends the process at once.  A
+// closed console (SIGPIPE) and a write beyond the file-size limit (SIGXFSZ)
+// fail as writes instead of killing the process.  The soft limit of open
+// files is raised to the hard limit (a run opens one stream per wave and
+// tidal station), and every stream is closed however the process exits.
+void start_process();
+
+// The signal that interrupted the run (SIGINT, SIGTERM or SIGHUP), or 0.
+int interrupting_signal();
+
+// Ends a run that a signal interrupted, through the handler the driver set
+// (it says where the run stopped) or, without one, with stop_run(128 +
+// signal).
+[[noreturn]] void end_interrupted_run();
+using InterruptionHandler = void (*)();
+void set_interruption_handler(InterruptionHandler handler);
+
+// Ends the process with the given status after closing every stream; a
+// normal end (0) whose files could not all be written out ends with 2.
+[[noreturn]] void stop_run(int status);
+
+// A harness that runs the readers inside its own process (the fuzz targets)
+// takes over the end of the run: once set, stop_run closes every stream and
+// hands the status to the hook, which must not return (it unwinds to the
+// harness).  The model itself never sets one.
+using StopHook = void (*)(int status);
+void set_stop_hook(StopHook hook);
+
+// A line that says why the run stops: on the console and in the print file
+// (the open one, or the one the run closed last).  Never fails.
+void stopping_line(std::string_view line);
+
+// A file that cannot be opened or read where no check of the program's own
+// applies: one line naming the file and what failed, then status 2.
+[[noreturn]] void fail_open(std::string_view name, std::string_view what);
+[[noreturn]] void fail_read(std::string_view name, std::string_view what);
+// A write, flush or close of an output file failed: every other stream is
+// closed, then one line names the file and the reason, status 2.
+[[noreturn]] void fail_write(std::string_view name, std::string_view what);
+
+}  // namespace shorvex::textio
