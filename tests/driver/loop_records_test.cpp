@@ -242,7 +242,9 @@ TEST(Records, MeanAnnualValueNotFiniteStopsTheRun) {
         EXPECT_TRUE(run.console.ends_with(testing::error_line(r.summary))) << run.console;
         EXPECT_TRUE(result_records(r.file).empty()) << read_file(r.file);
         EXPECT_TRUE(real.print().ends_with(
-            line(" PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE.")));
+            line(" PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE.") +
+            testing::error_line(r.summary)))
+            << real.print();
     }
 }
 
