@@ -14,7 +14,7 @@ r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
     const r32 DYADD = RANDGS(0.0f, STD_YADD, 0);
     // A deviation beyond single precision would put an infinite advance into the shoreline.
     if (!std::isfinite(DYADD)) {
-        textio::list(textio::console()) << " ERROR: the random advance of beach fill" << k
+        textio::list(textio::stopping_lines()) << " ERROR: the random advance of beach fill" << k
                                         << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
         textio::stop_run(1);
     }
