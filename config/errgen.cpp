@@ -16,13 +16,6 @@ void ERRGEN(std::string_view msg) {
     textio::stop_run(1);
 }
 
-void stop_on_file(std::string_view msg, std::string_view name, std::string_view reason) {
-    std::string line = "ERROR: " + std::string(msg) + " " + textio::printable_name(name) + ": " + std::string(reason);
-    if (line.size() < 80) line.resize(80, ' ');
-    textio::stopping_line(line);
-    textio::stop_run(2);
-}
-
 void stop_with_text(std::string_view text) {
     textio::stopping_line(text);
     textio::stop_run(1);

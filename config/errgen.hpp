@@ -11,12 +11,6 @@ namespace shorvex {
 // explanatory lines first.
 [[noreturn]] void ERRGEN(std::string_view msg);
 
-// A file the run needs cannot be opened: "ERROR: ", the message, the file's
-// name and the reason, one line (console and print file) that is never cut
-// (a name may be long), then the end of the run with exit status 2 after
-// closing every file.
-[[noreturn]] void stop_on_file(std::string_view msg, std::string_view name, std::string_view reason);
-
 // A stop with a text of its own: the text on a line as it stands (console and
 // print file), then the end of the run with exit status 1 after closing every
 // file.

@@ -180,9 +180,7 @@ void announce(std::string_view label, const Text<255>& name) {
 // file) and the reason ("Cannot not open wave file typo.wav: No such file or
 // directory").
 void open_or_stop(Role role, int unit, std::string_view name, const char* message) {
-    if (textio::open_unit(role, unit, name)) return;
-    const std::string_view given = textio::trim_right(name);
-    stop_on_file(message, given.empty() ? RECTYP : given, textio::open_failure_reason());
+    textio::open_or_stop(role, unit, name, {RECTYP, message});
 }
 
 // Text-mode file key: the whole value is the name.

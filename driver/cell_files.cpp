@@ -105,14 +105,6 @@ void header_records(textio::Stream& s) {
     ERRGEN(summary);
 }
 
-// `key` names the file when the configuration gave no name.
-textio::Stream& open_or_fail(textio::Role role, int unit, std::string_view name, std::string_view key) {
-    if (!textio::open_unit(role, unit, name)) {
-        textio::fail_open(textio::trim_right(name).empty() ? key : name, textio::open_failure_reason());
-    }
-    return *textio::unit(role, unit);
-}
-
 textio::Stream& opened(textio::Role role, int unit, std::string_view what) {
     textio::Stream* s = textio::unit(role, unit);
     if (!s) textio::fail_open(what, "file is not open");
@@ -130,7 +122,7 @@ bool read_cell_values(textio::Stream& s, int n, int first, std::span<double> out
 
 void open_cell_spacing_file() {
     if (a2spd.DX(1) != -1.0f) return;
-    open_or_fail(textio::Role::CellSpacing, a2cfg.U_DX, a2cfg.DXFIL.trimmed(), "DXFILE");
+    textio::open_or_stop(textio::Role::CellSpacing, a2cfg.U_DX, a2cfg.DXFIL.trimmed(), {"DXFILE", {}});
 }
 
 void read_cell_files() {

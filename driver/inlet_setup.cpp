@@ -152,7 +152,7 @@ void inlet_setup() {
             }
         }
         cfg.IRVFIL(k) = name;
-        if (!textio::open_unit(textio::Role::InletVolume, 20 + k, name)) textio::fail_open(name, textio::open_failure_reason());
+        textio::open_or_stop(textio::Role::InletVolume, 20 + k, name);
     }
     for (int k = 1; k <= n; ++k) virtual_shoreline(k);
     for (int k = 1; k <= n; ++k) {

@@ -23,8 +23,7 @@ namespace {
 
 void open_result(int unit, std::string_view ext, const std::string& header) {
     const std::string name = std::string(a2cfg.OUTPREFIX.trimmed()) + std::string(ext);
-    if (!textio::open_unit(textio::Role::Result, unit, name)) textio::fail_open(name, textio::open_failure_reason());
-    textio::unit(textio::Role::Result, unit)->put_record(header);
+    textio::open_or_stop(textio::Role::Result, unit, name).put_record(header);
 }
 
 }  // namespace

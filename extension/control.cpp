@@ -53,7 +53,10 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME) {
     const bool FOUNDFILE = textio::file_exists(name);
     if (!FOUNDFILE) {
         textio::list(con) << "Could not find input data file: " + name;
-        stop_with_text("Abnormal Stop!");
+        // A missing input, like every other: its name and the reason, status 2.
+        con.put_record("Abnormal Stop!");
+        // A configuration named without a dot names no control file.
+        textio::fail_open(name.empty() ? "(control file)" : name, textio::open_failure_reason());
     }
     textio::Stream& s = extension_files::open_existing(textio::Role::Control, CONTROL_UNIT, name);
 

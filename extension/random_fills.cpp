@@ -10,8 +10,8 @@ namespace shorvex {
 namespace {
 
 [[noreturn]] void advance_not_finite(int k) {
-    textio::list(textio::console()) << " ERROR: the random advance of beach fill" << k
-                                    << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
+    textio::list(textio::stopping_lines()) << " ERROR: the random advance of beach fill" << k
+                                           << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
     textio::stop_run(1);
 }
 

@@ -100,7 +100,7 @@ void shoreline_change_slr_xshore(const CellArray& DD) {
     // that are not numbers: the run stops instead, naming the cell.
     for (int I = 1; I <= N; ++I) {
         if (std::fabs(Y(I)) <= static_cast<r64>(std::numeric_limits<r32>::max())) continue;
-        textio::Sink& con = textio::console();
+        textio::Sink& con = textio::stopping_lines();
         textio::list(con) << " ERROR: the shoreline of cell " + std::to_string(I) +
                                  " moved beyond the range of real numbers";
         textio::list(con) << " PLEASE CHECK SLR_RATE, SUBSIDENCE_RATE, ALPHA_XSHORE AND BEACHFACE_SLOPE";

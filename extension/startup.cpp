@@ -205,7 +205,8 @@ void restore_extension_start_state() {
 void check_beachface_slopes(i32 N, r64 TAN_PHI) {
     const auto& slr = PARAMETERS_SLR_ONSHORE;
     if (!(slr.INCLUDE_XSHORE_SED || slr.CHANGE_BEACHFACE_SLOPE) || !slr.BFSLOPE.allocated()) return;
-    textio::Sink& con = textio::console();
+    // Checked in every realisation, with its print file open.
+    textio::Sink& con = textio::stopping_lines();
     const int cells = std::clamp(N, 0, EXT_N2);
     if (slope_values >= 0 && slope_values < cells) {
         textio::list(con) << " ERROR: the beach-face slope file " + std::string(SLOPE_FILE) + " gives" << slope_values

@@ -53,7 +53,12 @@ std::string list_field(float v) { return right_aligned(real_text(v, 9), 15); }
 std::string list_field(double v) { return right_aligned(real_text(v, 17), 25); }
 std::string list_field(bool v) { return v ? " T" : " F"; }
 
-ListWriter::~ListWriter() noexcept(false) { sink_.put_record(line_); }
+ListWriter::~ListWriter() noexcept(false) {
+    // A statement left by an exception (a harness unwinding from the end of
+    // the run) writes nothing: a second exception would end the process.
+    if (std::uncaught_exceptions() > unwinding_) return;
+    sink_.put_record(line_);
+}
 
 void ListWriter::add(std::string_view piece, std::string_view wrapped_piece) {
     if (!started_) {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,8 @@ class ListWriter {
 public:
     explicit ListWriter(Sink& sink) : sink_(sink) {}
     // Writes the line; a failed write ends the run, which a test harness may
-    // take over by unwinding, so the destructor may throw.
+    // take over by unwinding, so the destructor may throw.  A statement that
+    // an exception leaves writes nothing.
     ~ListWriter() noexcept(false);
     ListWriter(const ListWriter&) = delete;
     ListWriter& operator=(const ListWriter&) = delete;
@@ -57,6 +59,7 @@ private:
     void add(std::string_view piece, std::string_view wrapped_piece);
 
     Sink& sink_;
+    const int unwinding_ = std::uncaught_exceptions();
     std::string line_;
     std::string spaced_;  // an item with the blank that sets it off
     bool started_ = false;

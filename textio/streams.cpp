@@ -420,6 +420,17 @@ bool open_unit(Role role, int unit_number, std::string_view name_in, Access acce
 
 const std::string& open_failure_reason() { return failure_reason; }
 
+Stream& open_or_stop(Role role, int unit_number, std::string_view name, const OpenFailure& failure, Access access) {
+    if (open_unit(role, unit_number, name, access)) return *unit(role, unit_number);
+    const std::string_view given = trim_right(name);
+    const std::string_view shown = given.empty() && !failure.unnamed.empty() ? failure.unnamed : given;
+    if (failure.message.empty()) fail_open(shown, failure_reason);
+    std::string line = "ERROR: " + std::string(failure.message) + " " + printable_name(shown) + ": " + failure_reason;
+    if (line.size() < 80) line.resize(80, ' ');
+    stopping_line(line);
+    stop_run(2);
+}
+
 std::string printable_name(std::string_view name) {
     std::string shown(trim_right(name));
     for (char& c : shown) {

@@ -139,6 +139,21 @@ private:
 // writer) ends the run as an interrupted run.
 bool open_unit(Role role, int unit, std::string_view name, Access access = Access::ByRole);
 
+// How an open that fails is reported.  `unnamed` names the file when no
+// name is given (the keyword of the name).  With `message` (the words of the
+// configuration key, "Cannot not open wave file") the line reads "ERROR: "
+// message, the name and the reason, at least 80 columns; without, " Cannot
+// open file NAME: REASON".
+struct OpenFailure {
+    std::string_view unnamed;
+    std::string_view message;
+};
+
+// Opens the unit as open_unit does, or ends the run with status 2 and one
+// line naming the file and the reason.
+Stream& open_or_stop(Role role, int unit, std::string_view name, const OpenFailure& failure = {},
+                     Access access = Access::ByRole);
+
 // Why the last failed open_unit failed: the platform's words ("No such file
 // or directory", "Too many open files") or one of the rules above ("the file
 // is in use by another run").

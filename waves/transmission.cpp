@@ -53,7 +53,8 @@ void keep_coefficient(r32& TRANDB, i32 method, std::string_view why) {
 }
 
 [[noreturn]] void emerged_crest_stop() {
-    textio::list(print_file()) << " ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER";
+    // The console says why as well: the run stops here.
+    textio::list(textio::stopping_lines()) << " ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER";
     textio::stop_run(1);
 }
 

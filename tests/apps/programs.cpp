@@ -103,6 +103,19 @@ bool Background::wait_for_records() const {
     return false;
 }
 
+bool Background::wait_blocked_on_a_pipe() const {
+    const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
+    for (int k = 0; k < 3000; ++k) {
+        const std::string where = read(wchan);
+        if (where.find("pipe") != std::string::npos || where.find("partner") != std::string::npos ||
+            where.find("fifo") != std::string::npos) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 void Background::signal(int s) const { kill(pid_, s); }
 
 int Background::wait() {

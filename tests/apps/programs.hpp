@@ -52,6 +52,8 @@ public:
 
     // Waits until the run has written records past the first save interval.
     bool wait_for_records() const;
+    // Waits until the run waits on a pipe (opening, reading or writing it).
+    bool wait_blocked_on_a_pipe() const;
     void signal(int s) const;
     // The exit status, or -1 when the run did not exit by itself.
     int wait();

@@ -50,9 +50,8 @@ TEST(Signals, EndARunBlockedOnAPipe) {
             fs::remove(r.fifo);
             ASSERT_EQ(mkfifo(r.fifo.c_str(), 0644), 0);
             Background b(r.program);
-            // Long enough for the run to block on the pipe (a result file
-            // without a reader fills the pipe's buffer first).
-            std::this_thread::sleep_for(std::chrono::milliseconds(r.long_run ? 1500 : 400));
+            // A result file without a reader fills the pipe's buffer first.
+            ASSERT_TRUE(b.wait_blocked_on_a_pipe());
             b.signal(sig);
             EXPECT_EQ(b.wait(), 128 + sig);
             // Before the first step or, on a busy machine, after a few.

@@ -331,10 +331,11 @@ TEST(Realisations, EveryRealisationReadsItsInputFilesFromTheirStart) {
 TEST(Realisations, MissingControlFile) {
     testing::ScratchDir dir;
     const auto run = testing::run_case(driver_config(20), testing::beach_files(20), Release::Full);
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.console, "case.cntmcxsh\n" + line("Read parameters for random wave makers") +
                                line("Reading the data input file case.cntmcxsh") +
-                               line("Could not find input data file: case.cntmcxsh") + "Abnormal Stop!\n");
+                               line("Could not find input data file: case.cntmcxsh") + "Abnormal Stop!\n" +
+                               line("Cannot open file case.cntmcxsh: No such file or directory"));
     EXPECT_FALSE(testing::file_exists_here("beach.prt"));
     EXPECT_FALSE(testing::file_exists_here("beach.slo"));
 }

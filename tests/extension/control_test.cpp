@@ -57,17 +57,21 @@ TEST_F(ControlFile, NameWithoutADotStopsAtTheExistenceTest) {
         CREATE_CNTMCXSH_FILENAME("nodot", name);
         READ_CNTMCXSH_DATAFILE(name);
     });
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "\n Reading the data input file \n Could not find input data file: \nAbnormal Stop!\n");
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.out,
+              "\n Reading the data input file \n Could not find input data file: \nAbnormal Stop!\n"
+              " Cannot open file (control file): no file name given\n");
 }
 
 TEST_F(ControlFile, MissingFileStops) {
     const auto r = testing::run_in_child([] { READ_CNTMCXSH_DATAFILE("case9.cntmcxsh"); });
-    EXPECT_EQ(r.exit_code, 1);
+    // A missing input like every other: status 2 with its name and the reason.
+    EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.out,
               " Reading the data input file case9.cntmcxsh\n"
               " Could not find input data file: case9.cntmcxsh\n"
-              "Abnormal Stop!\n");
+              "Abnormal Stop!\n"
+              " Cannot open file case9.cntmcxsh: No such file or directory\n");
 }
 
 TEST_F(ControlFile, EmptyOrCommentsOnly) {

@@ -86,7 +86,7 @@ std::vector<Case> cases() {
          cannot_read("value of WAVE_PDF: text where a number or logical was expected: \"2\"")},
         {"the smallest integer", "NRUNS_MONTECARLO -2147483648\n", {}, {}, 0,
          testing::list_line("Monte Carlo Shoreline Simulations = ", i32{-2147483648LL}, " (Shorvex runs)")[0]},
-        {"a missing control file", {}, {}, {}, 1, "Abnormal Stop!"},
+        {"a missing control file", {}, {}, {}, 2, " Cannot open file run.cntmcxsh: No such file or directory"},
         {"a control file that is a directory", {}, {}, {}, 2, " Cannot open file run.cntmcxsh: Is a directory",
          {"run.cntmcxsh"}},
         // Beach-slope file

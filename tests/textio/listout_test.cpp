@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -149,6 +151,23 @@ TEST(ListOutput, EveryNumberStandsOffTheItemBefore) {
     const std::vector<std::string> items = blank_split(log.lines[0]);
     ASSERT_EQ(items.size(), 4u) << log.lines[0];
     EXPECT_EQ(std::strtof(items[2].c_str(), nullptr), full);
+}
+
+// A statement that an exception leaves (a harness unwinding from a stop)
+// writes nothing, so that a sink that throws cannot end the process.
+TEST(ListOutput, AStatementLeftByAnExceptionWritesNothing) {
+    struct Throwing final : Sink {
+        void put_record(std::string_view) override { throw std::logic_error("written"); }
+    };
+    Throwing sink;
+    EXPECT_THROW(
+        {
+            auto line = list(sink);
+            line << "unfinished";
+            throw std::runtime_error("unwinding");
+        },
+        std::runtime_error);
+    EXPECT_THROW(list(sink) << "finished", std::logic_error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/resource.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/child.hpp"
 #include "tests/support/scratch.hpp"
@@ -81,6 +83,26 @@ TEST(Streams, OutputFilesStartEmpty) {
     if (c.exit_code == 125) GTEST_SKIP() << "cannot drop the power to write read-only files";
     EXPECT_EQ(c.exit_code, 0);
     EXPECT_EQ(dir.read("kept.slo"), "first run\n");
+
+    // Refused for want of descriptors: the file keeps what it holds, and a
+    // file the open created is gone again.
+    dir.write("full.slo", "first run\n");
+    const auto few = testing::run_in_child([] {
+        struct rlimit rl {64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &rl) != 0) std::_Exit(125);
+        std::vector<int> taken;
+        for (int fd; (fd = open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+        for (int k = 0; k < 3 && !taken.empty(); ++k) {
+            close(taken.back());
+            taken.pop_back();
+        }
+        const bool old_refused = !open_unit(Role::Result, 10, "full.slo");
+        const bool new_refused = !open_unit(Role::Result, 11, "new.slo");
+        std::_Exit(old_refused && new_refused && open_failure_reason() == "Too many open files" ? 0 : 1);
+    });
+    EXPECT_EQ(few.exit_code, 0);
+    EXPECT_EQ(dir.read("full.slo"), "first run\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.slo"));
 }
 
 TEST(Streams, RolesDoNotShareStreams) {

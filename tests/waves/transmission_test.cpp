@@ -240,8 +240,8 @@ TEST_F(Transmission, CrestWidthBlendStaysWithinItsLimitsSilently) {
 
 TEST_F(Transmission, SubmergedCrestMethodStopsAtAnEmergedCrest) {
     // A crest exactly at the still water already counts as emerged: the
-    // error line goes to the print file and the run ends with status 1,
-    // without a console line.
+    // error line goes to the console and the print file and the run ends
+    // with status 1.
     PrintFile prt;
     const auto r = testing::run_in_child([] {
         Breakwater b;
@@ -250,7 +250,7 @@ TEST_F(Transmission, SubmergedCrestMethodStopsAtAnEmergedCrest) {
         b.coefficient();
     });
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, "  ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER\n");
     EXPECT_EQ(prt.lines(), std::vector<std::string>{"  ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER"});
 }
 
