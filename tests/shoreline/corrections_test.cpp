@@ -211,9 +211,9 @@ TEST(HighAngle, BeyondNinetyDegreesTheWallCarriesMoreThanItsUpdriftNeighbour) {
 TEST(HighAngle, TheLimitBeginsJustBeyondNinetyDegrees) {
     // Wall 4 breaks at the first angle beyond 90 degrees to the shoreline and
     // wall 5 at 90 degrees itself; walls 8 and 7 the same the other way.
+    auto coast = oblique_coast(11, 0.3f);
     const r32 right = a2dim.PI / 2.0f;
     const r32 beyond = std::nextafter(right, 4.0f);
-    auto coast = oblique_coast(11, 0.3f);
     coast->ZBTOT(4) = beyond;
     coast->ZBTOT(5) = right;
     coast->ZBTOT(9) = -0.3f;
