@@ -4,7 +4,7 @@ namespace shorvex::shoreline_scratch {
 
 Rates rates;
 Step step;
-CellArrayD YNEW;
-WallArray QADD;
+alignas(LINE) CellArrayD YNEW;
+alignas(LINE) WallArray QADD;
 
 }  // namespace shorvex::shoreline_scratch
