@@ -63,6 +63,33 @@ std::string_view trim_value(std::string_view v) {
     return v.substr(first, last + 1 - first);
 }
 
+// A line as the reader takes it apart: its first 255 characters, the key
+// (the text before the first colon, upper case, without blanks at its end)
+// and the value (the rest of the line, or the whole line without a colon,
+// left-justified).
+struct SplitLine {
+    Text<255> record;
+    std::string key;
+    Text<255> value;
+};
+
+SplitLine split_line(std::string_view line) {
+    SplitLine s;
+    s.record = line;
+    const std::string_view rec = s.record.view();
+    const std::size_t colon = rec.find(':');
+    Text<255> key;
+    if (colon != std::string_view::npos) key = rec.substr(0, colon);
+    UPCASE(key.chars());
+    s.key = std::string(key.trimmed());
+    s.value = trim_value(colon == std::string_view::npos ? rec : rec.substr(colon + 1));
+    return s;
+}
+
+// A remark: a line with an empty value, or with no key or one longer than
+// any keyword (at most 13 characters).
+bool remark(const SplitLine& s) { return s.value(1) == ' ' || s.key.empty() || s.key.size() > 15; }
+
 // The keys whose value names a file.
 bool names_a_file(const std::string& k) {
     for (const char* f : {"INIFILE", "REGFILE", "WAVEID", "WLFILE", "TIDEFILE", "PRFILE", "DXFILE", "BYPFILE",
@@ -70,6 +97,12 @@ bool names_a_file(const std::string& k) {
         if (k == f) return true;
     }
     return false;
+}
+
+// A line of a file key that runs on past column 255: refused, so that a file
+// name is never cut.
+bool cut_file_line(const std::string& key, std::string_view line) {
+    return names_a_file(key) && line.find_first_not_of(" \t", Text<255>::length) != std::string::npos;
 }
 
 // ---------------------------------------------------------------------------
@@ -97,8 +130,7 @@ ReadResult read_values(std::initializer_list<textio::Item> items) {
 
 // List-directed values that must all be there: a line with too few values or
 // an unreadable number ends the process as an unreadable file.
-void read_values_or_stop(std::initializer_list<textio::Item> items) {
-    const ReadResult r = textio::read_text(RECDAT.view(), items);
+void stop_unless_read(const ReadResult& r) {
     if (r.status == ReadStatus::End) {
         textio::fail_read(a2cfg.CFGNAME, RECTYP + ": too few values");
     }
@@ -108,6 +140,18 @@ void read_values_or_stop(std::initializer_list<textio::Item> items) {
 template <class T, int N>
 std::span<T> whole(Arr<T, N>& a, int n = N) {
     return std::span<T>(a.at(1), static_cast<std::size_t>(n));
+}
+
+// The values of the lines that name a file among other values, in their
+// order, the name last; the same for the reading and for input_file_named.
+ReadResult read_wave_station(std::string_view value, i32& wall, r32& depth, i32& records, Text<255>& name) {
+    return textio::read_text(value, {wall, depth, records, name});
+}
+ReadResult read_water_levels(std::string_view value, i32& records, Text<255>& name) {
+    return textio::read_text(value, {records, name});
+}
+ReadResult read_tidal_station(std::string_view value, i32& wall, i32& records, Text<255>& name) {
+    return textio::read_text(value, {wall, records, name});
 }
 
 // ---------------------------------------------------------------------------
@@ -335,7 +379,8 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
         int& n = own_count();
         if (n >= MAXWALL) invalid();
         const int kst = ++n;
-        read_values_or_stop({a2xrw.IWBND(kst), a2xrw.WMDEP(kst), a2osw.NWAVREC, cfgmem.WAVINFIL});
+        stop_unless_read(
+            read_wave_station(RECDAT.view(), a2xrw.IWBND(kst), a2xrw.WMDEP(kst), a2osw.NWAVREC, cfgmem.WAVINFIL));
         dequote(cfgmem.WAVINFIL);
         announce("Opening Wave Input File: ", cfgmem.WAVINFIL);
         if (a2osw.NWAVREC == 0) {
@@ -346,7 +391,7 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
             open_or_stop(Role::WaveDated, cfg.U_WAV2, cfgmem.WAVINFIL.view(), "Cannot not open wave file");
         }
     } else if (k == "WLFILE") {
-        read_values_or_stop({a2dwl.NWL, cfg.DWLFIL});
+        stop_unless_read(read_water_levels(RECDAT.view(), a2dwl.NWL, cfg.DWLFIL));
         dequote(cfg.DWLFIL);
         announce("Opening Water Level Input File: ", cfg.DWLFIL);
         open_or_stop(Role::WaterLevel, cfg.U_WL, cfg.DWLFIL.view(), "Cannot not open water level file");
@@ -356,7 +401,7 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
         cfg.ITIDSW = 1;
         const int kst = ++n;
         a2tid.NTIDSTA = kst;
-        read_values_or_stop({a2tid.ITIDSTA(kst), a2tid.NTID, cfg.TIDFIL});
+        stop_unless_read(read_tidal_station(RECDAT.view(), a2tid.ITIDSTA(kst), a2tid.NTID, cfg.TIDFIL));
         dequote(cfg.TIDFIL);
         announce("Opening Tidal Current Input File: ", cfg.TIDFIL);
         cfg.U_TID = 600 + kst;
@@ -737,25 +782,39 @@ bool GETCFG(std::string_view CFGFIL, AdaptiveStepArgs& step, BudgetArgs& budget)
         const textio::GetStatus got = cfg.read_record(line);
         if (got == textio::GetStatus::End) break;
         if (got == textio::GetStatus::Error) reader_error("Specify a config file");
-        RECORD = line;  // the first 255 characters
-        const std::string_view rec = RECORD.view();
-        const std::size_t colon = rec.find(':');
-        Text<255> key;
-        if (colon != std::string_view::npos) key = rec.substr(0, colon);
-        UPCASE(key.chars());
-        RECTYP = std::string(key.trimmed());
+        const SplitLine split = split_line(line);
+        RECORD = split.record;
+        RECTYP = split.key;
+        RECDAT = split.value;
         if (RECTYP == "SHORVEX") cfgmem.marker = true;
-        RECDAT = trim_value(colon == std::string_view::npos ? rec : rec.substr(colon + 1));
-        if (RECDAT(1) == ' ') continue;
-        // Keywords are at most 13 characters: a longer key is a remark.
-        if (RECTYP.empty() || RECTYP.size() > 15) continue;
-        // The line is kept to its 255th character; a file name is never cut.
-        if (names_a_file(RECTYP) && line.find_first_not_of(" \t", Text<255>::length) != std::string::npos) {
-            reader_error("Line longer than 255 characters: " + RECORD.sub(1, 40));
-        }
+        if (remark(split)) continue;
+        if (cut_file_line(RECTYP, line)) reader_error("Line longer than 255 characters: " + RECORD.sub(1, 40));
         if (!run_control_key(RECTYP, step) && !structure_key(RECTYP)) operation_key(RECTYP, budget);
     }
     return complete_configuration();
+}
+
+std::string input_file_named(std::string_view line) {
+    const SplitLine split = split_line(line);
+    if (remark(split) || cut_file_line(split.key, line)) return "";
+    const std::string& k = split.key;
+    const std::string_view value = split.value.view();
+    Text<255> name;
+    i32 wall = 0, records = 0;
+    r32 depth = 0.0f;
+    if (k == "INIFILE" || k == "REGFILE" || k == "DXFILE" || k == "BYPFILE") {
+        name = value;
+    } else if (k == "WAVEID") {
+        if (!read_wave_station(value, wall, depth, records, name).ok()) return "";
+    } else if (k == "WLFILE") {
+        if (!read_water_levels(value, records, name).ok()) return "";
+    } else if (k == "TIDEFILE") {
+        if (!read_tidal_station(value, wall, records, name).ok()) return "";
+    } else {
+        return "";
+    }
+    dequote(name);
+    return std::string(name.trimmed());
 }
 
 }  // namespace shorvex

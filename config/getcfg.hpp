@@ -2,6 +2,7 @@
 // into the shared model state and opens the data files it names.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "state/groups.hpp"
@@ -35,5 +36,11 @@ struct BudgetArgs {
 // of it passed, false only when diffracting groins have no tip depth (after a
 // console notice).  Every other failure ends the run through the error stop.
 bool GETCFG(std::string_view CFGFIL, AdaptiveStepArgs& step, BudgetArgs& budget);
+
+// The input file a line of a configuration file names, as the reader takes
+// the name from it (key, value, quotes, the place of the name among the
+// values of its key), or "" for a line that names none or that the reader
+// refuses before opening it.  Files the run writes are no input.
+std::string input_file_named(std::string_view line);
 
 }  // namespace shorvex

@@ -15,6 +15,8 @@
 
 namespace shorvex {
 
+ResultRecord result_record;
+
 void stop_not_finite(std::string_view what, int index) {
     const std::string where = std::string(what) + " " + std::to_string(index);
     const std::string date = std::to_string(a2cfg.DATE);
@@ -86,8 +88,7 @@ void write_records(bool initial) {
         write_result(U_XSH, Layout::Wall, date, N + 1, per_year(xs.PHIXSHFLUX_ALL));
         if (textio::Stream* s = textio::unit(textio::Role::Result, U_WVO)) {
             const int m = std::max(N / 2, 1);
-            // Kept from call to call, as the records of the other result files.
-            static textio::Record r;
+            textio::Record& r = result_record.start();
             r.i(8, date).x(1);
             if (initial) {
                 r.f(10, 4, drv.HRF(m)).f(10, 4, drv.TRF(m)).f(10, 4, drv.ZRF(m));

@@ -5,9 +5,6 @@
 // transport, averaged over one wave period.
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "extension/xshore.hpp"
 #include "textio/listout.hpp"
@@ -60,16 +57,6 @@ const PeriodSamples& samples_of_period(r32 T, int count) {
     return s;
 }
 
-// The square roots of n values in place, two at a time where the machine
-// has the instruction: a square root is correctly rounded either way.
-void sqrt_pass(r64* x, int n) {
-    int j = 0;
-#if defined(__SSE2__)
-    for (; j + 1 < n; j += 2) _mm_storeu_pd(x + j, _mm_sqrt_pd(_mm_loadu_pd(x + j)));
-#endif
-    for (; j < n; ++j) x[j] = std::sqrt(x[j]);
-}
-
 }  // namespace
 
 void PREP_PARAMETERS_VEL_SKW() {
@@ -114,135 +101,174 @@ struct WaveBatch {
     r64 QV[BATCH], QC[BATCH];
 };
 
+// The shape of the near-bed velocity of every wave of the batch: wave
+// length and speed, the Ursell number, and from it the nonlinearity r, the
+// phase phi and the amplitude of the skewed velocity.
+struct VelocityShape {
+    r64 L[BATCH], C[BATCH];  // wave length and phase speed
+    r64 URSELL[BATCH];
+    r64 U_ORB[BATCH];        // amplitude of the linear orbital velocity at the bed
+    r64 Uf[BATCH];           // U_ORB f, the amplitude of the skewed velocity
+    r32 r[BATCH], f[BATCH];  // nonlinearity and sqrt(1 - r^2)
+    r32 phi[BATCH];          // phase
+    r32 lift[BATCH];         // r sin(phi) / (1 + f)
+    r64 cs[BATCH], sn[BATCH];  // cosine and sine of the wave angle to the shore normal
+};
+
+VelocityShape velocity_shape(const WaveBatch& wb) {
+    VelocityShape s;
+    const auto& u = U_SKEW;
+    const int n = wb.n;
+    const r64 P1 = u.RU_P1, P2 = u.RU_P2, P3 = u.RU_P3, P4 = u.RU_P4, P5 = u.RU_P5, P6 = u.RU_P6;
+    const r32* const k = wb.k;
+    const r32* const H = wb.H;
+    const r32* const T = wb.T;
+    const r32* const h = wb.h;
+    r32 kh[BATCH];
+    for (int w = 0; w < n; ++w) {
+        s.L[w] = 2.0f * PI_XSH / k[w];
+        s.C[w] = s.L[w] / static_cast<r64>(T[w]);
+        kh[w] = k[w] * h[w];
+        s.URSELL[w] = 0.75f * (0.707f * H[w]) * k[w] / (kh[w] * kh[w] * kh[w]);
+    }
+    // The library calls of a pass are independent of each other.
+    r32 sinh_kh[BATCH];
+    r64 log_ursell[BATCH], pow_ursell[BATCH];
+    for (int w = 0; w < n; ++w) {
+        sinh_kh[w] = std::sinh(kh[w]);
+        log_ursell[w] = std::log(s.URSELL[w]);
+        pow_ursell[w] = std::pow(s.URSELL[w], P6);
+        s.cs[w] = std::cos(wb.THETA[w]);
+        s.sn[w] = std::sin(wb.THETA[w]);
+    }
+    r32 exp_arg[BATCH], tanh_arg[BATCH];
+    for (int w = 0; w < n; ++w) {
+        s.U_ORB[w] = PI_XSH * H[w] / T[w] / sinh_kh[w];
+        exp_arg[w] = static_cast<r32>((P3 - log_ursell[w]) / P4);
+        tanh_arg[w] = static_cast<r32>(P5 / pow_ursell[w]);
+    }
+    r32 exp_value[BATCH], tanh_value[BATCH];
+    for (int w = 0; w < n; ++w) {
+        exp_value[w] = std::exp(exp_arg[w]);
+        tanh_value[w] = std::tanh(tanh_arg[w]);
+    }
+    for (int w = 0; w < n; ++w) {
+        const r32 B = static_cast<r32>(P1 + (P2 - P1) / (1.0 + static_cast<r64>(exp_value[w])));
+        const r32 X = (B + B) * B / ((B + B) * B + 9.0f);
+        const r32 b = (1.0f - X) / (1.0f + X);
+        s.r[w] = std::sqrt(1.0f - b * b);
+        s.f[w] = std::sqrt(1.0f - s.r[w] * s.r[w]);
+        const r32 psi = (PI_XSH / 2.0f) * (tanh_value[w] - 1.0f);
+        s.phi[w] = -psi - PI_XSH / 2.0f;
+    }
+    r32 sin_phi[BATCH];
+    for (int w = 0; w < n; ++w) sin_phi[w] = std::sin(s.phi[w]);
+    for (int w = 0; w < n; ++w) {
+        s.lift[w] = s.r[w] * sin_phi[w] / (1.0f + s.f[w]);
+        s.Uf[w] = s.U_ORB[w] * s.f[w];
+    }
+    return s;
+}
+
+// The undertow of every wave of the batch: below the trough it returns the
+// onshore mass flux of the wave and of its roller; with the offset of the
+// mean and the longshore current it is the steady part of the velocity.
+struct Undertow {
+    r64 U_RETURN[BATCH];  // return flow
+    r64 U_MEAN[BATCH];    // its cross-shore part with the offset of the mean
+    r64 Um_cs[BATCH], Um_sn[BATCH];  // U_MEAN times the cosine and the sine of the wave angle
+};
+
+Undertow undertow(const WaveBatch& wb, const VelocityShape& s) {
+    Undertow m;
+    const auto& u = U_SKEW;
+    const r64 G = u.G_XSH, MEAN_OFFSET = u.U_MEAN_OFFSET;
+    const r32* const H = wb.H;
+    const r32* const h = wb.h;
+    for (int w = 0; w < wb.n; ++w) {
+        const r32 H2 = H[w] * H[w];
+        r64 Qw;
+        if (h[w] / H[w] > 0.7f) {
+            Qw = G * H2 / (8.0 * s.C[w]);
+        } else {
+            Qw = H2 * s.C[w] * (static_cast<r64>(0.9f * h[w]) / s.L[w] + 0.125) / h[w];
+        }
+        const r64 Qr = Q_ROLLER(H[w], s.L[w], s.C[w]);
+        const r64 Dtr = h[w] - 0.5f * H[w];
+        m.U_RETURN[w] = Dtr > 0.0 ? -(Qw + Qr) / Dtr : 0.0;
+        m.U_MEAN[w] = m.U_RETURN[w] * s.cs[w] + MEAN_OFFSET;
+        m.Um_cs[w] = m.U_MEAN[w] * s.cs[w];
+        m.Um_sn[w] = m.U_MEAN[w] * s.sn[w];
+    }
+    return m;
+}
+
+// The near-bed velocity of each sample of one period, sampled at both ends,
+// and the period means of the four transport terms: the wave terms from the
+// oscillating velocity ub, the current terms from the speed of ub plus the
+// steady flow.  Each wave's sums run in the order of its samples.
+struct SampleSums {
+    r64 ub[UT_SAMPLES][BATCH];  // oscillating velocity of each sample
+    r64 S1[BATCH], S2[BATCH], S3[BATCH], S4[BATCH];
+};
+
+SampleSums sample_sums(const WaveBatch& wb, const VelocityShape& s, const Undertow& m, int count) {
+    SampleSums out;
+    const int n = wb.n;
+    // The sample phases of each wave's period from the period's own table.
+    r32 sin_wt[UT_SAMPLES][BATCH], cos_wt_phi[UT_SAMPLES][BATCH];
+    for (int w = 0; w < n; ++w) {
+        const PeriodSamples& ps = samples_of_period(wb.T[w], count);
+        for (int j = 0; j < count; ++j) {
+            sin_wt[j][w] = ps.sin_wt[j];
+            cos_wt_phi[j][w] = std::cos(ps.wt[j] + s.phi[w]);
+        }
+    }
+    r64 speed[UT_SAMPLES][BATCH];  // of ub plus the steady flow
+    for (int w = 0; w < n; ++w) out.S1[w] = out.S2[w] = out.S3[w] = out.S4[w] = 0.0;
+    for (int j = 0; j < count; ++j) {
+        for (int w = 0; w < n; ++w) {
+            const r64 v = skewed_velocity(s.Uf[w], sin_wt[j][w], s.lift[w], s.r[w], cos_wt_phi[j][w]);
+            out.ub[j][w] = v;
+            const r64 v3 = v * v * v;
+            out.S1[w] += v3 * s.cs[w];
+            out.S2[w] += std::fabs(v3) * v * s.cs[w];
+            const r64 Ux = v * s.cs[w] + m.Um_cs[w];
+            const r64 Uy = v * s.sn[w] + m.Um_sn[w] + wb.V[w];
+            speed[j][w] = std::sqrt(Ux * Ux + Uy * Uy);
+        }
+    }
+    for (int j = 0; j < count; ++j) {
+        for (int w = 0; w < n; ++w) {
+            out.S3[w] += speed[j][w] * speed[j][w] * m.U_MEAN[w] * s.cs[w];
+            out.S4[w] += speed[j][w] * speed[j][w] * speed[j][w] * m.U_MEAN[w] * s.cs[w];
+        }
+    }
+    return out;
+}
+
 // The wave and current parts of every wave of the batch; U_SKEW's working
 // values are left as those of the last.
 void wave_and_current_parts(WaveBatch& wb) {
     auto& u = U_SKEW;
     const int n = wb.n;
     if (n <= 0) return;
-    const r64 P1 = u.RU_P1, P2 = u.RU_P2, P3 = u.RU_P3, P4 = u.RU_P4, P5 = u.RU_P5, P6 = u.RU_P6;
-    const r64 G = u.G_XSH, MEAN_OFFSET = u.U_MEAN_OFFSET;
-    const r32* const k = wb.k;
-    const r32* const H = wb.H;
-    const r32* const T = wb.T;
-    const r32* const h = wb.h;
-
-    // Wave length and speed, and the Ursell number.
-    r64 L[BATCH], C[BATCH], URSELL[BATCH];
-    r32 kh[BATCH];
-    for (int w = 0; w < n; ++w) {
-        L[w] = 2.0f * PI_XSH / k[w];
-        C[w] = L[w] / static_cast<r64>(T[w]);
-        kh[w] = k[w] * h[w];
-        URSELL[w] = 0.75f * (0.707f * H[w]) * k[w] / (kh[w] * kh[w] * kh[w]);
-    }
-    r32 sinh_kh[BATCH];
-    r64 log_ursell[BATCH], pow_ursell[BATCH], cs[BATCH], sn[BATCH];
-    for (int w = 0; w < n; ++w) {
-        sinh_kh[w] = std::sinh(kh[w]);
-        log_ursell[w] = std::log(URSELL[w]);
-        pow_ursell[w] = std::pow(URSELL[w], P6);
-        cs[w] = std::cos(wb.THETA[w]);
-        sn[w] = std::sin(wb.THETA[w]);
-    }
-    // Nonlinearity and phase of the near-bed velocity from the Ursell number.
-    r64 U_ORB[BATCH];
-    r32 e_arg[BATCH], tanh_arg[BATCH];
-    for (int w = 0; w < n; ++w) {
-        U_ORB[w] = PI_XSH * H[w] / T[w] / sinh_kh[w];
-        e_arg[w] = static_cast<r32>((P3 - log_ursell[w]) / P4);
-        tanh_arg[w] = static_cast<r32>(P5 / pow_ursell[w]);
-    }
-    r32 e[BATCH], tanh_t[BATCH];
-    for (int w = 0; w < n; ++w) {
-        e[w] = std::exp(e_arg[w]);
-        tanh_t[w] = std::tanh(tanh_arg[w]);
-    }
-    r32 r[BATCH], f[BATCH], phi[BATCH];
-    for (int w = 0; w < n; ++w) {
-        const r32 B = static_cast<r32>(P1 + (P2 - P1) / (1.0 + static_cast<r64>(e[w])));
-        const r32 X = (B + B) * B / ((B + B) * B + 9.0f);
-        const r32 b = (1.0f - X) / (1.0f + X);
-        r[w] = std::sqrt(1.0f - b * b);
-        f[w] = std::sqrt(1.0f - r[w] * r[w]);
-        const r32 psi = (PI_XSH / 2.0f) * (tanh_t[w] - 1.0f);
-        phi[w] = -psi - PI_XSH / 2.0f;
-    }
-    r32 sin_phi[BATCH];
-    for (int w = 0; w < n; ++w) sin_phi[w] = std::sin(phi[w]);
-
-    // Onshore mass flux of the wave and of its roller, returned below the
-    // trough by the undertow, and what is the same for every sample.
-    r64 U_RETURN[BATCH], U_MEAN[BATCH], Uf[BATCH], Um_cs[BATCH], Um_sn[BATCH], Vd[BATCH];
-    r32 lift[BATCH];
-    for (int w = 0; w < n; ++w) {
-        const r32 H2 = H[w] * H[w];
-        r64 Qw;
-        if (h[w] / H[w] > 0.7f) {
-            Qw = G * H2 / (8.0 * C[w]);
-        } else {
-            Qw = H2 * C[w] * (static_cast<r64>(0.9f * h[w]) / L[w] + 0.125) / h[w];
-        }
-        const r64 Qr = Q_ROLLER(H[w], L[w], C[w]);
-        const r64 Dtr = h[w] - 0.5f * H[w];
-        U_RETURN[w] = Dtr > 0.0 ? -(Qw + Qr) / Dtr : 0.0;
-        U_MEAN[w] = U_RETURN[w] * cs[w] + MEAN_OFFSET;
-        lift[w] = r[w] * sin_phi[w] / (1.0f + f[w]);
-        Uf[w] = U_ORB[w] * f[w];
-        Um_cs[w] = U_MEAN[w] * cs[w];
-        Um_sn[w] = U_MEAN[w] * sn[w];
-        Vd[w] = wb.V[w];
-    }
-
-    // One period sampled at both ends, the sample phases of each wave's
-    // period from the period's own table.
+    const VelocityShape shape = velocity_shape(wb);
+    const Undertow flow = undertow(wb, shape);
     const int count = std::clamp(static_cast<int>(u.NPTS_WAVE), 1, UT_SAMPLES);
-    alignas(16) r32 sin_wt[UT_SAMPLES][BATCH], cos_wt_phi[UT_SAMPLES][BATCH];
-    for (int w = 0; w < n; ++w) {
-        const PeriodSamples& ps = samples_of_period(T[w], count);
-        for (int j = 0; j < count; ++j) {
-            sin_wt[j][w] = ps.sin_wt[j];
-            cos_wt_phi[j][w] = std::cos(ps.wt[j] + phi[w]);
-        }
-    }
-    // The sums over the samples, each wave's in the order of its samples.
-    // The square roots are a pass of their own: the library's, with its
-    // check of the argument, would keep the passes around it from being
-    // vectorised.
-    alignas(16) r64 ub[UT_SAMPLES][BATCH], U[UT_SAMPLES][BATCH];
-    r64 S1[BATCH], S2[BATCH], S3[BATCH], S4[BATCH];
-    for (int w = 0; w < n; ++w) S1[w] = S2[w] = S3[w] = S4[w] = 0.0;
-    for (int j = 0; j < count; ++j) {
-        for (int w = 0; w < n; ++w) {
-            const r64 v = skewed_velocity(Uf[w], sin_wt[j][w], lift[w], r[w], cos_wt_phi[j][w]);
-            ub[j][w] = v;
-            const r64 v3 = v * v * v;
-            S1[w] += v3 * cs[w];
-            S2[w] += std::fabs(v3) * v * cs[w];
-            const r64 Ux = v * cs[w] + Um_cs[w];
-            const r64 Uy = v * sn[w] + Um_sn[w] + Vd[w];
-            U[j][w] = Ux * Ux + Uy * Uy;
-        }
-    }
-    for (int j = 0; j < count; ++j) sqrt_pass(U[j], n);
-    for (int j = 0; j < count; ++j) {
-        for (int w = 0; w < n; ++w) {
-            S3[w] += U[j][w] * U[j][w] * U_MEAN[w] * cs[w];
-            S4[w] += U[j][w] * U[j][w] * U[j][w] * U_MEAN[w] * cs[w];
-        }
-    }
+    const SampleSums sums = sample_sums(wb, shape, flow, count);
     const r64 samples = u.NPTS_WAVE;
     for (int w = 0; w < n; ++w) {
-        wb.QV[w] = u.C_BW * (S1[w] / samples) + u.C_SW * (S2[w] / samples);
-        wb.QC[w] = u.C_BC * (S3[w] / samples) + u.C_SC * (S4[w] / samples);
+        wb.QV[w] = u.C_BW * (sums.S1[w] / samples) + u.C_SW * (sums.S2[w] / samples);
+        wb.QC[w] = u.C_BC * (sums.S3[w] / samples) + u.C_SC * (sums.S4[w] / samples);
     }
 
     const int last = n - 1;
-    u.URSELL = URSELL[last];
-    u.U_ORB = U_ORB[last];
-    u.U_RETURN = U_RETURN[last];
-    u.U_MEAN = U_MEAN[last];
-    for (int j = 1; j <= UT_SAMPLES; ++j) u.UT(j) = j <= count ? ub[j - 1][last] : 0.0;
+    u.URSELL = shape.URSELL[last];
+    u.U_ORB = shape.U_ORB[last];
+    u.U_RETURN = flow.U_RETURN[last];
+    u.U_MEAN = flow.U_MEAN[last];
+    for (int j = 1; j <= UT_SAMPLES; ++j) u.UT(j) = j <= count ? sums.ub[j - 1][last] : 0.0;
 }
 
 // A wave carries sand across the shore only with a positive wave number and

@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "shoreline/shoreline.hpp"
+#include "shoreline/scratch.hpp"
 
 namespace shorvex {
 
 namespace {
 
-// Transport added along a deposit zone, per wall.
-WallArray QADD;
+using shoreline_scratch::QADD;
 
 // One call: the caller's arrays, the segment S..E and the range of walls
 // whose transports changed.

@@ -78,9 +78,13 @@ void depth_factor(CellArray& DD);
 // depth factor and start-of-step shoreline copy; `extra` (may be null) adds a
 // step's own work at its two places.
 void longshore_phases(TranseArgs& a, const CellArray& DD, CellArrayD& YOLD, StepAdditions* extra);
+// Which walls the corrections of the rates visit: those the marking finds a
+// correction may change (the model's way), or every wall of the transport
+// range, the reference the marking is held to.
+enum class CorrectedWalls { Marked, Every };
 // Rates with the corrections at groins, breakwater ends and high angles, on
 // walls 1..N+1; clears QDB, QLSUM, QRSUM and QGSUM first.
-void transport_rates(TranseArgs& a, StepAdditions* extra = nullptr);
+void transport_rates(TranseArgs& a, StepAdditions* extra = nullptr, CorrectedWalls walls = CorrectedWalls::Marked);
 // The model ends: prescribed end movements and outer-model transports.
 void model_ends(TranseArgs& a, const CellArray& DD);
 // Release 1.1: the rates next to walls of (near) zero transport are smoothed.

@@ -2,7 +2,7 @@
 // limit, the seawall recheck, and the implicit form.
 #include <algorithm>
 
-#include "shoreline/shoreline.hpp"
+#include "shoreline/scratch.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
@@ -50,12 +50,12 @@ void update_cell(int I, Cut cut, const CellArray& DD, const SourceArray& QQ, Wal
 // seawall line: the sweep then cuts no transport, every cell moves by the
 // transport of its own walls, and the order of the cells does not matter.
 // Returns false, moving nothing, when a cell would pass the line.
-CellArrayD YNEW;
 bool moved_without_cut(int FIRST, int LAST, const CellArray& DD, const SourceArray& QQ, const WallArray& Q,
                        const CellArrayD& YS) {
     auto& Y = a2spd.Y;
     const auto& DX = a2spd.DX;
     const auto& LINL = a2spd.LINL;
+    auto& YNEW = shoreline_scratch::YNEW;
     for (int I = FIRST; I <= LAST; ++I) YNEW(I) = moved_shoreline(Y(I), DD(I), DX(I), Q(I), Q(I + 1), QQ(I));
     for (int I = FIRST; I <= LAST; ++I) {
         if (LINL(I) != 1 && YNEW(I) < YS(I)) return false;

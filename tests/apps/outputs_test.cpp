@@ -37,6 +37,16 @@ std::vector<std::string> names(const std::map<std::string, std::string>& files) 
     return list;
 }
 
+// Every file of the folder as it was: none new, none gone, none changed.
+void expect_unchanged(const std::map<std::string, std::string>& before) {
+    const auto after = folder();
+    EXPECT_EQ(names(after), names(before));
+    for (const auto& [name, content] : before) {
+        const auto now = after.find(name);
+        EXPECT_TRUE(now != after.end() && now->second == content) << name << " changed";
+    }
+}
+
 TEST(Outputs, NeverTheSameFileAsAnInput) {
     struct Row {
         const char* what;
@@ -88,9 +98,7 @@ TEST(Outputs, NeverTheSameFileAsAnInput) {
             EXPECT_EQ(run_result.exit_code, 2) << run_result.out;
             EXPECT_NE(run_result.out.find(r.said), std::string::npos) << run_result.out;
             // Every input as it was, and no output left behind.
-            const auto after = folder();
-            EXPECT_EQ(names(after), names(before));
-            EXPECT_TRUE(after == before);
+            expect_unchanged(before);
         }
     }
 }
@@ -127,9 +135,7 @@ TEST(Outputs, NeverTheSameFileAsAnInputOfTheFullModel) {
         const auto result = run(kFull);
         EXPECT_EQ(result.exit_code, 2) << result.out;
         EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
-        const auto after = folder();
-        EXPECT_EQ(names(after), names(before));
-        EXPECT_TRUE(after == before);
+        expect_unchanged(before);
     }
 }
 
@@ -187,9 +193,7 @@ TEST(Outputs, ARefusedRunLeavesTheEarlierOutputs) {
         const auto before = folder();
         const auto result = run(kFull, {}, "mc.cfg");
         EXPECT_EQ(result.exit_code, 1) << result.out;
-        const auto after = folder();
-        EXPECT_EQ(names(after), names(before));
-        EXPECT_TRUE(after == before);
+        expect_unchanged(before);
     }
     // Refused for a result file that a running run holds: its own print file
     // is never written, the first run's files hold only its records.

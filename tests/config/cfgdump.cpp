@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <type_traits>
@@ -60,6 +61,19 @@ void dump_state(std::ostream& out, const AdaptiveStepArgs& step_in, const Budget
     d.item("arg.IVOXAQ1", budget.IVOXAQ1);
     d.item("arg.IVOXAQ2", budget.IVOXAQ2);
     out << "result = " << (result ? "T" : "F") << "\n";
+}
+
+void create_named_inputs(const std::string& config) {
+    std::istringstream in(config);
+    for (std::string line; std::getline(in, line);) {
+        const std::string name = input_file_named(line);
+        if (name.empty() || name.find('"') != std::string::npos) continue;
+        bool plain = true;
+        for (const char c : name) plain = plain && static_cast<unsigned char>(c) >= 32 && c != 127;
+        std::error_code ec;
+        if (!plain || std::filesystem::exists(name, ec)) continue;
+        std::ofstream touch(name, std::ios::binary);
+    }
 }
 
 namespace {

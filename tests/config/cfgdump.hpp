@@ -138,6 +138,13 @@ ConfigRun run_config_at(const std::string& config, int realisations, bool v1, co
 // missing (see create_named_inputs), unless an InputsAsGiven is alive.
 ConfigRun run_case(const std::string& config, const std::function<void(std::ostream&)>& body);
 
+// The model never creates a missing input file.  Tests of the reader that do
+// not care about a data file's content name files they never wrote: this
+// creates, empty, every input file the configuration text names, as the
+// reader takes the names from its lines, that does not exist yet (a name that
+// could not be a file of the folder is left alone).
+void create_named_inputs(const std::string& config);
+
 // While one lives, the runs above create no input file: the tests of files
 // that are missing or cannot be opened.
 struct InputsAsGiven {

@@ -157,6 +157,45 @@ TEST(ConfigReader, FilesThatCannotBeOpenedStopWithTheirNames) {
     }
 }
 
+// The input file a line names, as the reader takes it: the test support
+// creates these names, and the reader must then find each file it opens.
+TEST(ConfigReader, TheInputFileALineNamesIsTheFileTheReaderOpens) {
+    struct Case {
+        std::string line;
+        std::string name;  // "" for a line that names no input file
+    };
+    const std::vector<Case> cases = {
+        {"INIFILE: beach.shi", "beach.shi"},
+        {"inifile:  sub dir/beach one.shi \t", "sub dir/beach one.shi"},
+        {"REGFILE: \"my file.reg\" remark", "my file.reg  remark"},
+        {"WAVEID: 2, 10.0, 0, \"far station.wav\"", "far station.wav"},
+        {"WAVEID: 2 10.0 0 w2.wav remark", "w2.wav"},
+        {"WLFILE: 24 levels.wl\r", "levels.wl"},
+        {"TIDEFILE:\t3\t10\ttide.tid", "tide.tid"},
+        {"DXFILE: cells.dx", "cells.dx"},
+        {"BYPFILE: events.byp", "events.byp"},
+        {"PRFILE: beach.prt", ""},
+        {"INLNAME: north", ""},
+        {"WAVEID: 2 10.0", ""},
+        {"WAVEID: x 10.0 0 w.wav", ""},
+        {"INIFILE:", ""},
+        {"  INIFILE: a.shi", ""},
+        {"A REMARK ON WAVEID: 1 1 1 x.wav", ""},
+        {"INIFILE: a.shi" + std::string(250, ' ') + "x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(input_file_named(c.line), c.name);
+        if (c.name.empty() || c.name.starts_with("sub dir/")) continue;
+        testing::ScratchDir dir;
+        const auto run = run_config(kMinimal + c.line + "\n");
+        // The reader named the file as it took it, and did not stop at it.
+        EXPECT_NE(run.console.find(": " + c.name + "\n"), std::string::npos) << run.console;
+        EXPECT_EQ(run.console.find("Cannot not open"), std::string::npos) << run.console;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / c.name));
+    }
+}
+
 TEST(ConfigReader, MissingTipDepthReturnsFalseAfterItsNotice) {
     struct Case {
         std::string lines;

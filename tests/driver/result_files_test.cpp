@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "driver/results.hpp"
 #include "driver/state.hpp"
@@ -188,6 +189,34 @@ TEST(ResultFiles, Records) {
         EXPECT_EQ(testing::read_file("case.slo"), r.record + "\n");
     }
     set_release(Release::Full);
+}
+
+// Every record is built in one kept text: after the longest record of a
+// coast, records of every length are written whole and take no new room.
+TEST(ResultFiles, RecordsShareOneKeptTextAndLeaveNothingBehind) {
+    testing::ScratchDir dir;
+    set_release(Release::Full);
+    ASSERT_TRUE(textio::open_unit(textio::Role::Result, 10, "case.qtr"));
+    write_result(10, Layout::Wall, 20000102, MAXWALL, [](int i) { return static_cast<double>(i); });
+    const std::size_t room = result_record.room();
+    EXPECT_GE(room, 8u + 16u * MAXWALL);
+    write_result(10, Layout::Cell, 20000103, 2, [](int i) { return 0.5 * i; });
+    write_result(10, Layout::Wall, 20000104, MAXWALL, [](int i) { return -static_cast<double>(i); });
+    write_result(10, Layout::Slope, 20000105, 1, [](int) { return 0.02; });
+    textio::close_unit(textio::Role::Result, 10);
+    EXPECT_EQ(result_record.room(), room);
+    const std::string text = testing::read_file("case.qtr");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(text.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].size(), 8u + 16u * MAXWALL);
+    EXPECT_EQ(lines[0].substr(0, 40), "20000102           1.000           2.000");
+    EXPECT_EQ(lines[1], "20000103         0.500         1.000");
+    EXPECT_EQ(lines[2].size(), 8u + 16u * MAXWALL);
+    EXPECT_EQ(lines[2].substr(0, 40), "20000104          -1.000          -2.000");
+    EXPECT_EQ(lines[3], "20000105       0.02000");
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ void Coast::transe() {
     TRANSE(a);
 }
 
-void Coast::rates() {
+void Coast::rates(CorrectedWalls walls) {
     TranseArgs a = args();
-    transport_rates(a);
+    transport_rates(a, nullptr, walls);
 }
 
 void Coast::coefficients(r32 k1, r32 k2) {

@@ -49,7 +49,8 @@ struct Coast {
 
     TranseArgs args();
     void transe();
-    void rates();  // transport_rates alone
+    // transport_rates alone, its corrections visiting the walls given.
+    void rates(CorrectedWalls walls = CorrectedWalls::Marked);
 
     // The same coefficients on every wall, KAP1N and KAP2N derived from them.
     void coefficients(r32 k1, r32 k2);

@@ -4,10 +4,13 @@
 // smoothing of release 1.1.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/shoreline/coast.hpp"
@@ -47,6 +50,19 @@ TEST(GroinPass, ExposedGroinsPassTheirShareBuriedOnesEverything) {
         EXPECT_EQ(coast->Q(4), open);
         EXPECT_EQ(coast->Q(6), open);
     }
+}
+
+TEST(GroinPass, TheWalkAlongTheWallsStopsAtAGroinNotBeyondTheLastOne) {
+    // The merged list names wall 5 twice: the first groin on it acts, and the
+    // walk stops there, so that the groin on wall 8 after it acts neither.
+    auto coast = oblique_coast(10, 0.3f);
+    coast->rates();
+    const r32 open = coast->Q(5);
+    coast->groins({3, 5, 5, 8}, {1, 1, 1, 1}, {0.5f, 0.25f, 0.75f, 0.125f});
+    coast->rates();
+    EXPECT_EQ(coast->Q(3), 0.5f * open);
+    EXPECT_EQ(coast->Q(5), 0.25f * open);
+    EXPECT_EQ(coast->Q(8), open);
 }
 
 TEST(GroinPass, EachGroinUsesItsOwnFactorAlsoBelowTheRange) {
@@ -115,6 +131,32 @@ TEST(BreakwaterEdge, HalfOfThePassingTransportGoesIntoTheShadow) {
     }
 }
 
+TEST(BreakwaterEdge, TheWallsBesideTheEndCellsSplitAndTheEndWallsNever) {
+    // A breakwater over cells 2..8 of 9 ends on walls 2 and 9, next to the
+    // end cells; one over every cell has no end between two cells.
+    struct Case {
+        int first, last;  // breakwater cells
+        r32 angle;
+        int wall;         // wall that splits, 0 for none
+    };
+    const Case cases[] = {{2, 8, 0.3f, 2}, {2, 8, -0.3f, 9}, {1, 9, 0.3f, 0}, {1, 9, -0.3f, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cells " << c.first << ".." << c.last << " angle " << c.angle);
+        auto coast = oblique_coast(9, c.angle);
+        coast->rates();
+        std::vector<r32> open(11, 0.0f);
+        for (int w = 1; w <= 10; ++w) open[w] = coast->Q(w);
+        for (int cell = c.first; cell <= c.last; ++cell) {
+            a2spd.LDB(cell) = 1;
+            coast->DBY(cell) = 99.0;
+        }
+        coast->rates();
+        for (int w = 1; w <= 10; ++w) {
+            EXPECT_EQ(a2spd.QDB(w), w == c.wall ? 0.5f * open[w] : 0.0f) << "wall " << w;
+        }
+    }
+}
+
 TEST(BreakwaterEdge, ExposedDiffractingGroinOnTheEndWallSplitsNothing) {
     for (int code : {1, 3}) {
         auto coast = oblique_coast(9, 0.3f);
@@ -144,13 +186,16 @@ TEST(HighAngle, BeyondNinetyDegreesTheWallCarriesMoreThanItsUpdriftNeighbour) {
     EXPECT_EQ(coast->Q(9), 1.1f * coast->Q(10));
     EXPECT_LT(coast->Q(10), 0.0f);
 
+    // A groin on wall 4 passing half: an exposed one, whichever its kind,
+    // scales the factor by its pass factor; every other state leaves 1.1.
     const r32 q3 = coast->Q(3);
-    coast->groins({4}, {1}, {0.5f});
-    coast->rates();
-    EXPECT_EQ(coast->Q(4), (1.1f * 0.5f) * q3);
-    coast->groins({4}, {3}, {0.5f});
-    coast->rates();
-    EXPECT_EQ(coast->Q(4), 1.1f * q3);
+    const std::pair<int, r32> groin_factors[] = {{1, 1.1f * 0.5f}, {-1, 1.1f * 0.5f}, {3, 1.1f},
+                                                 {-3, 1.1f},       {4, 1.1f},         {-2, 1.1f}};
+    for (const auto& [code, factor] : groin_factors) {
+        coast->groins({4}, {code}, {0.5f});
+        coast->rates();
+        EXPECT_EQ(coast->Q(4), factor * q3) << "groin code " << code;
+    }
 
     // Wall 1 has no up-drift neighbour and wall N+1 no down-drift one: they
     // keep their own rate, KAP1N Hb^2 Cg sin(2 alpha).
@@ -161,6 +206,31 @@ TEST(HighAngle, BeyondNinetyDegreesTheWallCarriesMoreThanItsUpdriftNeighbour) {
     const double k = 0.5f * testing::KAP_PER_K * 3.0;
     EXPECT_NEAR(coast->Q(1), k * std::sin(4.0), 2e-6 * k);
     EXPECT_NEAR(coast->Q(13), k * std::sin(-4.0), 2e-6 * k);
+}
+
+TEST(HighAngle, TheLimitBeginsJustBeyondNinetyDegrees) {
+    // Wall 4 breaks at the first angle beyond 90 degrees to the shoreline and
+    // wall 5 at 90 degrees itself; walls 8 and 7 the same the other way.
+    auto coast = oblique_coast(11, 0.3f);
+    const r32 right = a2dim.PI / 2.0f;
+    const r32 beyond = std::nextafter(right, 4.0f);
+    coast->ZBTOT(4) = beyond;
+    coast->ZBTOT(5) = right;
+    coast->ZBTOT(9) = -0.3f;
+    coast->ZBTOT(10) = -0.3f;
+    coast->ZBTOT(11) = -0.3f;
+    coast->ZBTOT(12) = -0.3f;
+    coast->ZBTOT(8) = -beyond;
+    coast->ZBTOT(7) = -right;
+    coast->rates();
+    EXPECT_EQ(coast->Q(4), 1.1f * coast->Q(3));
+    EXPECT_EQ(coast->Q(8), 1.1f * coast->Q(9));
+    // At 90 degrees a wall keeps its open-beach rate, KAP1N Hb^2 Cg
+    // sin(2 alpha) with Hb = 1 and Cg = 3: next to nothing.
+    const double k = 0.5f * testing::KAP_PER_K * 3.0;
+    EXPECT_NEAR(coast->Q(5), k * std::sin(2.0 * right), 1e-6 * k);
+    EXPECT_NEAR(coast->Q(7), k * std::sin(-2.0 * right), 1e-6 * k);
+    EXPECT_GT(std::fabs(coast->Q(4)), 0.1 * k);
 }
 
 TEST(HighAngle, MirroredCoastCarriesMirroredTransport) {
@@ -192,6 +262,66 @@ TEST(HighAngle, MirroredCoastCarriesMirroredTransport) {
         for (int w = 1; w <= n + 1; ++w) EXPECT_EQ(qm[n + 2 - w], -q[w]) << "wall " << w;
         for (int i = 1; i <= n; ++i) EXPECT_EQ(dym[n + 1 - i], dy[i]) << "cell " << i;
     }
+}
+
+// The corrections visit only the walls the marking finds a correction may
+// change.  Visiting every wall must give the same rates to the bit, on coasts
+// drawn at random with groins in every state, breakwaters beginning and
+// ending anywhere (groins on some of their end walls, lines on both sides of
+// the shoreline), waves at high angles both ways and transport ranges that
+// stop short of the ends: a wall the marking misses shows here.
+TEST(MarkedWalls, VisitingEveryWallGivesTheSameRatesToTheBit) {
+    std::mt19937 rng(20250301);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto bits = [](r32 v) { return std::bit_cast<std::uint32_t>(v); };
+    // How often each correction changed a wall, over all trials.
+    int by_groin = 0, by_breakwater = 0, by_high_angle = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const int n = pick(4, 40);
+        const Field f = testing::random_field(rng, n, FieldOptions{});
+        SCOPED_TRACE(::testing::Message() << "trial " << trial << " N " << n);
+        std::vector<int> ldb(n + 1, 0);
+        std::vector<double> line(n + 1, 99999.0);
+        static const int codes[] = {0, 0, 0, 1, -1, -2, -2};
+        for (int i = 1; i <= n; ++i) {
+            ldb[i] = i > 1 && pick(0, 2) > 0 ? ldb[i - 1] : codes[pick(0, 6)];
+            line[i] = f.y[i] + uni(-30.0, 30.0);
+        }
+        const int istart = pick(0, 3) == 0 ? pick(1, 3) : 1;
+        const int istop = pick(0, 3) == 0 ? pick(std::max(istart, n - 2), n + 1) : n + 1;
+        auto run = [&](CorrectedWalls walls, std::vector<r32>& q, std::vector<r32>& qdb) {
+            auto coast = std::make_unique<Coast>(n);
+            f.apply(*coast);
+            for (int i = 1; i <= n; ++i) {
+                a2spd.LDB(i) = ldb[i];
+                coast->DBY(i) = line[i];
+            }
+            coast->ISTART = istart;
+            coast->ISTOP = istop;
+            coast->rates(walls);
+            q.assign(n + 2, 0.0f);
+            qdb.assign(n + 2, 0.0f);
+            for (int w = 1; w <= n + 1; ++w) {
+                q[w] = coast->Q(w);
+                qdb[w] = a2spd.QDB(w);
+            }
+        };
+        std::vector<r32> q, qdb, q_every, qdb_every;
+        run(CorrectedWalls::Marked, q, qdb);
+        run(CorrectedWalls::Every, q_every, qdb_every);
+        for (int w = 1; w <= n + 1; ++w) {
+            EXPECT_EQ(bits(q[w]), bits(q_every[w])) << "wall " << w << ": " << q[w] << " against " << q_every[w];
+            EXPECT_EQ(bits(qdb[w]), bits(qdb_every[w])) << "wall " << w;
+            if (qdb[w] != 0.0f) ++by_breakwater;
+        }
+        for (const auto& [w, code] : f.groin) by_groin += w >= istart && w <= istop && code != 2 && code != 4;
+        for (int w = istart; w <= std::min(istop, n + 1); ++w) by_high_angle += std::fabs(f.zb[w] - f.zsc[w]) > 1.6f;
+    }
+    // The coasts exercised every correction.
+    EXPECT_GT(by_groin, 100);
+    EXPECT_GT(by_breakwater, 100);
+    EXPECT_GT(by_high_angle, 100);
 }
 
 TEST(ModelEnds, PinnedEndsHoldTheEndCells) {

@@ -26,10 +26,4 @@ private:
     std::filesystem::path previous_;
 };
 
-// The model never creates a missing input file.  Tests of the reader that do
-// not care about a data file's content name files they never wrote: this
-// creates, empty, every input file the configuration text names that does not
-// exist yet (a name that could not be a file of the folder is left alone).
-void create_named_inputs(const std::string& config);
-
 }  // namespace shorvex::testing
