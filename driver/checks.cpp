@@ -1,9 +1,13 @@
-// The time step against the intervals of the forcing and the output, and the
-// fill and bypass schedules turned into per-step quantities.
+// The checks of the driver: the time step against the intervals of the
+// forcing and the output, the fill and bypass schedules turned into per-step
+// quantities, and the stop of a run whose results are no longer finite
+// numbers.
+#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "config/print_file.hpp"
+#include "driver/loop.hpp"
 #include "driver/setup.hpp"
 #include "extension/extension.hpp"
 #include "input/forcing.hpp"
@@ -191,6 +195,19 @@ void setup_checks() {
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);
     a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, DT);
     bypass_checks();
+}
+
+void stop_not_finite(std::string_view what, int index) {
+    const std::string where = std::string(what) + " " + std::to_string(index);
+    const std::string date = std::to_string(a2cfg.DATE);
+    // The summary says the same in lower case, but for its first letter.
+    std::string summary = where;
+    for (std::size_t k = 1; k < summary.size(); ++k) {
+        summary[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(summary[k])));
+    }
+    setup_fatal({" ERROR. THE " + where + " IS NOT A FINITE NUMBER ON " + date + ".",
+                 " PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE."},
+                "ERROR. " + summary + " not finite on " + date + ".");
 }
 
 }  // namespace shorvex

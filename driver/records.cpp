@@ -1,7 +1,6 @@
 // Volume change per cell, the result records, the print-date tables, the
 // extreme shorelines and the anniversary summaries.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -16,19 +15,6 @@
 namespace shorvex {
 
 ResultRecord result_record;
-
-void stop_not_finite(std::string_view what, int index) {
-    const std::string where = std::string(what) + " " + std::to_string(index);
-    const std::string date = std::to_string(a2cfg.DATE);
-    // The summary says the same in lower case, but for its first letter.
-    std::string summary = where;
-    for (std::size_t k = 1; k < summary.size(); ++k) {
-        summary[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(summary[k])));
-    }
-    setup_fatal({" ERROR. THE " + where + " IS NOT A FINITE NUMBER ON " + date + ".",
-                 " PLEASE CHECK THE WAVES, THE TIME STEP AND THE COEFFICIENTS OF YOUR .cfg FILE."},
-                "ERROR. " + summary + " not finite on " + date + ".");
-}
 
 namespace {
 
