@@ -74,6 +74,33 @@ TEST(RunContract, ARunTheModelStopsEndsWithStatusOne) {
     }
 }
 
+// Every realisation of a Monte Carlo run reads every input from its start:
+// the tidal currents too, which a second realisation once found at their end.
+TEST(RunContract, EveryRealisationReadsItsInputsFromTheStart) {
+    testing::ScratchDir dir;
+    copy_example("monte_carlo");
+    std::string cfg = read("mc.cfg");
+    cfg.replace(cfg.find("DT: 1\n"), 6, "DT: 3\n");
+    // Three-hourly currents from the start date to a day past the end date.
+    std::ostringstream tides;
+    int records = 0;
+    const int month_days[] = {31, 28, 31, 30, 31, 30, 31};
+    for (int month = 1; month <= 7; ++month) {
+        for (int day = 1; day <= month_days[month - 1] && (month < 7 || day <= 2); ++day) {
+            for (int hour = 0; hour < 24; hour += 3) {
+                tides << 2010 * 10000 + month * 100 + day << ' ' << hour * 100 << " 0.1\n";
+                ++records;
+            }
+        }
+    }
+    write("tide1.dat", tides.str());
+    write("mc.cfg", cfg + "TIDEFILE: 1 " + std::to_string(records) + " tide1.dat\n");
+    const auto result = run(kFull, {}, "mc.cfg");
+    EXPECT_EQ(result.exit_code, 0) << result.out.substr(result.out.size() > 2000 ? result.out.size() - 2000 : 0);
+    // Three realisations, each with its block of final shorelines.
+    EXPECT_EQ(lines_of(read("finalshoreline.dat")).size(), 3u * 11u);
+}
+
 // A write that fails ends the run with status 2 and a line naming the file and
 // the reason; the run never reports itself complete.
 TEST(RunContract, FailedWritesEndTheRunWithStatusTwo) {
