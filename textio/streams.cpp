@@ -108,8 +108,8 @@ struct Opened {
     bool created = false;
 };
 
-// The checks every open makes once the file is open: the file is known and
-// no earlier use of the run conflicts with this one; a descriptor or two are
+// The checks every open makes once the file is open: the file is known, no
+// earlier use of the run conflicts with this one, and a few descriptors are
 // left to spare.
 bool acceptable(int fd, Role role, int unit, bool output, run_files::FileId& id) {
     if (!run_files::identify(fd, id)) return false;
