@@ -64,7 +64,10 @@ void flag_coefficients(int flag, int lo, int hi) {
 // flag keeps on the first side; the trailing sentinel and the flag on the
 // second side combine; otherwise a window that does not diffract behind the
 // tip stores the walls as they are and one that does computes the
-// coefficient first.
+// coefficient first.  The sentinel is a first side's tip too when every tip
+// after the window's first is buried: that window then stores nothing and
+// adds nothing to the walls, which take their waves from the window whose
+// second side reached the sentinel past the buried tips.
 Go common_course(const Call& c, int flag) {
     if (flag == 1) return c.a.KT >= 0.99f ? Go::NextWall : Go::Store;
     if (c.ITIP == -2 || flag == 2) return Go::Combine;
@@ -145,7 +148,9 @@ void classify(Call& c, int k) {
 // The per-wall course.
 
 // A wall behind a structure that stopped the sweep: only a groin at a
-// breakwater end lets the sweep through, once per wave component.
+// breakwater end lets the sweep through, once per wave component, and only
+// from that breakwater's side (sweep 1 through a right end, sweep 2 through a
+// left end); a groin met from outside its breakwater keeps its wave.
 Go shadow_wall(Call& c, int k) {
     auto& a = c.a;
     const auto& spd = a2spd;
@@ -220,7 +225,10 @@ Go lit_wall(Call& c, int k) {
         }
     }
     if (taken_by_first_sweep(c, k)) return Go::NextWall;
-    // The tip's flag 1 decides below the first active wall too.
+    // The tip's flag 1 decides below the first active wall too: the first
+    // side leaves such a wall as it leaves the others the flag keeps, for the
+    // second side to clear.  The model's first active wall is wall 1, so only
+    // a caller with another first wall meets one below it.
     if (c.IFLAG != 1 && below_first_wall(c, k)) {
         a.HB(k) = 0.0f;
         a.CGB(k) = 0.0f;

@@ -3,6 +3,7 @@
 // applies somewhere; and the rules of a wall one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ using testing::breakwater_coast;
 using testing::groin_coast;
 using testing::Lee;
 using testing::make_lee;
+using testing::tip_list;
 using testing::two_groins;
 
 class DiffractionSweep : public testing::WaveTest {
@@ -124,6 +126,61 @@ std::unique_ptr<Lee> deep_tips(std::unique_ptr<Lee> c) {
     return c;
 }
 
+// A groin on wall 11 and a breakwater over cells 26..30 that the shoreline
+// has buried, so that the driver passes its tips 4 and 5: window 3 reaches
+// the trailing sentinel on its second side, window 5 on both its sides.
+std::unique_ptr<Lee> buried_breakwater(r32 angle) {
+    auto c = make_lee(40);
+    tip_list(*c, {11, 11, 26, 31}, angle);
+    c->groin(11);
+    for (int i = 26; i <= 30; ++i) a2spd.LDB(i) = -2;
+    a2spd.IBURYTP(4) = 1;
+    a2spd.IBURYTP(5) = 1;
+    c->windows({1.0f, -1.0f, 1.0f, 0.5f, 1.0f});
+    return c;
+}
+
+// A breakwater over cells 11..20 transmitting 0.5 with a diffracting groin on
+// its right end wall 21: beyond the groin's tip, seen from window 3, lies the
+// breakwater's window, not a blocked one.
+std::unique_ptr<Lee> groin_at_breakwater_end(r32 angle) {
+    auto c = make_lee(40);
+    tip_list(*c, {11, 21}, angle);
+    c->groin(21, 2);
+    c->LAS(21) = 1;
+    c->windows({1.0f, 0.5f, 1.0f});
+    return c;
+}
+
+// A breakwater attached to the shoreline over cells 11..15 of 50 and, beyond
+// its lee, a detached one over cells 31..40 with a diffracting groin on wall
+// 31, the end that faces the attached one; or the mirror image of both (the
+// attached one over cells 36..40, the groin on wall 21).  Both breakwaters
+// transmit 0.5.
+std::unique_ptr<Lee> groin_facing_an_attached_breakwater(r32 angle, bool mirrored) {
+    auto c = make_lee(50);
+    const int attached = mirrored ? 36 : 11;
+    const int detached = mirrored ? 11 : 31;
+    const int groin = mirrored ? 21 : 31;
+    tip_list(*c, {11, mirrored ? 21 : 16, mirrored ? 36 : 31, 41}, angle);
+    for (int i = attached; i <= attached + 4; ++i) a2spd.LDB(i) = -1;
+    c->groin(groin, groin == detached ? 1 : 2);
+    c->LAS(groin) = 1;
+    c->windows({1.0f, 0.5f, 1.0f, 0.5f, 1.0f});
+    return c;
+}
+
+// A breakwater attached to the shoreline over cells 1..5 of 40, transmitting
+// 0.5: its first end is wall 1, so that window 1, between the leading
+// sentinel and wall 1, has no width.
+std::unique_ptr<Lee> attached_from_the_first_cell(r32 angle) {
+    auto c = make_lee(40);
+    tip_list(*c, {1, 6}, angle);
+    for (int i = 1; i <= 5; ++i) a2spd.LDB(i) = -1;
+    c->windows({1.0f, 0.5f, 1.0f});
+    return c;
+}
+
 std::vector<Scenario> scenarios() {
     std::vector<Scenario> v;
     for (const r32 angle : {0.8f, -0.8f, 0.0f}) {
@@ -169,6 +226,15 @@ std::vector<Scenario> scenarios() {
                      {1, 3, 5}});
         v.push_back({"attached breakwater, mirrored " + a, [=] { return attached_breakwater_mirrored(angle); },
                      {1, 4, 3, 4, 3}});
+        v.push_back({"buried breakwater " + a, [=] { return buried_breakwater(angle); }, {1, 3, 5, 4}});
+        v.push_back({"groin at a breakwater end " + a, [=] { return groin_at_breakwater_end(angle); }, {1, 3, 2}});
+        for (const bool mirrored : {false, true}) {
+            v.push_back({"groin facing an attached breakwater " + a + (mirrored ? ", mirrored" : ""),
+                         [=] { return groin_facing_an_attached_breakwater(angle, mirrored); },
+                         {1, 3, 5, 2, 4}});
+        }
+        v.push_back({"attached from the first cell " + a, [=] { return attached_from_the_first_cell(angle); },
+                     {1, 3, 2}});
     }
     v.push_back({"breakwater, release 1.1", [] { return breakwater_coast(0.3f, 0.5f); }, {1, 3, 2}, Release::V1});
     return v;
@@ -235,6 +301,11 @@ TEST_F(DiffractionSweep, NonConvergenceEndsBothCoursesAtTheSameWall) {
 
 // ---------------------------------------------------------------------------
 // The rules of a wall, one by one.
+
+// Walls lo..hi of a coast carry no wave.
+void expect_no_wave(const Lee& c, int lo, int hi) {
+    for (int k = lo; k <= hi; ++k) EXPECT_EQ(c.HB(k), 0.0f) << "wall " << k;
+}
 
 TEST_F(DiffractionSweep, OnlyWallsBetweenTwoInletCellsLoseTheirWaves) {
     // Inlets over cells 25..27 and over the last two cells: walls 26, 27 and
@@ -340,6 +411,86 @@ TEST_F(DiffractionSweep, AGroinWithABlockedFarSideLeavesTheWavesFromThatSide) {
     auto left = groin_coast(0.8f);
     ASSERT_TRUE(left->window(1));
     for (int k = 1; k <= 20; ++k) EXPECT_EQ(left->HB(k), 1.0f) << "wall " << k;
+}
+
+TEST_F(DiffractionSweep, AWindowWhoseTipsAreBuriedUpToTheEndOfTheListAddsNothing) {
+    // The breakwater over cells 26..30 is buried.  Window 3 reaches past it
+    // to the trailing sentinel and carries the waves of the walls beyond the
+    // groin; window 5, left with the sentinel on both sides, adds nothing,
+    // or those walls would take their waves twice.
+    for (const r32 angle : {0.3f, -0.3f}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        auto c = buried_breakwater(angle);
+        ASSERT_TRUE(c->window(3));
+        for (int k = 12; k <= 41; ++k) EXPECT_GT(c->HB(k), 0.5f) << "wall " << k;
+        ASSERT_TRUE(c->window(5));
+        expect_no_wave(*c, 1, 41);
+    }
+}
+
+TEST_F(DiffractionSweep, TheFlagOfAGroinWithABlockedFarSideHoldsBelowTheFirstActiveWallToo) {
+    // First active wall 5; the groin on wall 3 has a blocked window beyond
+    // it, and the waves come from there.  The first side leaves wall 4, below
+    // the first active wall, as it leaves the other walls the flag keeps from
+    // diffracting; the second side takes its wave.  (The model's first
+    // active wall is wall 1; this is the rule for a caller with another.)
+    auto c = make_lee(40);
+    tip_list(*c, {3, 3}, -0.3f);
+    c->groin(3);
+    c->windows({1.0f, -1.0f, 1.0f});
+    c->IBEG = 5;
+    c->CGB.fill(2.0f);
+    ASSERT_TRUE(c->side(3, 1));
+    EXPECT_EQ(c->HB(4), 1.0f);
+    EXPECT_EQ(c->CGB(4), 2.0f);
+    ASSERT_TRUE(c->side(3, 2));
+    EXPECT_EQ(c->HB(4), 0.0f);
+    EXPECT_EQ(c->CGB(4), 0.0f);
+}
+
+TEST_F(DiffractionSweep, AGroinAtABreakwaterEndDiffractsAtItsOwnWall) {
+    // Waves from beyond the groin on wall 21 reach the window on its other
+    // side whole, its own wall included, when the groin's far side is
+    // blocked.  On the end of a breakwater, beyond which waves come through,
+    // the groin's tip diffracts at its own wall too: the coefficient rises
+    // from there into the window.
+    auto blocked = groin_coast(-0.3f);
+    ASSERT_TRUE(blocked->window(3));
+    EXPECT_EQ(blocked->HB(21), 1.0f);
+    auto c = groin_at_breakwater_end(-0.3f);
+    ASSERT_TRUE(c->window(3));
+    EXPECT_GT(c->HB(21), 0.5f);
+    for (int k = 21; k <= 24; ++k) EXPECT_LT(c->HB(k), c->HB(k + 1)) << "wall " << k;
+}
+
+TEST_F(DiffractionSweep, ASweepInTheLeeOfAnAttachedBreakwaterPassesNoGroinFacingIt) {
+    // The sweep into the lee of the attached breakwater meets the groin on
+    // the end of the detached one that faces it, from outside the detached
+    // one: a groin lets the sweep through only from the breakwater it stands
+    // on.  The walls of the lee take no wave; the groin's wall, neither
+    // passed nor shadowed, keeps its own.
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as built");
+        auto c = groin_facing_an_attached_breakwater(mirrored ? 0.3f : -0.3f, mirrored);
+        ASSERT_TRUE(c->window(mirrored ? 5 : 1));
+        const int groin = mirrored ? 21 : 31;
+        const int lee = mirrored ? 40 : 12;  // the lee's wall next to the attached breakwater
+        expect_no_wave(*c, std::min(lee, groin + 1), std::max(lee, groin - 1));
+        EXPECT_EQ(c->HB(groin), 1.0f);
+    }
+}
+
+TEST_F(DiffractionSweep, AWindowBesideABreakwaterAttachedFromTheFirstCellHasNoWave) {
+    // Window 1 lies between the leading sentinel and wall 1, where the
+    // attached breakwater starts: every wall of the model lies beyond the
+    // window's second tip, and the sweep that runs there stops at once, at
+    // wall 2 above the breakwater's first cell.  No wall gets a wave.
+    for (const r32 angle : {0.3f, -0.3f}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << angle);
+        auto c = attached_from_the_first_cell(angle);
+        ASSERT_TRUE(c->window(1));
+        expect_no_wave(*c, 1, 41);
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // every wall, a wave of 8 s, and a tip list that each test builds.  Windows
 // are run as the driver runs them: both sides in turn, the window's height
 // starting from the undiffracted one, the transmission behind each tip from
-// the neighbouring window.
+// the neighbouring window, a buried tip passed for the next one in the list.
 #pragma once
 
 #include <memory>
@@ -23,8 +23,11 @@ struct Lee {
         HBR.fill(1.0f);
         REG.fill(-7);  // no region yet
     }
-    // The inlet cells outlive the per-realisation reset.
-    ~Lee() { a2spd.LINL.fill(0); }
+    // The inlet cells and the buried tips outlive the per-realisation reset.
+    ~Lee() {
+        a2spd.LINL.fill(0);
+        a2spd.IBURYTP.fill(0);
+    }
     Lee(const Lee&) = delete;
     Lee& operator=(const Lee&) = delete;
 
@@ -73,7 +76,8 @@ struct Lee {
     bool side(i32 IEW, i32 ID) {
         const auto& TRANDB = a2spd.TRANDB;
         const r32 KT = TRANDB(IEW);
-        const i32 ITP = IEW - 1 + ID;
+        i32 ITP = IEW - 1 + ID;
+        while (ITP < NTP && a2spd.IBURYTP(ITP) == 1) ++ITP;
         const r32 DTIP = DTP(ITP);
         const r32 DTPM = ITP > 1 ? DTP(ITP - 1) : 0.0f;
         const i32 w = IXTP(ITP);
@@ -117,6 +121,14 @@ inline std::unique_ptr<Lee> make_lee(int n) { return std::make_unique<Lee>(n); }
 // shoreline in TIP_DEPTH of water unless said otherwise.
 inline constexpr r32 TIP_OFF = 150.0f;
 inline constexpr r32 TIP_DEPTH = 4.0f;
+
+// The tip list of a coast: the leading sentinel, a tip on each of `walls`
+// TIP_OFF from the shoreline in TIP_DEPTH of water, the trailing sentinel.
+inline void tip_list(Lee& c, std::initializer_list<i32> walls, r32 angle) {
+    c.tip(-1, 0, 0, angle);
+    for (const i32 w : walls) c.tip(w, TIP_OFF, TIP_DEPTH, angle);
+    c.tip(-2, 0, 0, angle);
+}
 
 // One interior diffracting groin at wall 21 of 40 cells, its head `off`
 // from the shoreline: an open window on each side of it, the blocked window
