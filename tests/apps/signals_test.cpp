@@ -21,6 +21,14 @@ using namespace apps_testing;
 
 const std::string kControl = "TURNOFF_MONTECARLO T\n";
 
+// The console of the program on the always-full device.
+void console_on_a_full_device() {
+    const int fd = open("/dev/full", O_WRONLY);
+    if (fd < 0) std::_Exit(125);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+}
+
 // A run waiting on a pipe that no one writes (an input) or reads (a result
 // file) ends on SIGINT or SIGTERM as an interrupted run.
 TEST(Signals, EndARunBlockedOnAPipe) {
@@ -94,13 +102,7 @@ TEST(Signals, ALostConsoleCutsNoResultFile) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
     };
-    const auto full_device = [] {
-        const int fd = open("/dev/full", O_WRONLY);
-        if (fd < 0) std::_Exit(125);
-        dup2(fd, STDOUT_FILENO);
-        close(fd);
-    };
-    for (const auto& console : {std::function<void()>(closed_pipe), std::function<void()>(full_device)}) {
+    for (const auto& console : {std::function<void()>(closed_pipe), std::function<void()>(console_on_a_full_device)}) {
         testing::ScratchDir dir;
         copy_example("monte_carlo");
         const auto result = run(kFull, console, "mc.cfg");
@@ -121,11 +123,7 @@ TEST(Signals, TheStoppingLineReachesThePrintFile) {
         example();
         write("beach.cntmcxsh", kControl);
         fs::create_symlink("/dev/full", "beach.slo");
-        const auto result = run(program, [] {
-            const int fd = open("/dev/full", O_WRONLY);
-            dup2(fd, STDOUT_FILENO);
-            close(fd);
-        });
+        const auto result = run(program, console_on_a_full_device);
         EXPECT_EQ(result.exit_code, 2);
         EXPECT_EQ(lines_of(read("beach.prt")).back(), " Cannot write file beach.slo: No space left on device");
     }
