@@ -10,6 +10,7 @@
 #include "driver/loop.hpp"
 #include "driver/setup.hpp"
 #include "extension/extension.hpp"
+#include "input/calendar.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "textio/listout.hpp"
@@ -102,6 +103,8 @@ void fill_checks() {
                             "ERROR. Incorrect format on beach fill dates.");
             }
         }
+        refuse_impossible_date("BFDATS", spd.BFDATS(k));
+        refuse_impossible_date("BFDATE", spd.BFDATE(k));
         // The advance is spread over the steps in which the fill acts; a
         // window in which it never acts cannot place it.
         const r32 steps = fill_active_steps(k, in.TLPD, in.DPM);

@@ -1,9 +1,11 @@
 // Water levels, breakwater areas and depths, and the wave record interval.
+#include <cstdint>
 #include <string>
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/setup.hpp"
+#include "input/calendar.hpp"
 #include "input/forcing.hpp"
 #include "state/extension.hpp"
 #include "textio/listin.hpp"
@@ -90,17 +92,28 @@ r32 dated_wave_interval() {
             MO[k] = (osw.YMD1(k) - 10000 * Y[k]) / 100;
             D[k] = osw.YMD1(k) - 10000 * Y[k] - 100 * MO[k];
         }
-        if (Y[1] != Y[2]) {
-            setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
-                         " review and revise your input wave files."},
-                        "ERROR. Wave time step exceeds one year.");
+        if (Y[1] == Y[2] && MO[1] == MO[2]) {
+            minutes += 60 * static_cast<i32>(24.0f * static_cast<r32>(D[2] - D[1]));
+        } else {
+            // Records across a month or a year end are as far apart as the
+            // calendar makes them; records more than a month apart (or out of
+            // time order) give no record interval.
+            constexpr std::int64_t kMonthMinutes = 31 * 1440;
+            const bool dated = calendar::is_day(osw.YMD1(1)) && calendar::is_day(osw.YMD1(2));
+            const std::int64_t apart =
+                dated ? 1440 * (calendar::day_index(osw.YMD1(2)) - calendar::day_index(osw.YMD1(1))) + minutes : -1;
+            if (apart <= 0 || apart > kMonthMinutes) {
+                if (Y[1] != Y[2] && (apart <= 0 || apart > 365 * 1440)) {
+                    setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
+                                 " review and revise your input wave files."},
+                                "ERROR. Wave time step exceeds one year.");
+                }
+                setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
+                             " review and revise your input wave files."},
+                            "ERROR. Wave time step exceeds one month.");
+            }
+            minutes = static_cast<i32>(apart);
         }
-        if (MO[1] != MO[2]) {
-            setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
-                         " review and revise your input wave files."},
-                        "ERROR. Wave time step exceeds one month.");
-        }
-        minutes += 60 * static_cast<i32>(24.0f * static_cast<r32>(D[2] - D[1]));
     }
     return static_cast<r32>(minutes) / 60.0f;
 }

@@ -229,6 +229,9 @@ int run_model(int argc, const char* const* argv) {
     }
 
     if (v1) {
+        // Release 1.1 reads no control file, but the full model reads the one
+        // beside the configuration: no output of this run may replace it.
+        textio::guard_from_outputs(textio::Role::Control, CONTROL_UNIT, control_file_name(cfgfile));
         run_realisation(cfgfile, true);
         return end_of_run("Model run completed");
     }

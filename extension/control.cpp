@@ -29,15 +29,16 @@ struct Keyword {
 
 }  // namespace
 
-void CREATE_CNTMCXSH_FILENAME(std::string_view SHVFILE, std::string& CNTMCXSH_FILE) {
+std::string control_file_name(std::string_view SHVFILE) {
     const std::string_view name = textio::trim_right(SHVFILE);
     const std::size_t slash = name.rfind('/');
     const std::size_t dot = name.find('.', slash == std::string_view::npos ? 0 : slash + 1);
-    CNTMCXSH_FILE.clear();
-    if (dot != std::string_view::npos) {
-        CNTMCXSH_FILE.assign(name.substr(0, dot + 1));
-        CNTMCXSH_FILE += "cntmcxsh";
-    }
+    if (dot == std::string_view::npos) return {};
+    return std::string(name.substr(0, dot + 1)) + "cntmcxsh";
+}
+
+void CREATE_CNTMCXSH_FILENAME(std::string_view SHVFILE, std::string& CNTMCXSH_FILE) {
+    CNTMCXSH_FILE = control_file_name(SHVFILE);
     textio::console().put_record(CNTMCXSH_FILE);
 }
 

@@ -28,7 +28,9 @@ inline constexpr int LANDWARD_MOST_UNIT = 947;    // "landwardMOST.dat"
 // The control file's name: the configuration file's name (trailing blanks
 // ignored) up to and including the first dot of its last path component,
 // directory kept, followed by "cntmcxsh"; empty when that component has no
-// dot.  The name is written to the console as a line of its own.
+// dot.
+std::string control_file_name(std::string_view SHVFILE);
+// The same name, also written to the console as a line of its own.
 void CREATE_CNTMCXSH_FILENAME(std::string_view SHVFILE, std::string& CNTMCXSH_FILE);
 
 // Reads the control file into the extension's data groups (the last

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "config/errgen.hpp"
 #include "extension/extension.hpp"
@@ -181,6 +182,15 @@ void check_monte_carlo_run() {
         textio::list(con) << " ERROR: random waves need a MEAN_WAVEHEIGHT above 0 (TURNOFF_MONTECARLO F)";
         textio::list(con) << " PLEASE GIVE MEAN_WAVEHEIGHT, OR TURNOFF_MONTECARLO T TO READ THE WAVE FILES";
         textio::stop_run(1);
+    }
+    // The Weibull tail divides by its scale and raises to its shape.
+    if (p.MONTECARLO && p.WAVE_PDF == 2) {
+        for (const auto& [key, value] : {std::pair{"A0_WEIBULL", p.A0_WEIBULL}, std::pair{"K0_WEIBULL", p.K0_WEIBULL}}) {
+            if (!(value > 0.0f)) {
+                textio::list(con) << " ERROR: " + std::string(key) + " must be above 0 with WAVE_PDF 2";
+                textio::stop_run(1);
+            }
+        }
     }
     if ((p.MONTECARLO || p.RUN_MONTECARLO_BEACHFILL) && p.NRUNS_MONTECARLO < 1) {
         textio::list(con) << " ERROR: NRUNS_MONTECARLO must be at least 1 for random waves or beach fills";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/errgen.hpp"
+#include "input/calendar.hpp"
 #include "input/stages.hpp"
 #include "textio/listout.hpp"
 
@@ -179,6 +180,8 @@ r32 prepare_run_control(InputArgs& a) {
         if (ME < 1 || ME > 12 || DE > 31.0f) {
             fatal({" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", " PLEASE CORRECT YOUR .cfg FILE."});
         }
+        refuse_impossible_date("SIMDATS", a.SIMDTS);
+        refuse_impossible_date("SIMDATE", a.SIMDTE);
         a.NDAYS = day_count(a, YE, ME, DE);
         run_steps = static_cast<r32>(a.NDAYS) * a.TLPD;
         a.NTS = dated_step_count(a, run_steps);
@@ -246,6 +249,25 @@ r32 prepare_run_control(InputArgs& a) {
     return run_steps;
 }
 
+void refuse_impossible_event_dates() {
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    for (int k = 1; k <= std::min<i32>(cfg.NOUT, MAXPRINT); ++k) refuse_impossible_date("PRDATE", cfg.TOUT(k));
+    // The bypassing keywords of one operation may set the first entries
+    // without a count.
+    for (int k = 1; k <= std::clamp<i32>(spd.NBP, 1, MAXSTRUCT); ++k) {
+        refuse_impossible_date("BPDATS", spd.BPDATS(k));
+        refuse_impossible_date("BPDATE", spd.BPDATE(k));
+    }
+    if (spd.IDREDSW != 1) return;
+    for (int i = 1; i <= std::min<i32>(spd.NINL, MAXSTRUCT); ++i) {
+        for (int j = 1; j <= std::min<i32>(spd.NDRED, MAXDREDGE); ++j) {
+            refuse_impossible_date("IDREDS", spd.IDREDS(i, j));
+            refuse_impossible_date("IDREDE", spd.IDREDE(i, j));
+        }
+    }
+}
+
 }  // namespace input_detail
 
 void InputArgs::reset() {
@@ -260,6 +282,7 @@ bool INPUT(std::string_view CFGFILE, InputArgs& a) {
     const r32 run_steps = input_detail::prepare_run_control(a);
     input_detail::prepare_groins_and_breakwaters(a);
     input_detail::prepare_ends_tips_and_fills(a, run_steps);
+    input_detail::refuse_impossible_event_dates();
     return true;
 }
 

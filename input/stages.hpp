@@ -23,5 +23,8 @@ void warn(std::initializer_list<std::string_view> lines);
 r32 prepare_run_control(InputArgs& a);
 void prepare_groins_and_breakwaters(InputArgs& a);
 void prepare_ends_tips_and_fills(InputArgs& a, r32 run_steps);
+// Print dates, bypassing and dredging dates given as dates must be days of
+// the calendar (the fill dates are checked with the fills).
+void refuse_impossible_event_dates();
 
 }  // namespace shorvex::input_detail

@@ -532,6 +532,13 @@ void append_to_print_file(std::string_view line) {
     close(fd);
 }
 
+void guard_from_outputs(Role role, int unit_number, std::string_view name_in) {
+    const std::string name(trim_right(name_in));
+    struct stat st {};
+    if (name.empty() || has_control_character(name) || stat(name.c_str(), &st) != 0) return;
+    run_files::note_use({st.st_dev, st.st_ino}, role, unit_number, name, false);
+}
+
 bool file_exists(std::string_view name) {
     struct stat st {};
     const std::string n(trim_right(name));

@@ -184,6 +184,12 @@ bool close_all(bool report_failure = true);
 // held, or when the line cannot be written.
 void append_to_print_file(std::string_view line);
 
+// A file the run does not read but must never write: an output that is the
+// same file is refused as one that is the same file as an input of `role`.
+// Nothing is opened (a pipe would wait for a writer); a name that leads to no
+// file guards nothing.
+void guard_from_outputs(Role role, int unit, std::string_view name);
+
 // True when a file of that name (trailing blanks ignored) exists; never for a
 // name that holds a control character.  When false, open_failure_reason says
 // why.

@@ -83,7 +83,9 @@ TEST(Outputs, NeverTheSameFileAsAnInput) {
          {kV1, kFull}, "the same file as the wave file beach.wav"},
         {"a configuration named as a result file", "beach.slo", plain(""), {kV1, kFull},
          "the same file as the configuration beach.slo"},
-        {"print file named as the control file", "beach.cfg", plain("PRFILE: beach.cntmcxsh\n"), {kFull},
+        // Release 1.1 reads no control file, but must not replace the one the
+        // full model reads for the same case.
+        {"print file named as the control file", "beach.cfg", plain("PRFILE: beach.cntmcxsh\n"), {kV1, kFull},
          "the same file as the control file beach.cntmcxsh"},
     };
     for (const Row& r : rows) {

@@ -221,8 +221,9 @@ TEST(RunContract, MissingInputsAreNamedAndNeverCreated) {
 // block length at the end of the integer range (the smoothing arithmetic
 // overflowed), a step too small to count (no step ran, every record dated the
 // start date), a step that does not divide the run (it ended days early), a
-// permeability outside 0..1, and random directions beyond single precision
-// (infinite directions in Wave_inputs.dat).
+// permeability outside 0..1, random directions beyond single precision
+// (infinite directions in Wave_inputs.dat), and a Weibull tail without its
+// scale or shape (it stopped in the time loop or drew a degenerate tail).
 TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
     struct Row {
         std::string extra;
@@ -240,6 +241,11 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
          "ERROR:  ERROR. PERMEABILITY \"PDG\" OF THE GROIN ON WALL 50 IS NOT IN 0..1."},
         {"", "MEAN_WAVEHEIGHT 1\nSTD_ANGLE 3.4e38\n",
          " ERROR: STD_ANGLE is too large: random waves would not be finite"},
+        // A Weibull tail without its scale or shape.
+        {"", "MEAN_WAVEHEIGHT 1\nWAVE_PDF 2\nHX_THRESHOLD 1.5\nK0_WEIBULL 2\n",
+         " ERROR: A0_WEIBULL must be above 0 with WAVE_PDF 2"},
+        {"", "MEAN_WAVEHEIGHT 1\nWAVE_PDF 2\nHX_THRESHOLD 1.5\nA0_WEIBULL 0.5\nK0_WEIBULL -2\n",
+         " ERROR: K0_WEIBULL must be above 0 with WAVE_PDF 2"},
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const Row& row : rows) {

@@ -45,9 +45,22 @@ TEST(WaveInterval, FromTheFirstTwoDatedRecords) {
         {"19990101 2300;19990102 0100", 2.0f, "", ""},
         {"19990105 1230;19990105 1300", 0.5f, "", ""},
         {"19990105 1230;19990105 1300;19990105 1330", 0.5f, "", ""},
+        // Across a month or a year end, as far apart as the calendar makes
+        // them, leap days included; a month (31 days) at most.
+        {"19991231 2300;20000101 0000", 1.0f, "", ""},
+        {"19990131 2100;19990201 0000", 3.0f, "", ""},
+        {"19990228 2200;19990301 0100", 3.0f, "", ""},
+        {"20000228 2200;20000301 0100", 27.0f, "", ""},
+        {"19990131 0000;19990303 0000", 744.0f, "", ""},
+        {"19991215 0000;20000115 0000", 744.0f, "", ""},
+        // No second record, records out of time order or more than a month apart.
         {"19990101 0000", 0.0f, year, "ERROR. Wave time step exceeds one year."},
-        {"19991231 2300;20000101 0000", 0.0f, year, "ERROR. Wave time step exceeds one year."},
-        {"19990131 2300;19990201 0000", 0.0f, month, "ERROR. Wave time step exceeds one month."},
+        {"20000101 0000;19991231 2100", 0.0f, year, "ERROR. Wave time step exceeds one year."},
+        {"19990201 0000;19990131 2100", 0.0f, month, "ERROR. Wave time step exceeds one month."},
+        {"19990131 0000;19990303 0030", 0.0f, month, "ERROR. Wave time step exceeds one month."},
+        {"19991215 0000;20000201 0000", 0.0f, month, "ERROR. Wave time step exceeds one month."},
+        {"19990101 0000;20000102 0000", 0.0f, year, "ERROR. Wave time step exceeds one year."},
+        {"19990131 2300;19990230 0000", 0.0f, month, "ERROR. Wave time step exceeds one month."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.records);

@@ -166,6 +166,10 @@ TEST(InputFatal, RunControlChecks) {
     const std::string no_step =
         fatal_console({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
                        " PLEASE CORRECT YOUR .cfg FILE."});
+    const auto not_a_day = [](const std::string& key, const std::string& value) {
+        return fatal_console({" ERROR. \"" + key + "\" " + value + " IS NOT A DAY OF THE CALENDAR.",
+                              " PLEASE CORRECT YOUR .cfg FILE."});
+    };
     const std::string negative_block =
         fatal_console({" ERROR. \"IWAVREGSMOOTH\" MUST NOT BE NEGATIVE.", " PLEASE CORRECT YOUR .cfg FILE."});
     const std::vector<Case> cases = {
@@ -210,7 +214,17 @@ TEST(InputFatal, RunControlChecks) {
         {"DT: 0.000001\n", too_small},  // 8.8E+09 steps
         {"DT: 20000\n", no_step},
         {"DT: 3.4e38\n", no_step},
-        {"SIMDATS: 20100131\nSIMDATE: 20100200\n", no_step},  // day 0 of February: no day at all
+        // A date that is no day of the calendar, in which every fourth year
+        // is a leap year; the first value of a key that is not names it.
+        {"SIMDATS: 20100131\nSIMDATE: 20100200\n", not_a_day("SIMDATE", "20100200")},
+        {"SIMDATE: 20010230\n", not_a_day("SIMDATE", "20010230")},
+        {"SIMDATE: 20010431\n", not_a_day("SIMDATE", "20010431")},
+        {"SIMDATS: 19990229\n", not_a_day("SIMDATS", "19990229")},
+        {"PRDATE: 20000601\nPRDATE: 20000631\n", not_a_day("PRDATE", "20000631")},
+        {"BPDATS: 20000301\nBPDATE: 20001301\n", not_a_day("BPDATE", "20001301")},
+        {"BPDATS: 20000001\nBPDATE: 20000301\n", not_a_day("BPDATS", "20000001")},
+        {"IINLS: 5\nIINLE: 8\nIMOR: 1\nIDREDS: 20000601\nIDREDE: 20000632\n", not_a_day("IDREDE", "20000632")},
+        {"IINLS: 5\nIINLE: 8\nIMOR: 1\nIDREDS: 20010229\nIDREDE: 20010301\n", not_a_day("IDREDS", "20010229")},
         {"SIMDATS: 0\nSIMDATE: 0\n",
          fatal_console({" ERROR. NO TIME STEP: \"SIMDATE\" GIVES A STEP COUNT BELOW 1.", " PLEASE CORRECT YOUR .cfg FILE."})},
         {"WAVEID: 50 9 -1 dated.wav\n", fatal_console({" ERROR. THE RECORD COUNT OF \"WAVEID\" MUST NOT BE NEGATIVE.",
@@ -245,6 +259,19 @@ TEST(InputLimits, StepsThatDivideTheRunPass) {
         const auto r = run_input(beach_config(c.extra));
         EXPECT_EQ(r.exit_code, 0) << c.extra << r.console;
         EXPECT_EQ(dump_value(r.dump, "in.NTS"), c.steps) << c.extra;
+    }
+}
+
+// Leap days of the calendar's leap years are dates; step numbers and values
+// that mean "not given" are no dates at all.
+TEST(InputLimits, DaysOfTheCalendarPass) {
+    testing::ScratchDir dir;
+    for (const char* extra : {"SIMDATS: 20000229\nSIMDATE: 20040229\nPRDATE: 20000229\nPRDATE: 20001231\n",
+                              "SIMDATS: 19000228\nSIMDATE: 19000301\nBPDATS: 19000229\nBPDATE: 19000229\n",
+                              "SIMDATS: 1\nSIMDATE: 1\nPRDATE: 17999999\nBPDATS: 0\nBPDATE: 18000000\n",
+                              "IINLS: 5\nIINLE: 8\nIMOR: 1\nIDREDS: 20000229\nIDREDE: 20000301\n"}) {
+        const auto r = run_input(beach_config(extra));
+        EXPECT_EQ(r.exit_code, 0) << extra << r.console;
     }
 }
 
