@@ -1,8 +1,11 @@
 #include "textio/process.hpp"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,15 +19,46 @@ namespace shorvex::textio {
 namespace {
 
 volatile std::sig_atomic_t pending_signal = 0;
+// What the run may be waiting on (see WaitingOn).
+volatile std::sig_atomic_t waiting_on = WaitingOn::kNothing;
+// A console that is a pipe or a socket, whose writes may wait; and whether
+// the first signal made it stop waiting.
+volatile std::sig_atomic_t console_is_pipe = 0;
+volatile std::sig_atomic_t console_unblocked = 0;
 InterruptionHandler interruption_handler = nullptr;
 StopHook stop_hook = nullptr;
 
-// The first signal asks the run to stop at its next check; a second one, when
-// the user will not wait for that (a clean-up blocked on a pipe, say), ends
-// the process at once.
+void stop_waiting_on(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+}
+
+// The first signal asks the run to stop at its next check, and makes the
+// pipe or device it may be waiting on (and a console that is a pipe) stop
+// waiting.  The run's orderly end (the step, its records, the closes) takes
+// moments: a further signal does not cut it, unless the run still waits on
+// a pipe, which the first could not end.
 extern "C" void note_signal(int signal) {
-    if (pending_signal != 0) _exit(128 + signal);
+    if (pending_signal != 0) {
+        if (waiting_on != WaitingOn::kNothing) _exit(128 + pending_signal);
+        return;
+    }
     pending_signal = signal;
+    const int saved = errno;
+    if (waiting_on >= 0) stop_waiting_on(waiting_on);
+    if (console_is_pipe) {
+        stop_waiting_on(STDOUT_FILENO);
+        console_unblocked = 1;
+    }
+    errno = saved;
+}
+
+// The console goes back to waiting writes for whoever writes to it next.
+void restore_console() {
+    if (!console_unblocked) return;
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags & ~O_NONBLOCK);
+    console_unblocked = 0;
 }
 
 // A run opens one stream per wave station and per tidal station (4001 of each
@@ -52,6 +86,9 @@ void raise_open_file_limit() {
 
 void start_process() {
     pending_signal = 0;
+    waiting_on = WaitingOn::kNothing;
+    struct stat console {};
+    console_is_pipe = fstat(STDOUT_FILENO, &console) == 0 && (S_ISFIFO(console.st_mode) || S_ISSOCK(console.st_mode));
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
@@ -74,16 +111,26 @@ void start_process() {
 
 int interrupting_signal() { return pending_signal; }
 
+WaitingOn::WaitingOn(int fd) : previous_(waiting_on) { waiting_on = fd; }
+
+WaitingOn::~WaitingOn() { waiting_on = previous_; }
+
+int waiting_console() { return console_is_pipe && pending_signal == 0 ? STDOUT_FILENO : -1; }
+
 void set_interruption_handler(InterruptionHandler handler) { interruption_handler = handler; }
 
 void end_interrupted_run() {
+    // The orderly end marks its own calls that may wait.
+    waiting_on = WaitingOn::kNothing;
     if (interruption_handler) interruption_handler();
     stop_run(128 + pending_signal);
 }
 
 void stop_run(int status) {
+    waiting_on = WaitingOn::kNothing;
     settle_held_outputs(status);
     if (!close_all() && status == 0) status = 2;
+    restore_console();
     if (stop_hook) stop_hook(status);
     std::exit(status);
 }

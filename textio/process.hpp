@@ -14,7 +14,11 @@ namespace shorvex::textio {
 // Sets up the process for a run; called first thing, before any file is
 // opened.  SIGINT, SIGTERM and SIGHUP only mark the run as interrupted (the
 // run stops at its next check, or at once when it is blocked opening,
-// reading or writing a file); a second one ends the process at once.  A
+// reading or writing a file).  From then on no pipe or device makes the run
+// wait (a console that is a pipe included), and further signals do not cut
+// the run's orderly end; only a run still waiting on a pipe (an open that
+// the first signal came too late to end) is ended at once by another, with
+// the status of the first.  A
 // closed console (SIGPIPE) and a write beyond the file-size limit (SIGXFSZ)
 // fail as writes instead of killing the process.  The soft limit of open
 // files is raised to the hard limit (a run opens one stream per wave and
@@ -23,6 +27,28 @@ void start_process();
 
 // The signal that interrupted the run (SIGINT, SIGTERM or SIGHUP), or 0.
 int interrupting_signal();
+
+// Marks, for its lifetime, a call that may wait on a pipe or a device: a read
+// or write of descriptor `fd`, or (kOpening) the open of such a file.  The
+// first signal makes a marked descriptor stop waiting, so that a call that
+// was about to wait fails at once; a later signal during a marked call ends
+// the process at once.  A descriptor of -1 marks nothing.
+class WaitingOn {
+public:
+    static constexpr int kNothing = -1;
+    static constexpr int kOpening = -2;
+    explicit WaitingOn(int fd);
+    ~WaitingOn();
+    WaitingOn(const WaitingOn&) = delete;
+    WaitingOn& operator=(const WaitingOn&) = delete;
+
+private:
+    int previous_;
+};
+
+// The console's descriptor while its writes may wait (it is a pipe or a
+// socket and no signal has come), else -1.
+int waiting_console();
 
 // Ends a run that a signal interrupted, through the handler the driver set
 // (it says where the run stopped) or, without one, with stop_run(128 +

@@ -22,6 +22,7 @@ namespace {
 class ConsoleSink final : public Sink {
 public:
     void put_record(std::string_view record) override {
+        const WaitingOn waiting(waiting_console());
         if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() || std::fputc('\n', stdout) == EOF) {
             std::clearerr(stdout);
         }
@@ -70,6 +71,10 @@ bool interrupted(int error) {
 int open_file(const std::string& name, int flags) {
     // A signal that came before the open would not end an open that waits.
     if (interrupting_signal() != 0) end_interrupted_run();
+    // Only a pipe or a device can make an open wait.
+    struct stat st {};
+    const bool may_wait = stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    const WaitingOn waiting(may_wait ? WaitingOn::kOpening : WaitingOn::kNothing);
     int fd = -1;
     do {
         fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
@@ -138,16 +143,49 @@ Opened open_for_reading(const std::string& name, Role role, int unit) {
 
 constexpr const char* kInUse = "the file is in use by another run";
 
+// Takes the run's lock of an output file in place of `fd` (see
+// run_files::lock_output); on failure says why.
+int locked(int fd, const run_files::FileId& id) {
+    fd = run_files::lock_output(fd, id);
+    if (fd < 0 && errno == EWOULDBLOCK) failure_reason = kInUse;
+    return fd;
+}
+
+// An output that is a pipe or a device is opened for writing only, so that a
+// pipe's reader gets every record: the open waits for a reader, and the
+// lock's descriptor keeps the pipe open for it until the run ends, whatever
+// the run closes and opens again in between.  A pipe is locked like a
+// regular file, so that two runs never mix their records in it; a device
+// (the null device, a terminal) is not.  Neither is emptied.
+Opened open_pipe_or_device(const std::string& name, Role role, int unit) {
+    Opened o;
+    int fd = open_file(name, O_WRONLY);
+    if (fd < 0) return o;
+    struct stat st {};
+    if (!acceptable(fd, role, unit, true, o.id) || fstat(fd, &st) != 0) {
+        give_up(fd);
+        return {};
+    }
+    if (S_ISFIFO(st.st_mode) && (fd = locked(fd, o.id)) < 0) return {};
+    o.f = fdopen(fd, "w");
+    if (!o.f) give_up(fd);
+    return o;
+}
+
 // An output file, written from its start.  A regular file is checked against
 // the run's other files and locked first, and emptied only once the lock is
 // ours (and, while outputs are held, only at their release), so that a
-// refused run has not touched the file; devices and pipes are neither locked
-// nor emptied.  On failure errno or failure_reason says why.
+// refused run has not touched the file.  On failure errno or failure_reason
+// says why.
 Opened open_for_writing(const std::string& name, Role role, int unit) {
     Opened o;
-    if (is_directory(name)) {
-        errno = EISDIR;
-        return o;
+    struct stat st {};
+    if (stat(name.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return o;
+        }
+        if (!S_ISREG(st.st_mode)) return open_pipe_or_device(name, role, unit);
     }
     o.created = true;
     int fd = open_file(name, O_RDWR | O_CREAT | O_EXCL);
@@ -161,17 +199,15 @@ Opened open_for_writing(const std::string& name, Role role, int unit) {
         if (o.created) unlink(name.c_str());
         return Opened{};
     };
-    if (!acceptable(fd, role, unit, true, o.id)) return refuse();
-    struct stat st {};
     if (fstat(fd, &st) != 0) return refuse();
-    if (S_ISREG(st.st_mode)) {
-        fd = run_files::lock_output(fd, o.id);
-        if (fd < 0) {
-            if (errno == EWOULDBLOCK) failure_reason = kInUse;
-            return {};
-        }
-        if (!holding && (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)) return refuse();
+    if (!S_ISREG(st.st_mode)) {
+        // Replaced by a pipe or a device since it was looked at.
+        give_up(fd);
+        return open_pipe_or_device(name, role, unit);
     }
+    if (!acceptable(fd, role, unit, true, o.id)) return refuse();
+    if ((fd = locked(fd, o.id)) < 0) return {};
+    if (!holding && (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0)) return refuse();
     o.f = fdopen(fd, "w+");
     if (!o.f) return refuse();
     return o;
@@ -233,6 +269,7 @@ void Stream::stop_waiting() {
 
 GetStatus Stream::read_record(std::string& record) {
     stop_waiting();
+    const WaitingOn waiting(wait_descriptor());
     prepare_read();
     record.clear();
     ssize_t n = -1;
@@ -264,6 +301,7 @@ void Stream::put_record(std::string_view record) {
         return;
     }
     stop_waiting();
+    const WaitingOn waiting(wait_descriptor());
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     if (cut_on_write_) {
         // Whatever followed the write position is gone, as in a sequential file.
@@ -286,6 +324,7 @@ void Stream::put_quietly(std::string_view record) {
         put_record(record);
         return;
     }
+    const WaitingOn waiting(wait_descriptor());
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     last_ = Last::Write;
     if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fputc('\n', f_) == EOF ||
@@ -297,6 +336,8 @@ void Stream::put_quietly(std::string_view record) {
 void Stream::write_out() {
     if (!held_) return;
     held_ = false;
+    stop_waiting();
+    const WaitingOn waiting(wait_descriptor());
     struct stat st {};
     if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) &&
         (ftruncate(fileno(f_), 0) != 0 || std::fseek(f_, 0, SEEK_SET) != 0)) {
@@ -355,6 +396,7 @@ void Stream::backspace() {
 void Stream::flush() {
     if (held_) return;
     stop_waiting();
+    const WaitingOn waiting(wait_descriptor());
     if (std::fflush(f_) != 0) failed_write();
 }
 
@@ -373,6 +415,7 @@ bool Stream::close() {
     // more: what cannot be written at once is reported as not written.
     f_ = f;
     stop_waiting();
+    const WaitingOn waiting(wait_descriptor());
     f_ = nullptr;
     return std::fclose(f) == 0;
 }

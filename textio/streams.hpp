@@ -8,7 +8,8 @@
 // An input file is opened for reading and must exist: opening never creates
 // it.  An output file is opened for writing from its start (an earlier run's
 // records are gone before the first new one is written) and is locked against
-// a second run for the life of the process.  No output is ever the same file
+// a second run for the life of the process.  An output that is a pipe or a
+// device is written only: a pipe's reader gets every record.  No output is ever the same file
 // as an input of the run or as another of its outputs.  Reads and writes go record by
 // record; a write replaces whatever followed the write position.  Every
 // write, flush and close of an output file is checked: the first failure ends
@@ -109,6 +110,8 @@ private:
     // Once a signal is pending, a pipe or a device no longer makes the run
     // wait: a read or write that would wait fails at once.
     void stop_waiting();
+    // The descriptor while the stream may wait, for WaitingOn.
+    int wait_descriptor() const { return waits_ ? fileno(f_) : WaitingOn::kNothing; }
     [[noreturn]] void failed_write() const;
     std::FILE* f_;
     std::string name_;

@@ -1,12 +1,17 @@
 // Outputs never harm inputs: no output is emptied or written when it is the
 // same file as the configuration, the control file, an input or another
 // output; a refused run leaves every file as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/apps/programs.hpp"
@@ -180,6 +185,94 @@ TEST(Outputs, TwoOutputsNeverShareAFile) {
         " Cannot open file ./North Pass.irv: the same file as the inlet volume file North Pass.irv\n"))
         << result.out;
     EXPECT_FALSE(fs::exists("North Pass.irv"));
+}
+
+// Everything a pipe's reader gets, until the run closes the pipe for good.
+class PipeReader {
+public:
+    explicit PipeReader(std::string name) : name_(std::move(name)) {
+        thread_ = std::thread([this] {
+            const int fd = open(name_.c_str(), O_RDONLY);
+            if (fd < 0) return;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) got_.append(buffer, static_cast<std::size_t>(n));
+            close(fd);
+        });
+    }
+    // What the reader got; a reader still waiting for a writer gets nothing.
+    std::string got() {
+        const int fd = open(name_.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        thread_.join();
+        return got_;
+    }
+    ~PipeReader() {
+        if (thread_.joinable()) got();
+    }
+
+private:
+    std::string name_;
+    std::string got_;
+    std::thread thread_;
+};
+
+// A result file that is a pipe gives its reader, started before the run or
+// while the run waits for one, byte for byte what a regular file holds.  A
+// file the run writes anew in each realisation (the print file) passes them
+// all, one after the other.
+TEST(Outputs, APipeGetsEveryRecord) {
+    struct Row {
+        std::string program;
+        std::string example;  // "" for the straight beach with daily records
+        std::string config;
+        std::string pipe;
+        bool reader_first;
+    };
+    const Row rows[] = {
+        {kV1, "", "beach.cfg", "beach.slo", true},      {kV1, "", "beach.cfg", "beach.qtr", false},
+        {kFull, "", "beach.cfg", "beach.slo", false},   {kFull, "", "beach.cfg", "beach.off", true},
+        {kFull, "monte_carlo", "mc.cfg", "finalshoreline.dat", false},
+        {kFull, "monte_carlo", "mc.cfg", "mc.prt", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program + ": " + r.pipe + (r.reader_first ? ", reader first" : ", reader later"));
+        testing::ScratchDir dir;
+        if (r.example.empty()) {
+            // More records than a pipe's buffer holds.
+            example("DTSAVE: 24\n");
+            write("beach.cntmcxsh", kControl);
+        } else {
+            copy_example(r.example);
+        }
+        const auto regular = run(r.program, {}, r.config);
+        ASSERT_EQ(regular.exit_code, 0) << regular.out;
+        const std::string records = read(r.pipe);
+        fs::remove(r.pipe);
+        ASSERT_EQ(mkfifo(r.pipe.c_str(), 0644), 0);
+        std::string got;
+        if (r.reader_first) {
+            PipeReader reader(r.pipe);
+            const auto piped = run(r.program, {}, r.config);
+            EXPECT_EQ(piped.exit_code, 0) << piped.out;
+            got = reader.got();
+        } else {
+            Background b(r.program, r.config);
+            ASSERT_TRUE(b.wait_blocked_on_a_pipe());
+            PipeReader reader(r.pipe);
+            EXPECT_EQ(b.wait(), 0);
+            got = reader.got();
+        }
+        if (r.pipe == "mc.prt") {
+            // Three realisations, the last as the regular file holds it.
+            EXPECT_TRUE(got.ends_with(records));
+            std::size_t ends = 0;
+            for (const auto& l : lines_of(got)) ends += l.ends_with("SIGN CONVENTION:  EROSION (-), ACCRETION (+)");
+            EXPECT_EQ(ends, 3u);
+        } else {
+            EXPECT_EQ(got.size(), records.size());
+            EXPECT_TRUE(got == records);
+        }
+    }
 }
 
 // A run refused before its outputs are all its own leaves the outputs of the

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/apps/programs.hpp"
 #include "tests/support/scratch.hpp"
@@ -44,6 +45,10 @@ TEST(Signals, EndARunBlockedOnAPipe) {
         {"wave file", kV1, "beach.wav", false},
         {"shoreline file", kV1, "beach.shi", false},
         {"result file without a reader", kV1, "beach.slo", true},
+        // A short run whose records all fit in the pipe's buffer: once
+        // reported complete with every record lost.
+        {"result file without a reader, short run", kV1, "beach.slo", false},
+        {"result file without a reader, short run", kFull, "beach.qtr", false},
     };
     for (const int sig : {SIGINT, SIGTERM}) {
         for (const Row& r : rows) {
@@ -71,24 +76,33 @@ TEST(Signals, EndARunBlockedOnAPipe) {
     }
 }
 
-// SIGHUP (a closed terminal) ends the run like SIGTERM: whole records, the
-// line that says so, status 129.
-TEST(Signals, HangUpIsAnInterruption) {
+// SIGHUP (a closed terminal) ends the run like SIGTERM.  Two signals close
+// together (Ctrl-C pressed twice, a terminal closed after SIGINT): the second
+// does not cut the run's orderly end.  Either way the run finishes its step,
+// writes whole records, says so and ends with the status of the first.
+TEST(Signals, OneOrTwoSignalsEndWithWholeRecords) {
+    const std::vector<std::vector<int>> sent = {
+        {SIGHUP}, {SIGTERM, SIGINT}, {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGINT, SIGINT}};
     for (const std::string& program : {kV1, kFull}) {
-        SCOPED_TRACE(program);
-        testing::ScratchDir dir;
-        long_example();
-        write("beach.cntmcxsh", kControl);
-        Background b(program);
-        ASSERT_TRUE(b.wait_for_records());
-        b.signal(SIGHUP);
-        EXPECT_EQ(b.wait(), 129);
-        const auto console = lines_of(read("console.txt"));
-        ASSERT_FALSE(console.empty());
-        EXPECT_TRUE(console.back().starts_with(" run interrupted after the time step of ")) << console.back();
-        EXPECT_EQ(lines_of(read("beach.prt")).back(), console.back());
-        expect_whole_records("beach.slo", 100);
-        expect_whole_records("beach.qtr", 101);
+        for (const auto& signals : sent) {
+            std::string what = program + ":";
+            for (const int s : signals) what += " " + std::to_string(s);
+            SCOPED_TRACE(what);
+            testing::ScratchDir dir;
+            long_example();
+            write("beach.cntmcxsh", kControl);
+            Background b(program);
+            ASSERT_TRUE(b.wait_for_records());
+            for (const int s : signals) b.signal(s);
+            EXPECT_EQ(b.wait(), 128 + signals.front());
+            const auto console = lines_of(read("console.txt"));
+            ASSERT_FALSE(console.empty());
+            EXPECT_TRUE(console.back().starts_with(" run interrupted after the time step of ")) << console.back();
+            EXPECT_EQ(lines_of(read("beach.prt")).back(), console.back());
+            expect_whole_records("beach.slo", 100);
+            expect_whole_records("beach.qtr", 101);
+            if (program == kFull) expect_whole_records("beach.off", 100);
+        }
     }
 }
 

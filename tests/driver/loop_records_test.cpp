@@ -123,9 +123,9 @@ TEST(Records, PrintDates) {
         {"two-day steps pass over 4 January; 9 January is met",
          "DT: 48\nDTSAVE: 48\nSIMDATE: 20000121\nPRDATE: 20000104\nPRDATE: 20000109\n",
          {{2, 20000107}, {4, 20000111}}},
-        {"a date the calendar never shows, then 5 March",
-         "DT: 24\nDTSAVE: 24\nSIMDATS: 20000220\nSIMDATE: 20000310\nPRDATE: 20000231\nPRDATE: 20000305\n",
-         {{10, 20000302}, {14, 20000306}}},
+        {"the leap day, then 5 March",
+         "DT: 24\nDTSAVE: 24\nSIMDATS: 20000220\nSIMDATE: 20000310\nPRDATE: 20000229\nPRDATE: 20000305\n",
+         {{9, 20000301}, {14, 20000306}}},
         {"step numbers", "PRDATE: 3\nPRDATE: 5\n", {{3, 20000101}, {5, 20000101}}},
         {"the date of the last step", "DT: 24\nDTSAVE: 24\nSIMDATE: 20000105\nPRDATE: 20000105\n", {}},
     };

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -82,22 +84,58 @@ TEST(StoppingLine, ReachesAPrintFileClosedAlready) {
     EXPECT_EQ(dir.read("run.prt"), " report\n run interrupted\n");
 }
 
-// The first signal only marks the run; a second one ends it at once.
-TEST(Signals, ASecondSignalEndsTheProcessAtOnce) {
+// The first signal only marks the run.  A second one does not cut the run's
+// orderly end; it ends the process at once, with the status of the first,
+// only while the run waits on a pipe or a device.
+TEST(Signals, ASecondSignalEndsOnlyARunThatWaits) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
-        const auto c = testing::run_in_child([sig] {
+        const int second = sig == SIGINT ? SIGTERM : SIGINT;
+        const auto went_on = testing::run_in_child([sig, second] {
             start_process();
             raise(sig);
             if (interrupting_signal() != sig) std::_Exit(3);
-            console().put_record("marked");
-            std::fflush(stdout);
+            raise(second);
             raise(sig);
+            console().put_record("went on");
+            std::fflush(stdout);
             std::_Exit(4);
         });
-        EXPECT_EQ(c.exit_code, 128 + sig);
-        EXPECT_EQ(c.out, "marked\n");
+        EXPECT_EQ(went_on.exit_code, 4);
+        EXPECT_EQ(went_on.out, "went on\n");
+        for (const int waiting_on : {WaitingOn::kOpening, 0}) {
+            const auto ended = testing::run_in_child([sig, second, waiting_on] {
+                start_process();
+                raise(sig);
+                console().put_record("marked");
+                std::fflush(stdout);
+                const WaitingOn waiting(waiting_on);
+                raise(second);
+                std::_Exit(4);
+            });
+            EXPECT_EQ(ended.exit_code, 128 + sig);
+            EXPECT_EQ(ended.out, "marked\n");
+        }
     }
+}
+
+// The first signal makes the pipe a call waits on stop waiting: a read that
+// would wait for a writer fails at once, even when the signal came just
+// before the read began.
+TEST(Signals, TheFirstSignalStopsAPipeWaiting) {
+    const auto c = testing::run_in_child([] {
+        start_process();
+        int fds[2];
+        if (pipe(fds) != 0) std::_Exit(3);
+        // Only guards against a read that waits for ever.
+        alarm(120);
+        const WaitingOn waiting(fds[0]);
+        raise(SIGINT);
+        char byte = 0;
+        if (read(fds[0], &byte, 1) < 0 && errno == EAGAIN) std::_Exit(5);
+        std::_Exit(6);
+    });
+    EXPECT_EQ(c.exit_code, 5);
 }
 
 }  // namespace
