@@ -159,6 +159,12 @@ int locked(int fd, const run_files::FileId& id) {
 // (the null device, a terminal) is not.  Neither is emptied.
 Opened open_pipe_or_device(const std::string& name, Role role, int unit) {
     Opened o;
+    // A pipe the run has used already is refused before its open waits.
+    struct stat named {};
+    if (stat(name.c_str(), &named) == 0) {
+        failure_reason = run_files::conflict({named.st_dev, named.st_ino}, role, unit, true);
+        if (!failure_reason.empty()) return o;
+    }
     int fd = open_file(name, O_WRONLY);
     if (fd < 0) return o;
     struct stat st {};

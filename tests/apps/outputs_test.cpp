@@ -275,6 +275,17 @@ TEST(Outputs, APipeGetsEveryRecord) {
     }
 }
 
+// An output that is a pipe the run must not write is refused before the open
+// waits for a reader.
+TEST(Outputs, APipeOfTheRunIsRefusedBeforeItsOpenWaits) {
+    testing::ScratchDir dir;
+    example("PRFILE: beach.cntmcxsh\n");
+    ASSERT_EQ(mkfifo("beach.cntmcxsh", 0644), 0);
+    const auto result = run(kV1);
+    EXPECT_EQ(result.exit_code, 2) << result.out;
+    EXPECT_NE(result.out.find("the same file as the control file beach.cntmcxsh"), std::string::npos) << result.out;
+}
+
 // A run refused before its outputs are all its own leaves the outputs of the
 // earlier run as they were.
 TEST(Outputs, ARefusedRunLeavesTheEarlierOutputs) {
