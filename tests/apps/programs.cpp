@@ -94,26 +94,37 @@ Background::~Background() {
     }
 }
 
-bool Background::wait_for_records() const {
-    for (int k = 0; k < 3000; ++k) {
-        std::error_code ec;
-        if (fs::file_size("beach.slo", ec) > 20000 && !ec) return true;
+bool Background::ended() const {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
+
+bool Background::poll(const std::function<bool()>& ready) const {
+    // The deadline only keeps a broken run from holding up the suite for
+    // ever: a busy machine makes the wait longer, never the test fail.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (ready()) return true;
+        if (ended()) return ready();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
 }
 
+bool Background::wait_for_records() const {
+    return poll([] {
+        std::error_code ec;
+        return fs::file_size("beach.slo", ec) > 20000 && !ec;
+    });
+}
+
 bool Background::wait_blocked_on_a_pipe() const {
     const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
-    for (int k = 0; k < 3000; ++k) {
+    return poll([&] {
         const std::string where = read(wchan);
-        if (where.find("pipe") != std::string::npos || where.find("partner") != std::string::npos ||
-            where.find("fifo") != std::string::npos) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+        return where.find("pipe") != std::string::npos || where.find("partner") != std::string::npos ||
+               where.find("fifo") != std::string::npos;
+    });
 }
 
 void Background::signal(int s) const { kill(pid_, s); }

@@ -50,15 +50,23 @@ public:
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;
 
-    // Waits until the run has written records past the first save interval.
+    // Waits until the run has written records past the first save interval;
+    // false when the run ended first.
     bool wait_for_records() const;
-    // Waits until the run waits on a pipe (opening, reading or writing it).
+    // Waits until the run waits on a pipe (opening, reading or writing it);
+    // false when the run ended first.
     bool wait_blocked_on_a_pipe() const;
     void signal(int s) const;
     // The exit status, or -1 when the run did not exit by itself.
     int wait();
 
 private:
+    // Whether the run has ended (it stays to be waited for).
+    bool ended() const;
+    // Polls until ready() holds (true), or until the run has ended without
+    // it or ten minutes have passed (false).
+    bool poll(const std::function<bool()>& ready) const;
+
     pid_t pid_ = -1;
     bool waited_ = false;
 };

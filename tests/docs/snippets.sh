@@ -43,7 +43,8 @@
 #
 # Every run must end with status 0, write no "warning" or "error" (in any
 # case) on the console or in the print file, and end its shoreline file on
-# the configuration's end date.
+# the configuration's end date (or, when SIMDATS and SIMDATE give a number of
+# steps, make them all).
 #
 # Besides the blocks, every inline command of the documents (`bash scripts/...`)
 # is checked as "syntax" is.
@@ -162,9 +163,16 @@ run_case() { # where program case-folder run
   if [ -n "$found" ]; then
     fail "$where" "$program wrote a warning or an error: $(grep -hi -m 2 'warning\|error' $found | tr -s ' ' | tr '\n' '|')"
   fi
-  local end prefix last
-  end=$(sed -n 's/^SIMDATE:[[:space:]]*\([0-9]\{8\}\).*/\1/p' "$run/case.cfg" | tail -n 1)
+  local start end prefix last
+  start=$(sed -n 's/^SIMDATS:[[:space:]]*\([0-9]*\).*/\1/p' "$run/case.cfg" | tail -n 1)
+  end=$(sed -n 's/^SIMDATE:[[:space:]]*\([0-9]*\).*/\1/p' "$run/case.cfg" | tail -n 1)
   prefix=$(sed -n 's/^PRFILE:[[:space:]]*\([^.]*\)\..*/\1/p' "$run/case.cfg" | tail -n 1)
+  if [ -n "$end" ] && [ "$start" = "$end" ] && awk -v n="$end" 'BEGIN { exit !(n + 0 < 18000000) }'; then
+    # A number of steps: the print file says the run made them all.
+    grep -Eq "= +$((10#$end)) TIME STEPS" "$run/$prefix.prt" ||
+      fail "$where" "$program: $prefix.prt does not say that the run made its $((10#$end)) steps"
+    return
+  fi
   last=$(tail -n 1 "$run/$prefix.slo" | awk '{ print $1 }')
   [ "$last" = "$end" ] || fail "$where" "$program: $prefix.slo ends on $last, not on the end date $end"
 }

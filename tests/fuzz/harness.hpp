@@ -12,8 +12,10 @@
 // shared model state as at program start.  The readers end the process on bad
 // input by design; the harness takes over that end, so a clean stop with
 // status 0, 1 or 2 is an ordinary end of an input.  A crash, a sanitizer
-// report, a stop with another status or an input that runs longer than 5 s is
-// a finding.
+// report, a stop with another status, an input that uses more than a minute
+// of CPU time or one that waits on something (uses no CPU time) for two
+// minutes is a finding; the limits hold CPU time, not elapsed time, so that a
+// busy machine makes no finding (see Limits in harness.cpp).
 #pragma once
 
 #include <string_view>
