@@ -7,6 +7,7 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
+#include "shoreline/surf_zone.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 #include "waves/diffraction.hpp"
@@ -346,22 +347,19 @@ r32 tip_bypass(int w, int t) {
     const auto& cfg = a2cfg;
     const int N = spd.NX;
     if (drv.LDG(w) != 1 && drv.LDG(w) != 3) return 0.0f;
-    const r32 dL = 1.27f / cfg.GAMMA * drv.HTP;
+    const r32 dL = longshore_transport_depth(drv.HTP, cfg.GAMMA);
     const auto& Y = spd.Y;
     const r32 YTP = drv.in.YTP(t);
     r32 YL = w < drv.in.IBEG + 2 ? cfg.LGROINY : static_cast<r32>(YTP - (Y(w - 1) + 0.5 * (Y(w - 1) - Y(w - 2))));
     r32 YR = w > N - 1 ? cfg.RGROINY : static_cast<r32>(YTP - (Y(w) + 0.5 * (Y(w) - Y(w + 1))));
     if (YL < 0.0f) YL = 0.0f;
     if (YR < 0.0f) YR = 0.0f;
-    const r32 level = a2dwl.IWL >= 2 ? a2dwl.DLTDEPDB(a2dwl.IWL - 1) : 0.0f;
+    const r32 level = record_water_level();
     const r32 relative = drv.ZTP - drv.ZSC(w);
     r32 dG = 999.0f;
-    if (relative > 0.0f) dG = spd.A * std::pow(YL, 0.667f) + level;
-    if (relative < 0.0f) dG = spd.A * std::pow(YR, 0.667f) + level;
-    r32 byp = dL > 0.01f ? 1.0f - dG / dL : 0.0f;
-    if (dG > dL) byp = 0.0f;
-    if (byp > 1.0f) byp = 1.0f;
-    return byp;
+    if (relative > 0.0f) dG = profile_depth(spd.A, YL) + level;
+    if (relative < 0.0f) dG = profile_depth(spd.A, YR) + level;
+    return share_landward_of(dG, dL);
 }
 
 // Every window starts from the undiffracted breaking wave; walls between two

@@ -10,6 +10,7 @@
 
 #include "shoreline/rates.hpp"
 #include "shoreline/scratch.hpp"
+#include "shoreline/surf_zone.hpp"
 
 namespace shorvex {
 
@@ -68,12 +69,10 @@ inline int shadow_direction(i32 ldb_left, i32 ldb_right, i32 ldg) {
 void split_into_shadow(TranseArgs& a, int I, int cell) {
     auto& spd = a2spd;
     const r64 DBYE = a.DBY(cell);
-    const r32 DLT = 1.27f / a2cfg.GAMMA * a.HBTOT(I);
+    const r32 DLT = longshore_transport_depth(a.HBTOT(I), a2cfg.GAMMA);
     const r32 WBW = static_cast<r32>(DBYE - 0.5 * (spd.Y(I) + spd.Y(I - 1)));
-    const r32 DBW = WBW < 0.0f ? 0.0f : spd.A * std::pow(WBW, 0.667f);
-    r32 PASS = DLT > 0.01f ? 1.0f - DBW / DLT : 0.0f;
-    if (DBW > DLT) PASS = 0.0f;
-    PASS = std::min(PASS, 1.0f);
+    const r32 DBW = WBW < 0.0f ? 0.0f : profile_depth(spd.A, WBW);
+    const r32 PASS = share_landward_of(DBW, DLT);
     spd.QDB(I) = a.Q(I) * PASS * 0.5f;
     a.Q(I) = a.Q(I) - spd.QDB(I);
 }

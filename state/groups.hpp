@@ -13,6 +13,7 @@
 //   Texts are never touched by the reset, whatever their row says.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -420,6 +421,17 @@ inline bool is_v1() { return release() == Release::V1; }
 int regional_contour_unit();
 // Capacity of the water-level series: 1,000,000 records, or 100,000 in release 1.1.
 int water_level_capacity();
+
+// The still-water level of the water-level record in use, the one before IWL
+// (the step head moves IWL on before the stages read it).  An index outside
+// the records read takes the nearest record read; without records the level
+// is 0 and the series is not touched.
+inline r32 record_water_level() {
+    auto& dwl = a2dwl;
+    const int last = std::min(dwl.NWL, water_level_capacity());
+    if (last < 1) return 0.0f;
+    return dwl.DLTDEPDB(std::clamp(dwl.IWL - 1, 1, last));
+}
 
 // ---------------------------------------------------------------------------
 // Per-realisation reset: every Zero member to zero, then the fixed values
