@@ -7,6 +7,7 @@
 #include "shoreline/shoreline.hpp"
 #include "shoreline/surf_zone.hpp"
 #include "state/extension.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex {
 
@@ -85,8 +86,9 @@ constexpr r32 HOLD_BACK = 0.0015f;  // a covered diffracting groin's cells end t
 struct GroinCodes {
     i32 exposed, at_tip, buried;
 };
-constexpr GroinCodes DIFFRACTING{1, 3, 4};
-constexpr GroinCodes NONDIFFRACTING{-1, -3, -2};
+constexpr GroinCodes DIFFRACTING{ldg::DIFFRACTING_EXPOSED, ldg::DIFFRACTING_AT_TIP, ldg::DIFFRACTING_BURIED};
+constexpr GroinCodes NONDIFFRACTING{ldg::NONDIFFRACTING_EXPOSED, ldg::NONDIFFRACTING_AT_TIP,
+                                    ldg::NONDIFFRACTING_BURIED};
 
 // The shoreline at a groin's wall: the higher of the cells on both sides; a
 // groin on an end wall has one cell inside the grid.

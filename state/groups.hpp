@@ -307,6 +307,7 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(I32_252, IXDB, Zero)                      \
     M(R32_252, YDB, Zero)                       \
     M(I32_3_250, IXDBTP, Zero)                  \
+    /* LDB: codes in structure_codes.hpp */     \
     M(I32_4001, LDB, Zero)                      \
     M(R32_4001, QDB, Zero)                      \
     M(I32_500, IGRTYP, Zero)                    \
