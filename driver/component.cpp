@@ -8,6 +8,7 @@
 #include "extension/extension.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/extension.hpp"
+#include "state/structure_codes.hpp"
 #include "waves/waves.hpp"
 
 namespace shorvex {
@@ -122,24 +123,26 @@ void shoreline_angles() {
     if (IBEG <= N) SLOPES(IBEG) = (Y(IBEG + 1) - Y(IBEG)) / ((static_cast<r64>(DX(IBEG + 1)) + DX(IBEG)) / 2.0);
     for (int i = IBEG + 1; i <= N; ++i) SLOPES(i) = (Y(i) - Y(i - 1)) / ((static_cast<r64>(DX(i)) + DX(i - 1)) / 2.0);
     for (int i = IBEG; i <= N; ++i) ZSC(i) = static_cast<r32>(std::atan(SLOPES(i)));
-    // At a groin that stands out of the beach the shoreline turns sharply;
-    // its wall takes the mean of its own angle and its neighbours' (those of
-    // this step; at wall N the last wall's angle is that of wall N).
+    // At a groin the shoreline turns sharply; its wall takes the mean of its
+    // own angle and its neighbours' (those of this step; at wall N the last
+    // wall's angle is that of wall N).  Only a buried non-diffracting groin
+    // and a diffracting one with the shoreline at its tip keep their wall's
+    // own angle.
     const auto& LDG = drv.LDG;
     for (int g = 1; g <= spd.NGR; ++g) {
         const int i = spd.IXGR(g);
         if (i <= 1 || i > N) continue;
-        if (LDG(i) == -2 || LDG(i) == 3) continue;
+        if (LDG(i) == ldg::NONDIFFRACTING_BURIED || LDG(i) == ldg::DIFFRACTING_AT_TIP) continue;
         const r32 right = i < N ? ZSC(i + 1) : ZSC(N);
         ZSC(i) = (ZSC(i - 1) + ZSC(i) + right) / 3.0f;
     }
     ZSC(N + 1) = ZSC(N);
     const auto& YGR = drv.in.YGR;
-    if (LDG(1) == 1 || LDG(1) == -1) {
+    if (ldg::exposed(LDG(1))) {
         ZSC(IBEG) = static_cast<r32>(std::atan((Y(IBEG) - (YGR(1) - cfg.LGROINY)) / DX(IBEG)));
         if (cfg.LBCTYPE == 2) ZSC(IBEG) = drv.ANGLE_LEFT;
     }
-    if (LDG(N + 1) == 1 || LDG(N + 1) == -1) {
+    if (ldg::exposed(LDG(N + 1))) {
         ZSC(N + 1) = static_cast<r32>(std::atan(((YGR(spd.NGR) - cfg.RGROINY) - Y(N)) / DX(N)));
         if (cfg.RBCTYPE == 2) ZSC(N + 1) = drv.ANGLE_RIGHT;
     }

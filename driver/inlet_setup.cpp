@@ -9,6 +9,7 @@
 #include "driver/loop.hpp"
 #include "driver/setup.hpp"
 #include "shoreline/shoreline.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 
@@ -92,12 +93,13 @@ void unstructured_warning() {
 // non-diffracting one); otherwise the beach beside the inlet.
 r32 side_shoreline(int wall, r32 JBC, r32 shore_diffracting, r32 shore_at, r32 beach) {
     const i32 code = drv.LDG(wall);
-    if (code == 1 || code == -1) {
-        const r32 YJ = groin_length(wall, code == 1);
-        const r32 YN = code == 1 ? shore_diffracting : shore_at;
+    if (ldg::exposed(code)) {
+        const bool diffracting = code == ldg::DIFFRACTING_EXPOSED;
+        const r32 YJ = groin_length(wall, diffracting);
+        const r32 YN = diffracting ? shore_diffracting : shore_at;
         return YJ - JBC * (YJ - YN);
     }
-    if (code != 0) unstructured_warning();
+    if (code != ldg::NONE) unstructured_warning();
     return beach;
 }
 
@@ -111,7 +113,7 @@ void virtual_shoreline(int k) {
     // takes the shoreline of the other.
     const auto left_beach = [&] { return static_cast<r32>(S > 1 ? Y(S - 1) : Y(E + 1)); };
     const auto right_beach = [&] { return static_cast<r32>(E < N ? Y(E + 1) : Y(S - 1)); };
-    if (drv.LDG(S) == 0) {
+    if (drv.LDG(S) == ldg::NONE) {
         spd.JBCL(k) = 1.0f;
         spd.JBCR(k) = 1.0f;
     }

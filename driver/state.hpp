@@ -28,7 +28,8 @@ struct DriverState {
     WallArray VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM, QINST;
     WallArray HB, ZB, ZGEOM;
     SourceArray QQ;
-    WallCodes LAS, LDG, LXTP;
+    WallCodes LAS, LXTP;
+    WallCodes LDG;  // groin state per wall (ldg:: in state/structure_codes.hpp)
 
     // Per wall: the wave field.
     WallArray HBR, ZBR, KBR, CGBR, DRF, HRF, TRF, ZRF;

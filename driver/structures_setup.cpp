@@ -7,6 +7,7 @@
 #include "driver/setup.hpp"
 #include "driver/loop.hpp"
 #include "driver/structures.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
@@ -74,14 +75,14 @@ void boundary_flags_and_groin_codes() {
     if (in.IDG == 1) {
         for (int i = 1; i <= in.NDGTP; ++i) {
             const int J = spd.IXDG(i);
-            if (J != 1) LDG(J - 1) = 2;
-            LDG(J) = 1;
-            if (J != N + 1) LDG(J + 1) = 2;
+            if (J != 1) LDG(J - 1) = ldg::BESIDE_DIFFRACTING;
+            LDG(J) = ldg::DIFFRACTING_EXPOSED;
+            if (J != N + 1) LDG(J + 1) = ldg::BESIDE_DIFFRACTING;
         }
     }
     if (in.INDG == 1) {
         for (int i = 1; i <= spd.NNDG; ++i) {
-            LDG(spd.IXNDG(i)) = -1;
+            LDG(spd.IXNDG(i)) = ldg::NONDIFFRACTING_EXPOSED;
             if (spd.IDBON != 1) continue;
             for (int m = 1; m <= in.NDBTP; ++m) {
                 if (spd.IXDB(m) == spd.IXNDG(i) && !(spd.YDB(m) > spd.YNDG(i))) {
@@ -117,13 +118,13 @@ void burial_states(bool at_setup) {
         }
         const r64 D = spd.YDG(i) - shore;
         if (D < -0.001) {
-            LDG(J) = 4;
+            LDG(J) = ldg::DIFFRACTING_BURIED;
             drv.IBURYDG(i) = 1;
         } else if (D < 0.001) {
-            LDG(J) = 3;
+            LDG(J) = ldg::DIFFRACTING_AT_TIP;
             drv.IBURYDG(i) = 0;
         } else {
-            LDG(J) = 1;
+            LDG(J) = ldg::DIFFRACTING_EXPOSED;
             drv.IBURYDG(i) = 0;
         }
     }
@@ -145,27 +146,27 @@ void burial_states(bool at_setup) {
             if (D < -0.001) {
                 drv.DBY(J) = 99999.0;
                 drv.YS(J) = drv.DBYIN(J);
-                LDB(J) = -2;
+                LDB(J) = ldb::BURIED;
                 drv.IBURYDB(k) = C == J ? 1 : -1;
                 ++C;
                 if (groin_tip) {
-                    LDG(J) = 4;
+                    LDG(J) = ldg::DIFFRACTING_BURIED;
                     drv.IBURYDG(J) = 1;
                 }
             } else if (D < 0.001) {
                 drv.DBY(J) = drv.DBYIN(J);
                 drv.YS(J) = -9999.0;
-                LDB(J) = -1;
+                LDB(J) = ldb::ATTACHED;
                 if (groin_tip) {
-                    LDG(J) = 3;
+                    LDG(J) = ldg::DIFFRACTING_AT_TIP;
                     drv.IBURYDG(J) = 0;
                 }
             } else {
                 drv.DBY(J) = drv.DBYIN(J);
                 drv.YS(J) = is_v1() ? -9999.0 : drv.YS_ORG(J);
-                LDB(J) = 1;
+                LDB(J) = ldb::OFFSHORE;
                 if (groin_tip) {
-                    LDG(J) = 1;
+                    LDG(J) = ldg::DIFFRACTING_EXPOSED;
                     if (at_setup && !is_v1()) {
                         textio::list(textio::console()) << " J=" << static_cast<i32>(J) << drv.DBYIN(J) << Y(J);
                         textio::list(textio::console()) << static_cast<i32>(J) << "IBURYDG(J)=" << drv.IBURYDG(J);
@@ -175,9 +176,9 @@ void burial_states(bool at_setup) {
         }
         if (drv.IBURYDB(k) == 1 || drv.IBURYDB(k) == -1) {
             for (int J = IA; J <= IB - 1; ++J) {
-                LDB(J) = -2;
+                LDB(J) = ldb::BURIED;
                 if (LXTP(J) == 3 || LXTP(J) == 5) {
-                    LDG(J) = 4;
+                    LDG(J) = ldg::DIFFRACTING_BURIED;
                     drv.IBURYDG(J) = 1;
                 }
             }
@@ -189,10 +190,10 @@ void burial_states(bool at_setup) {
     for (int i = 1; i <= in.NTP; ++i) {
         const int J = in.IXTP(i);
         if (J <= 0) continue;
-        if (LDG(J) == 4 || LDB(J) == -2) {
+        if (LDG(J) == ldg::DIFFRACTING_BURIED || LDB(J) == ldb::BURIED) {
             spd.IBURYTP(i) = 1;
         } else if ((LXTP(J) == -2 || LXTP(J) == -3) && J > 1) {
-            spd.IBURYTP(i) = LDB(J - 1) == -2 ? 1 : 0;
+            spd.IBURYTP(i) = LDB(J - 1) == ldb::BURIED ? 1 : 0;
         } else {
             spd.IBURYTP(i) = 0;
         }
@@ -231,7 +232,7 @@ void structure_tables() {
             for (int i = IA + 1; i <= IB - 1; ++i) {
                 drv.DBY(i) = drv.DBY(i - 1) + slope * (spd.DX(i) + spd.DX(i - 1)) * 0.5f;
             }
-            for (int i = IA; i <= IB - 1; ++i) spd.LDB(i) = 1;
+            for (int i = IA; i <= IB - 1; ++i) spd.LDB(i) = ldb::OFFSHORE;
             spd.IXDBTP(1, k) = IA;
             spd.IXDBTP(2, k) = IB - 1;
             spd.IXDBTP(3, k) = 0;

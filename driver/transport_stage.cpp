@@ -13,6 +13,7 @@
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/extension.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/listout.hpp"
 #include "waves/waves.hpp"
 
@@ -46,20 +47,19 @@ void groin_walk() {
         // Groins on the first or last wall of the transport range keep
         // standing out.
         const bool end_wall = spd.IXGR(k) == drv.ISTART || I == N + 1;
-        if (LDG(I) < 0) {
+        if (ldg::nondiffracting(LDG(I))) {
             if (exposure >= 2.0f) {
-                LDG(I) = -1;
+                LDG(I) = ldg::NONDIFFRACTING_EXPOSED;
             } else if (exposure < 1.0f) {
-                LDG(I) = -2;
+                LDG(I) = ldg::NONDIFFRACTING_BURIED;
                 drv.PBG(k) = 1.0f;
-                if (end_wall) LDG(I) = -1;
+                if (end_wall) LDG(I) = ldg::NONDIFFRACTING_EXPOSED;
             }
-        } else if (LDG(I) == 1 && exposure < 0.2f && !end_wall) {
-            LDG(I) = 3;
+        } else if (LDG(I) == ldg::DIFFRACTING_EXPOSED && exposure < 0.2f && !end_wall) {
+            LDG(I) = ldg::DIFFRACTING_AT_TIP;
         }
         const i32 code = LDG(I);
-        const bool handled = code == 1 || code == -1 || code == 3 || code == -3 || code == 4 || code == -2;
-        if (handled && !(v1 && code == -2)) {
+        if (ldg::groin(code) && !(v1 && code == ldg::NONDIFFRACTING_BURIED)) {
             if (!v1 && GROIN_PERM_MODEL.GROIN_BYPASS_MODEL) spd.PERM(k) = FPERM_MODEL(drv.HBTOT(I));
             const r32 PKG = spd.PERM(k);
             r32 PERBYP = 0.0f, QNXT = 0.0f, BYP = 0.0f;
@@ -67,7 +67,7 @@ void groin_walk() {
                    QNXT, BYP, drv.KAP1N(I), drv.KAP2N(I));
             drv.QNX(k) = QNXT;
             drv.PBG(k) = PERBYP;
-            const bool at_or_below = v1 ? code == 3 : (code == 4 || code == 3 || code == -2 || code == -3);
+            const bool at_or_below = v1 ? code == ldg::DIFFRACTING_AT_TIP : ldg::reached(code);
             if (at_or_below) {
                 drv.PBG(k) = 1.0f;
                 drv.QNX(k) = 1.0f;

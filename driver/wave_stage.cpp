@@ -7,6 +7,8 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
+#include "shoreline/surf_zone.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 #include "waves/diffraction.hpp"
@@ -151,7 +153,7 @@ void trapping_behind_breakwaters() {
     auto& spd = a2spd;
     if (spd.NDB <= 0) return;
     const auto& LDG = drv.LDG;
-    const auto LDB = [&](int c) { return c >= 1 ? spd.LDB(c) : 0; };
+    const auto LDB = [&](int c) { return c >= 1 ? spd.LDB(c) : ldb::NONE; };
     auto& HB2 = drv.HB2;
     auto& ZB2 = drv.ZB2;
     for (int k = 1; k <= spd.NDB; ++k) {
@@ -172,33 +174,33 @@ void trapping_behind_breakwaters() {
         if (groin == 2) {
             bool flag = false;
             for (int I = c1; I <= c2 + 1; ++I) {
-                if (LDB(I - 1) == -1) flag = true;
-                if (LDB(I - 1) == -1 && (LDB(I) == -1 || LDG(I) == 1)) {
+                if (LDB(I - 1) == ldb::ATTACHED) flag = true;
+                if (LDB(I - 1) == ldb::ATTACHED && (LDB(I) == ldb::ATTACHED || LDG(I) == ldg::DIFFRACTING_EXPOSED)) {
                     closed(I);
-                } else if (flag && LDG(I) != 1) {
+                } else if (flag && LDG(I) != ldg::DIFFRACTING_EXPOSED) {
                     transmitting(I);
                 }
             }
         } else if (groin == 1) {
             bool flag = false;
             for (int I = c2 + 1; I >= c1; --I) {
-                if (LDB(I) == -1) flag = true;
-                if (LDB(I) == -1 && (LDB(I - 1) == -1 || LDG(I) == 1)) {
+                if (LDB(I) == ldb::ATTACHED) flag = true;
+                if (LDB(I) == ldb::ATTACHED && (LDB(I - 1) == ldb::ATTACHED || LDG(I) == ldg::DIFFRACTING_EXPOSED)) {
                     closed(I);
-                } else if (flag && LDG(I) != 1) {
+                } else if (flag && LDG(I) != ldg::DIFFRACTING_EXPOSED) {
                     transmitting(I);
                 }
             }
         } else {
             int a1 = 0, a2 = 0;
             for (int c = c1; c <= c2; ++c) {
-                if (LDB(c) != -1) continue;
+                if (LDB(c) != ldb::ATTACHED) continue;
                 if (a1 == 0) a1 = c;
                 a2 = c;
             }
             if (a1 == 0 || a2 <= a1) continue;
             for (int I = a1 + 1; I <= a2; ++I) {
-                if (LDB(I - 1) == -1 && LDB(I) == -1) {
+                if (LDB(I - 1) == ldb::ATTACHED && LDB(I) == ldb::ATTACHED) {
                     closed(I);
                 } else {
                     transmitting(I);
@@ -225,11 +227,11 @@ void smooth_next_to_structures() {
     // Every weighting is formed and one taken, the first rule that applies
     // last, so that the loop vectorises.
     for (int i = 2; i <= N; ++i) {
-        const bool attached_left = LDB(i - 1) == -1;
-        const bool attached_right = LDB(i) == -1;
-        const bool keep = (LDG(i) == 1) | (attached_left & attached_right);
-        const bool from_left = (LDG(i + 1) == 1) | attached_right;
-        const bool from_right = (LDG(i - 1) == 1) | attached_left;
+        const bool attached_left = LDB(i - 1) == ldb::ATTACHED;
+        const bool attached_right = LDB(i) == ldb::ATTACHED;
+        const bool keep = (LDG(i) == ldg::DIFFRACTING_EXPOSED) | (attached_left & attached_right);
+        const bool from_left = (LDG(i + 1) == ldg::DIFFRACTING_EXPOSED) | attached_right;
+        const bool from_right = (LDG(i - 1) == ldg::DIFFRACTING_EXPOSED) | attached_left;
         const auto smooth = [&](const WallArray& v) {
             const r32 left = (v(i - 1) + 3.0f * v(i)) / 4.0f;
             const r32 right = (3.0f * v(i) + v(i + 1)) / 4.0f;
@@ -345,23 +347,20 @@ r32 tip_bypass(int w, int t) {
     const auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = spd.NX;
-    if (drv.LDG(w) != 1 && drv.LDG(w) != 3) return 0.0f;
-    const r32 dL = 1.27f / cfg.GAMMA * drv.HTP;
+    if (!ldg::diffracts(drv.LDG(w))) return 0.0f;
+    const r32 dL = longshore_transport_depth(drv.HTP, cfg.GAMMA);
     const auto& Y = spd.Y;
     const r32 YTP = drv.in.YTP(t);
     r32 YL = w < drv.in.IBEG + 2 ? cfg.LGROINY : static_cast<r32>(YTP - (Y(w - 1) + 0.5 * (Y(w - 1) - Y(w - 2))));
     r32 YR = w > N - 1 ? cfg.RGROINY : static_cast<r32>(YTP - (Y(w) + 0.5 * (Y(w) - Y(w + 1))));
     if (YL < 0.0f) YL = 0.0f;
     if (YR < 0.0f) YR = 0.0f;
-    const r32 level = a2dwl.IWL >= 2 ? a2dwl.DLTDEPDB(a2dwl.IWL - 1) : 0.0f;
+    const r32 level = record_water_level();
     const r32 relative = drv.ZTP - drv.ZSC(w);
     r32 dG = 999.0f;
-    if (relative > 0.0f) dG = spd.A * std::pow(YL, 0.667f) + level;
-    if (relative < 0.0f) dG = spd.A * std::pow(YR, 0.667f) + level;
-    r32 byp = dL > 0.01f ? 1.0f - dG / dL : 0.0f;
-    if (dG > dL) byp = 0.0f;
-    if (byp > 1.0f) byp = 1.0f;
-    return byp;
+    if (relative > 0.0f) dG = profile_depth(spd.A, YL) + level;
+    if (relative < 0.0f) dG = profile_depth(spd.A, YR) + level;
+    return share_landward_of(dG, dL);
 }
 
 // Every window starts from the undiffracted breaking wave; walls between two
@@ -413,8 +412,8 @@ bool window_side(int IEW, int ID, r32 KT) {
     const int beyond = ID == 1 ? IEW - 1 : IEW + 1;
     r32 KTNXT = KT;
     if (w > 0 && beyond >= 1 && beyond <= in.NEW) KTNXT = spd.TRANDB(beyond);
-    if (w > 0 && (drv.LDG(w) == 4 || spd.LDB(w) == -2)) KTNXT = 1.0f;
-    if (w > 0 && drv.LDG(w) == 1 && KTNXT < 0.0f) {
+    if (w > 0 && (drv.LDG(w) == ldg::DIFFRACTING_BURIED || spd.LDB(w) == ldb::BURIED)) KTNXT = 1.0f;
+    if (w > 0 && drv.LDG(w) == ldg::DIFFRACTING_EXPOSED && KTNXT < 0.0f) {
         for (int g = 1; g <= spd.NGR; ++g) {
             if (spd.IXGR(g) == w) {
                 KTNXT = -spd.PERM(g);

@@ -7,9 +7,9 @@
 // from the start of the call, so that the sand balance of the transports
 // holds exactly.
 #include <algorithm>
-#include <cstdlib>
 
 #include "shoreline/scratch.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex {
 
@@ -77,7 +77,7 @@ private:
         visit(K + 1);
     }
 
-    bool is_groin(int wall) const { return LDG_(wall) == 1 || LDG_(wall) == 3; }
+    bool is_groin(int wall) const { return ldg::diffracts(LDG_(wall)); }
 
     void end_transports(const WallArray& QDB);
     void left_deposit();
@@ -138,8 +138,8 @@ void Segment::left_deposit() {
     for (int W = E_; W >= S_; --W) {
         if (is_groin(W)) G = W;
     }
-    if (!(LDG_(S_) == 0 && QDEPL_ > 0.0f)) return;
-    const int M = G != 0 ? G - 1 : LDG_(E_ + 1) == 0 ? (S_ + E_) / 2 : E_;
+    if (!(LDG_(S_) == ldg::NONE && QDEPL_ > 0.0f)) return;
+    const int M = G != 0 ? G - 1 : LDG_(E_ + 1) == ldg::NONE ? (S_ + E_) / 2 : E_;
     r32 ROOM = 0.0f;
     r32 ZLEN = 0.0f;
     for (int K = S_; K <= M; ++K) {
@@ -167,8 +167,8 @@ void Segment::right_deposit() {
         if (is_groin(W)) G = W;
     }
     // The zone is open when the left face of the last cell carries no groin.
-    if (!(LDG_(E_) == 0 && QDEPR_ < 0.0f)) return;
-    int M = G != 0 ? G : LDG_(S_) == 0 ? (S_ + E_) / 2 + 1 : S_;
+    if (!(LDG_(E_) == ldg::NONE && QDEPR_ < 0.0f)) return;
+    int M = G != 0 ? G : LDG_(S_) == ldg::NONE ? (S_ + E_) / 2 + 1 : S_;
     M = std::min(M, E_);
     r32 ROOM = 0.0f;
     r32 ZLEN = 0.0f;
@@ -301,7 +301,7 @@ void Segment::spread_left() {
     }
     int A = std::max(S_ - 1 - L, IBEG_);
     for (int K = S_ - 1; K >= A; --K) {
-        if (std::abs(LDG_(K)) == 1 || DBY_(K) <= Y_(K)) {
+        if (ldg::exposed(LDG_(K)) || DBY_(K) <= Y_(K)) {
             A = K;
             break;
         }
@@ -333,7 +333,7 @@ void Segment::spread_right() {
     }
     int B = std::min(E_ + 1 + L, N_);
     for (int K = E_ + 1; K <= B; ++K) {
-        if (std::abs(LDG_(K)) == 1 || DBY_(K) <= Y_(K)) {
+        if (ldg::exposed(LDG_(K)) || DBY_(K) <= Y_(K)) {
             B = K;
             break;
         }

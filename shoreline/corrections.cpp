@@ -6,10 +6,11 @@
 // changed here changes both alike.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "shoreline/rates.hpp"
 #include "shoreline/scratch.hpp"
+#include "shoreline/surf_zone.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex {
 
@@ -18,22 +19,13 @@ namespace {
 using shoreline_scratch::rates;
 
 // The rules.  Written with bitwise operators so that the marking loops over
-// all walls vectorise.
-
-// A groin that stands out of the sand, exposed (codes 1 and -1) or with the
-// shoreline at its tip (3 and -3), lets through its share of the transport;
-// a buried one (4, 2 and -2) everything.
-inline bool groin_passes_share(i32 code) {
-    const int c = std::abs(code);
-    return (c == 1) | (c == 3);
-}
+// all walls vectorise.  A groin that stands out of the sand (ldg::stands)
+// lets through its share of the transport; a buried one everything.
 
 // Waves at more than 90 degrees to the shoreline make a wall carry a little
 // more than its up-drift neighbour: this factor times its transport, and
-// beyond an exposed groin (codes 1 and -1) the factor times the groin's pass
-// factor.
+// beyond an exposed groin the factor times the groin's pass factor.
 constexpr r32 HIGH_ANGLE_FACTOR = 1.1f;
-inline bool exposed_groin(i32 code) { return std::abs(code) == 1; }
 
 // Waves from the left at more than 90 degrees to the shoreline (alpha, the
 // breaking angle to the shoreline, above right_angle, 90 degrees in radians):
@@ -43,23 +35,21 @@ inline bool high_angle_from_left(r32 alpha, r32 right_angle) { return alpha > ri
 // neighbour.
 inline bool high_angle_from_right(r32 alpha, r32 right_angle) { return alpha < -right_angle; }
 
-// The end of a breakwater (attached or detached: codes 1 and -1) at the wall
-// between a cell coded `left` and one coded `right`: +1 where one begins in
-// the right cell next to open beach (code 0), -1 where one ends in the left
-// cell, 0 elsewhere.
+// The end of a breakwater that the beach has not buried, at the wall between
+// a cell coded `left` and one coded `right`: +1 where one begins in the right
+// cell next to open beach, -1 where one ends in the left cell, 0 elsewhere.
 inline int breakwater_end(i32 left, i32 right) {
-    const bool begins = ((right == 1) | (right == -1)) & (left == 0);
-    const bool ends = (right == 0) & ((left == 1) | (left == -1));
+    const bool begins = ldb::stands(right) & (left == ldb::NONE);
+    const bool ends = (right == ldb::NONE) & ldb::stands(left);
     return static_cast<int>(begins) - static_cast<int>(ends);
 }
-// A diffracting groin that stands out of the sand (code 1 or 3) on the end
-// wall of a breakwater keeps the transport out of the shadow.
-inline bool diffracting_groin_stands(i32 code) { return (code == 1) | (code == 3); }
 // The direction in which transport passing a wall between two cells runs
 // into the end of a breakwater, half of it then going into the shadow: +1
-// rightward, -1 leftward, 0 for a wall where nothing goes into a shadow.
-inline int shadow_direction(i32 ldb_left, i32 ldb_right, i32 ldg) {
-    return diffracting_groin_stands(ldg) ? 0 : breakwater_end(ldb_left, ldb_right);
+// rightward, -1 leftward, 0 for a wall where nothing goes into a shadow.  A
+// diffracting groin that stands out of the sand on the end wall keeps the
+// transport out of the shadow.
+inline int shadow_direction(i32 ldb_left, i32 ldb_right, i32 groin) {
+    return ldg::diffracts(groin) ? 0 : breakwater_end(ldb_left, ldb_right);
 }
 
 // Half of the transport Q(I) that passes the end of the breakwater over
@@ -68,12 +58,10 @@ inline int shadow_direction(i32 ldb_left, i32 ldb_right, i32 ldg) {
 void split_into_shadow(TranseArgs& a, int I, int cell) {
     auto& spd = a2spd;
     const r64 DBYE = a.DBY(cell);
-    const r32 DLT = 1.27f / a2cfg.GAMMA * a.HBTOT(I);
+    const r32 DLT = longshore_transport_depth(a.HBTOT(I), a2cfg.GAMMA);
     const r32 WBW = static_cast<r32>(DBYE - 0.5 * (spd.Y(I) + spd.Y(I - 1)));
-    const r32 DBW = WBW < 0.0f ? 0.0f : spd.A * std::pow(WBW, 0.667f);
-    r32 PASS = DLT > 0.01f ? 1.0f - DBW / DLT : 0.0f;
-    if (DBW > DLT) PASS = 0.0f;
-    PASS = std::min(PASS, 1.0f);
+    const r32 DBW = WBW < 0.0f ? 0.0f : profile_depth(spd.A, WBW);
+    const r32 PASS = share_landward_of(DBW, DLT);
     spd.QDB(I) = a.Q(I) * PASS * 0.5f;
     a.Q(I) = a.Q(I) - spd.QDB(I);
 }
@@ -86,8 +74,8 @@ void split_into_shadow(TranseArgs& a, int I, int cell) {
     const int N = a2dim.NCELL;
     if (const int IG = r.GROIN_AT(I); IG > 0) {
         const r32 groin_pass = a.PBG(IG);
-        if (groin_passes_share(a.LDG(I))) a.Q(I) = groin_pass * a.Q(I);
-        if (exposed_groin(a.LDG(I))) r.FAC(I) = HIGH_ANGLE_FACTOR * groin_pass;
+        if (ldg::stands(a.LDG(I))) a.Q(I) = groin_pass * a.Q(I);
+        if (ldg::exposed(a.LDG(I))) r.FAC(I) = HIGH_ANGLE_FACTOR * groin_pass;
     }
     if (I >= 2 && I <= N) {
         const int direction = shadow_direction(a2spd.LDB(I - 1), a2spd.LDB(I), a.LDG(I));

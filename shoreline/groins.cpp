@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "shoreline/shoreline.hpp"
+#include "shoreline/surf_zone.hpp"
 #include "state/extension.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex {
 
@@ -30,18 +32,13 @@ void BYPASS(i32 I, r32 A, r32 YL, r32 YR, const WallArray& ZB, WallArray& ZSC, r
     ZSC(I) = std::min(ZSC(I), 0.25f * PI);
     ZSC(I) = std::max(ZSC(I), -0.25f * PI);
     r32 ALPHA = ZB(I) - ZSC(I);
-    const r32 DLT = 1.27f / a2cfg.GAMMA * HB(I);
-    const r32 level = a2dwl.DLTDEPDB(a2dwl.IWL - 1);
+    const r32 DLT = longshore_transport_depth(HB(I), a2cfg.GAMMA);
+    const r32 level = record_water_level();
 
     // The share of the transport that passes around a tip lying `length`
     // seaward of the up-drift shoreline: what runs landward of the depth at
-    // the tip.  A tip above the water (negative depth) lets everything round.
-    auto passing_fraction = [&](r32 length) {
-        const r32 DTG = std::pow(length, 0.667f) * A + level;
-        r32 share = DLT > 0.01f ? 1.0f - DTG / DLT : 0.0f;
-        if (DTG > DLT) share = 0.0f;
-        return std::min(share, 1.0f);
-    };
+    // the tip, the water level of the record included.
+    auto passing_fraction = [&](r32 length) { return share_landward_of(profile_depth(A, length) + level, DLT); };
     // The bypassed share passes whole, the rest in proportion to the
     // permeability.
     auto pass_factor = [&] { return PKG - PKG * BYP + BYP; };
@@ -89,8 +86,9 @@ constexpr r32 HOLD_BACK = 0.0015f;  // a covered diffracting groin's cells end t
 struct GroinCodes {
     i32 exposed, at_tip, buried;
 };
-constexpr GroinCodes DIFFRACTING{1, 3, 4};
-constexpr GroinCodes NONDIFFRACTING{-1, -3, -2};
+constexpr GroinCodes DIFFRACTING{ldg::DIFFRACTING_EXPOSED, ldg::DIFFRACTING_AT_TIP, ldg::DIFFRACTING_BURIED};
+constexpr GroinCodes NONDIFFRACTING{ldg::NONDIFFRACTING_EXPOSED, ldg::NONDIFFRACTING_AT_TIP,
+                                    ldg::NONDIFFRACTING_BURIED};
 
 // The shoreline at a groin's wall: the higher of the cells on both sides; a
 // groin on an end wall has one cell inside the grid.

@@ -4,10 +4,10 @@
 // difference of the breaking height (K2 term), before any correction.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "shoreline/rates.hpp"
 #include "shoreline/scratch.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex {
 
@@ -42,12 +42,10 @@ void height_gradients(const TranseArgs& a, int first, int last) {
         if (I >= first && I <= last) DUM2(I) = 0.0f;
     }
     for (int I = std::max(first, 2); I <= std::min(last, N); ++I) {
-        const bool none = (ITRAP(I) == 1) | (I == ISTART) | (I == ISTOP) | (LDG(I) == 1) | (LDG(I) == 3) |
-                          (LDB(I) == -1);
-        const int right = std::abs(LDG(I + 1));
-        const bool right_side = (right == 1) | (I == N) | (right == 3) | (LDB(I + 1) == -1);
-        const int left = std::abs(LDG(I - 1));
-        const bool left_side = (left == 1) | (I == IBEG + 1) | (left == 3) | (LDB(I - 1) == -1);
+        const bool none = (ITRAP(I) == 1) | (I == ISTART) | (I == ISTOP) | ldg::diffracts(LDG(I)) |
+                          (LDB(I) == ldb::ATTACHED);
+        const bool right_side = ldg::stands(LDG(I + 1)) | (I == N) | (LDB(I + 1) == ldb::ATTACHED);
+        const bool left_side = ldg::stands(LDG(I - 1)) | (I == IBEG + 1) | (LDB(I - 1) == ldb::ATTACHED);
         const r32 before = UM(I - 1) * UM(I - 1);
         const r32 here = UM(I) * UM(I);
         const r32 after = UM(I + 1) * UM(I + 1);

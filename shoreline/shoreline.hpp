@@ -31,7 +31,7 @@ struct TranseArgs {
     WallArray& Q;         // out: transport per wall
     i32& BC1;             // 1: the end cell moves by the prescribed amount
     i32& BCN;
-    WallCodes& LDG;       // groin state codes
+    WallCodes& LDG;       // groin state codes (ldg::)
     i32& ISTART;          // transport range (1 and N+1)
     i32& ISTOP;
     WallArray& KAP1N;

@@ -6,6 +6,7 @@
 
 #include "shoreline/rates.hpp"
 #include "shoreline/scratch.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex {
 
@@ -59,6 +60,14 @@ void model_ends(TranseArgs& a, const CellArray& D) {
     if (a.INESTN == 1) a.Q(N + 1) = a.QNESTN;
 }
 
+namespace {
+
+// The transport reaching an inlet's edge wall runs on into the inlet where
+// no groin stands on the wall, or a diffracting one lies buried there.
+bool runs_into_inlet(i32 code) { return code == ldg::NONE || code == ldg::DIFFRACTING_BURIED; }
+
+}  // namespace
+
 bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
     const int N = a2dim.NCELL;
     if (S < 2 || S > N + 1) {
@@ -67,7 +76,7 @@ bool inlet_left_edge(WallArray& Q, const WallCodes& LDG, int S) {
         return false;
     }
     if (Q(S - 1) > 0.0f) {
-        if (LDG(S) == 0 || LDG(S) == 4) Q(S) = Q(S - 1);
+        if (runs_into_inlet(LDG(S))) Q(S) = Q(S - 1);
         return true;
     }
     Q(S) = 0.0f;
@@ -81,7 +90,7 @@ bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E) {
         return false;
     }
     if (Q(E + 2) < 0.0f) {
-        if (LDG(E + 1) == 0 || LDG(E + 1) == 4) Q(E + 1) = Q(E + 2);
+        if (runs_into_inlet(LDG(E + 1))) Q(E + 1) = Q(E + 2);
         return true;
     }
     Q(E + 1) = 0.0f;

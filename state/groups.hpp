@@ -13,6 +13,7 @@
 //   Texts are never touched by the reset, whatever their row says.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -306,6 +307,7 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(I32_252, IXDB, Zero)                      \
     M(R32_252, YDB, Zero)                       \
     M(I32_3_250, IXDBTP, Zero)                  \
+    /* LDB: codes in structure_codes.hpp */     \
     M(I32_4001, LDB, Zero)                      \
     M(R32_4001, QDB, Zero)                      \
     M(I32_500, IGRTYP, Zero)                    \
@@ -420,6 +422,17 @@ inline bool is_v1() { return release() == Release::V1; }
 int regional_contour_unit();
 // Capacity of the water-level series: 1,000,000 records, or 100,000 in release 1.1.
 int water_level_capacity();
+
+// The still-water level of the water-level record in use, the one before IWL
+// (the step head moves IWL on before the stages read it).  An index outside
+// the records read takes the nearest record read; without records the level
+// is 0 and the series is not touched.
+inline r32 record_water_level() {
+    auto& dwl = a2dwl;
+    const int last = std::min(dwl.NWL, water_level_capacity());
+    if (last < 1) return 0.0f;
+    return dwl.DLTDEPDB(std::clamp(dwl.IWL - 1, 1, last));
+}
 
 // ---------------------------------------------------------------------------
 // Per-realisation reset: every Zero member to zero, then the fixed values

@@ -48,10 +48,10 @@ void tip_constants(Call& c) {
     c.GAMMA = a2cfg.GAMMA;
     c.PIH = a2dim.PI / 2.0f;
     c.blocked = c.behind_blocked();
-    c.groin_tip = c.ITIP > 0 && a.LDG(c.ITIP) == 1;
+    c.groin_tip = c.ITIP > 0 && a.LDG(c.ITIP) == ldg::DIFFRACTING_EXPOSED;
     c.P = c.blocked ? a.BYP - a.KTNXT * (1.0f - a.BYP) : 0.0f;
     c.tip_flag = 0;
-    if (c.ITIP > 0 && diffracting_groin(a.LDG(c.ITIP)) && c.blocked) {
+    if (c.ITIP > 0 && ldg::diffracts(a.LDG(c.ITIP)) && c.blocked) {
         // Beside a groin whose far side is blocked, with waves from the far
         // side: the walls are not diffracted by this tip (1 on the first
         // side, 2 on the second).
@@ -127,13 +127,13 @@ bool set_up(Call& c) {
 
     if (c.first) {
         for (int k = std::min(c.ILEFT, N + 1); k >= 1; --k) {
-            if (diffracting_groin(LDG(k))) {
+            if (ldg::diffracts(LDG(k))) {
                 a.ISTART = k;
                 break;
             }
         }
         for (int k = std::max(c.IRIGHT, 1); k <= N + 1; ++k) {
-            if (diffracting_groin(LDG(k))) {
+            if (ldg::diffracts(LDG(k))) {
                 a.ISTOP = k;
                 break;
             }
@@ -155,7 +155,7 @@ bool set_up(Call& c) {
 
     // A detached breakwater behind the tip that reaches the shoreline.
     const int cell = c.first ? c.ITIP - 1 : c.ITIP;
-    if (cell > 0 && cell <= N && (a.LDB(cell) == 1 || a.LDB(cell) == -1) &&
+    if (cell > 0 && cell <= N && ldb::stands(a.LDB(cell)) &&
         static_cast<r32>(a.DBY(cell) - a2spd.Y(cell)) < 0.02f) {
         if (c.first) {
             if (a.ZTP <= 0.0f) {
@@ -179,7 +179,7 @@ bool set_up(Call& c) {
         c.IFIRST = a.IBEG + 1;
     } else if (c.ITIP == N + 1) {
         c.IFIRST = N;
-    } else if (diffracting_groin(LDG(c.ITIP))) {
+    } else if (ldg::diffracts(LDG(c.ITIP))) {
         c.IFIRST = c.ITIP + c.ISGN;
     } else {
         c.IFIRST = c.ITIP;

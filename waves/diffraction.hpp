@@ -64,7 +64,7 @@ struct KdgodaArgs {
     WallArray& ZGEOM;          // second side: ray angle per wall, -99 outside both shadows
     WallArray& CGB;            // group speed at breaking per wall
     i32& IERR;                 // the stop flag: 1 when the coefficient did not converge
-    const WallCodes& LDG;      // groin state per wall
+    const WallCodes& LDG;      // groin state per wall (ldg::)
     i32& ISTART;               // compartment: found by the first side, kept by the caller for the second
     i32& ISTOP;
     r32 BYP;                   // bypassing fraction of a groin at this tip
@@ -74,7 +74,7 @@ struct KdgodaArgs {
     i32 IEW;                   // this window
     i32 NEW;                   // number of windows
     const Arr<r64, MAXCELL>& DBY;  // detached-breakwater line per cell
-    const WallCodes& LDB;      // detached-breakwater state per cell
+    const WallCodes& LDB;      // detached-breakwater state per cell (ldb::)
     const Arr<i32, MAXGROIN>& IGRTYP;  // relation of each merged groin to the breakwaters
     const WallArray& ZTIP;     // wave angle at each tip wall
     const TipValues& LTP;      // wave length at each tip
@@ -114,7 +114,7 @@ struct ZbreakArgs {
     const WallArray& KBR;      // wave number at undiffracted breaking
     i32 ISTART;                // compartment of the window
     i32 ISTOP;
-    const WallCodes& LDG;      // groin state per wall
+    const WallCodes& LDG;      // groin state per wall (ldg::)
     r32 KTNXT;                 // transmission beyond the second tip
     r32 KTNXT1;                // transmission beyond the first tip
     r32 KT;                    // transmission of the window; not read

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "state/structure_codes.hpp"
 #include "waves/diffraction.hpp"
 #include "waves/scratch.hpp"
 
@@ -41,9 +42,6 @@ constexpr i32 PASSED = 999;      // the sweep went through a groin at a breakwat
 constexpr r32 NO_RAY = -99.0f;   // ZGEOM outside the shadow of both tips
 constexpr r32 EARLY = -999.0f;   // ZTPSAV when the first side ended early
 constexpr r32 NO_TIP = 999.0f;   // ZTP of a side without a diffracting tip
-
-// A groin that diffracts: it bounds a compartment and casts a shadow.
-inline bool diffracting_groin(i32 code) { return code == 1 || code == 3; }
 
 // The course of a wall: the next wall, the first side's store, the second
 // side's combination, the coefficient of the tip first (then the store), or

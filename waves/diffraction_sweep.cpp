@@ -22,7 +22,7 @@ bool runs = true;
 // The rules of a wall.
 
 // A detached breakwater attached to the shoreline, by a cell's LDB code.
-bool attached_breakwater(i32 LDB) { return LDB == -1; }
+bool attached_breakwater(i32 LDB) { return LDB == ldb::ATTACHED; }
 
 // Both cells of a wall in an inlet, by their LINL codes: no waves break there.
 bool inlet_wall(i32 LINL_above, i32 LINL_below) { return LINL_above == 1 && LINL_below == 1; }
@@ -112,7 +112,8 @@ void combine_walls(Call& c, int lo, int hi) {
         // they did not diffract behind its tips.
         complements(KDT, a.ITP, lo, hi);
         if (a.LAS(prev) != 1) complements(KDT1, a.ITP - 1, lo, hi);
-    } else if (a.ITP > 1 && a.KT <= 0.99f && (c.ITIP == -2 || (c.ITIP > 0 && a.LDG(c.ITIP) == 1))) {
+    } else if (a.ITP > 1 && a.KT <= 0.99f &&
+               (c.ITIP == -2 || (c.ITIP > 0 && a.LDG(c.ITIP) == ldg::DIFFRACTING_EXPOSED))) {
         complements(KDT1, a.ITP - 1, lo, hi);
     }
     for (int k = lo; k <= hi; ++k) a.HB(k) = KDT(k) * KDT1(k) * a.HB(k);
@@ -126,7 +127,7 @@ void combine_walls(Call& c, int lo, int hi) {
 bool combine(Call& c, int k) {
     auto& a = c.a;
     combine_walls(c, k, k);
-    if (diffracting_groin(a.LDG(k))) {
+    if (ldg::diffracts(a.LDG(k))) {
         if (k > 1 && k == a.ISTART && a.ZTIP(k) > 0.0f) {
             a.HB(k) = 0.0f;
             return false;
@@ -155,7 +156,7 @@ Go shadow_wall(Call& c, int k) {
     auto& a = c.a;
     const auto& spd = a2spd;
     if (c.IGRT != PASSED) c.IGRT = -1;
-    if (a.LDG(k) == 1) {
+    if (a.LDG(k) == ldg::DIFFRACTING_EXPOSED) {
         for (int g = 1; g <= spd.NGR; ++g) {
             if (spd.IXGR(g) == k) {
                 c.IGRT = a.IGRTYP(g);
@@ -217,7 +218,7 @@ Go lit_wall(Call& c, int k) {
         }
         return Go::Combine;
     }
-    if (diffracting_groin(a.LDG(k))) {
+    if (ldg::diffracts(a.LDG(k))) {
         c.LIT = false;
         if (k == c.ITIP && c.blocked) {
             (c.first ? KDT1 : KDT)(k) = 1.0f;
@@ -334,7 +335,7 @@ void mark_walls(const Call& c, int lo, int hi) {
     const auto& LINL = a2spd.LINL;
     // A wall on which a rule of its own may apply.
     const auto marked = [&](int k) {
-        return attached_breakwater(LDB(k)) || attached_below(c, k) || diffracting_groin(LDG(k)) || in_inlet(c, k);
+        return attached_breakwater(LDB(k)) || attached_below(c, k) || ldg::diffracts(LDG(k)) || in_inlet(c, k);
     };
     const int inner_lo = std::max(lo, 2);
     const int inner_hi = std::min(hi, c.N);
@@ -342,7 +343,7 @@ void mark_walls(const Call& c, int lo, int hi) {
     // The inner walls have a cell on both sides: the same rules without the
     // tests for the ends, and without branches so that the pass vectorises.
     for (int k = inner_lo; k <= inner_hi; ++k) {
-        MARKED(k) = attached_breakwater(LDB(k)) | attached_breakwater(LDB(k - 1)) | diffracting_groin(LDG(k)) |
+        MARKED(k) = attached_breakwater(LDB(k)) | attached_breakwater(LDB(k - 1)) | ldg::diffracts(LDG(k)) |
                     inlet_wall(LINL(k), LINL(k - 1));
     }
     for (int k = std::max(lo, inner_hi + 1); k <= hi; ++k) MARKED(k) = marked(k) ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "state/structure_codes.hpp"
 #include "waves/diffraction.hpp"
 #include "waves/waves.hpp"
 
@@ -59,8 +60,8 @@ void ZBREAK(ZbreakArgs& a) {
         // The exposed groin at either end of the compartment, on its own
         // tip's side, keeps the incoming angle; so does a wall whose breaking
         // depth lies deeper than the reference wave.
-        if (I == a.ISTART && a.LDG(I) == 1 && region == 1) continue;
-        if (I == a.ISTOP && a.LDG(I) == 1 && region == 2) continue;
+        if (I == a.ISTART && a.LDG(I) == ldg::DIFFRACTING_EXPOSED && region == 1) continue;
+        if (I == a.ISTOP && a.LDG(I) == ldg::DIFFRACTING_EXPOSED && region == 2) continue;
         if (KB < KREF) continue;
         a.ZB(I) = ZS + std::asin(std::sin(ZREF - ZS) * KREF / KB);
     }

@@ -33,15 +33,6 @@ int window_of(const r32& element) {
     return static_cast<int>(&element - first) + 1;
 }
 
-// The still-water level of the record in use; records beyond those read, or
-// no record at all, are never read.
-r32 water_level() {
-    const auto& dwl = a2dwl;
-    const int last = std::min(dwl.NWL, water_level_capacity());
-    if (last < 1) return 0.0f;
-    return a2dwl.DLTDEPDB(std::clamp(dwl.IWL - 1, 1, last));
-}
-
 // When the formulas cannot be evaluated the breakwater keeps the coefficient
 // it has; before the first one of the realisation it takes the lowest its
 // method gives (a dry structure, or no wave, transmits nothing).
@@ -160,7 +151,7 @@ TransmissionTerms transmission_terms(i32 method, r32 H, r32 L, r32 L0, r32 RC, r
 
 void TRANSMISSION(i32 NS, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
                   r32 /*PDB*/, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB) {
-    const r32 DEPDB = AVGDDB + water_level();
+    const r32 DEPDB = AVGDDB + record_water_level();
     const r32 L0 = G_ * T * T / TWO_PI;
     const r32 RC = HDB - DEPDB;
 

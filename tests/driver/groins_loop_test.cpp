@@ -130,6 +130,45 @@ TEST(GroinsInTheLoop, NonDiffractingGroinStates) {
     }
 }
 
+// In the full model the burial check after the transport may leave a
+// non-diffracting groin marked with the shoreline at its tip.  The groin walk
+// of the next step keeps that mark while 1 to 2 m of the groin stand out of
+// the shoreline beside it, and such a groin passes everything, as a covered
+// one does; outside that band the walk marks it covered or exposed.
+TEST(GroinsInTheLoop, NonDiffractingGroinWithTheShorelineAtItsTip) {
+    const int g = kMiddleWall;
+    const double tip = 150.0;
+    testing::Realisation real(testing::beach_config(testing::nondiffracting_groin(g, tip)),
+                              testing::beach_files(20.0), Release::Full);
+    ASSERT_TRUE(testing::start_loop(real));
+    testing::run_to_step(1);
+    struct Row {
+        i32 before;  // the state the previous step left
+        double exposure;
+        i32 after;
+        bool passes_all;
+    };
+    const Row rows[] = {
+        {-1, 1.5, -1, false}, {-3, 1.5, -3, true}, {-2, 1.5, -2, true}, {-3, 0.5, -2, true}, {-3, 2.5, -1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "state " << r.before << ", exposure " << r.exposure);
+        for (int i = 1; i <= kBeachCells; ++i) a2spd.Y(i) = tip - r.exposure;
+        drv.LDG(g) = r.before;
+        drv.PBG(1) = 0.5f;
+        drv.QNX(1) = 0.5f;
+        breaking_depth_and_groins();
+        EXPECT_EQ(drv.LDG(g), r.after);
+        if (r.passes_all) {
+            EXPECT_EQ(drv.PBG(1), 1.0f);
+            EXPECT_EQ(drv.QNX(1), 1.0f);
+        } else {
+            EXPECT_LT(drv.PBG(1), 1.0f);
+            EXPECT_GT(drv.PBG(1), 0.0f);
+        }
+    }
+}
+
 // The groin walk leaves a groin on an end wall exposed however little of it
 // stands out of the beach; the same groin on an inner wall is marked as
 // reached or covered.

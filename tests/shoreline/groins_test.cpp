@@ -93,11 +93,16 @@ struct GroinWall {
         HB.fill(1.0f);
         CG.fill(3.0f);
     }
-    ~GroinWall() { a2dwl.DLTDEPDB.clear(); }
+    ~GroinWall() {
+        a2dwl.DLTDEPDB.clear();
+        a2dwl.NWL = 0;
+    }
     GroinWall(const GroinWall&) = delete;
     GroinWall& operator=(const GroinWall&) = delete;
 
+    // One water-level record, in use.
     void level(r32 z) {
+        a2dwl.NWL = 1;
         a2dwl.IWL = 2;
         a2dwl.DLTDEPDB(1) = z;
     }

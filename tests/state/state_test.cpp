@@ -297,6 +297,43 @@ TEST(StateRelease, SwitchSelectsContourUnitAndWaterLevelCapacity) {
     set_release(Release::Full);
 }
 
+TEST(StateWaterLevel, LevelOfTheRecordBeforeTheIndex) {
+    // The record in use is the one before IWL; an index outside the records
+    // read takes the nearest one read, within the release's capacity.
+    struct Case {
+        Release release;
+        i32 NWL, IWL;
+        int record;  // 0: no record, level 0
+    };
+    const Case cases[] = {
+        {Release::Full, 3, 2, 1},       {Release::Full, 3, 4, 3},          {Release::Full, 3, 9, 3},
+        {Release::Full, 3, 1, 1},       {Release::Full, 1, 2, 1},          {Release::Full, 0, 2, 0},
+        {Release::Full, -1, 2, 0},      {Release::V1, 200000, 150002, 100000}, {Release::Full, 200000, 150002, 150001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "NWL " << c.NWL << " IWL " << c.IWL);
+        set_release(c.release);
+        a2dwl.DLTDEPDB.clear();
+        a2dwl.NWL = c.NWL;
+        a2dwl.IWL = c.IWL;
+        if (c.record == 0) {
+            EXPECT_EQ(record_water_level(), 0.0f);
+            // Without records the step loop does not take the series' storage.
+            EXPECT_FALSE(a2dwl.DLTDEPDB.allocated());
+            continue;
+        }
+        // Its neighbours hold other levels, so that a record off by one shows.
+        if (c.record > 1) a2dwl.DLTDEPDB(c.record - 1) = -1.0f;
+        a2dwl.DLTDEPDB(c.record + 1) = 2.0f;
+        a2dwl.DLTDEPDB(c.record) = 1.5f;
+        EXPECT_EQ(record_water_level(), 1.5f);
+    }
+    set_release(Release::Full);
+    a2dwl.DLTDEPDB.clear();
+    a2dwl.NWL = 0;
+    a2dwl.IWL = 0;
+}
+
 #ifdef SHORVEX_BOUNDS_CHECK
 // A runtime index, so that the compiler cannot see the fault coming.
 int at(int i) {

@@ -1,0 +1,33 @@
+// How far across the shore the longshore transport reaches, and the share of
+// it that passes a structure whose seaward end stands in the surf zone.  The
+// bypassing of a groin, the split at the end of a breakwater and the tip of a
+// diffracting groin in the wave stage all ask these rules, so that the three
+// can never disagree.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+#include "state/groups.hpp"
+
+namespace shorvex {
+
+// Depth of longshore transport under a breaker of height H: 1.27 times the
+// breaking depth H / GAMMA, GAMMA being the breaker index.
+inline r32 longshore_transport_depth(r32 H, r32 GAMMA) { return 1.27f / GAMMA * H; }
+
+// Depth of the equilibrium profile of shape factor A at a distance x seaward
+// of the shoreline.
+inline r32 profile_depth(r32 A, r32 x) { return A * std::pow(x, 0.667f); }
+
+// Share of the longshore transport, reaching the depth DLT, that runs
+// landward of a structure's end at depth d: 1 - d / DLT, none when the end
+// stands deeper than DLT, all when it stands above the water (d < 0).  A surf
+// zone of 0.01 m or less carries nothing past.
+inline r32 share_landward_of(r32 d, r32 DLT) {
+    r32 share = DLT > 0.01f ? 1.0f - d / DLT : 0.0f;
+    if (d > DLT) share = 0.0f;
+    return std::min(share, 1.0f);
+}
+
+}  // namespace shorvex
