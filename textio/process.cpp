@@ -115,7 +115,7 @@ WaitingOn::WaitingOn(int fd) : previous_(waiting_on) { waiting_on = fd; }
 
 WaitingOn::~WaitingOn() { waiting_on = previous_; }
 
-int waiting_console() { return console_is_pipe && pending_signal == 0 ? STDOUT_FILENO : -1; }
+int waiting_console() { return console_is_pipe && pending_signal == 0 ? STDOUT_FILENO : WaitingOn::kNothing; }
 
 void set_interruption_handler(InterruptionHandler handler) { interruption_handler = handler; }
 

@@ -265,6 +265,11 @@ void Stream::prepare_read() {
     cut_on_write_ = true;
 }
 
+WaitingOn Stream::wait_or_not() {
+    stop_waiting();
+    return WaitingOn(waits_ ? fileno(f_) : WaitingOn::kNothing);
+}
+
 void Stream::stop_waiting() {
     if (waits_ && interrupting_signal() != 0) {
         const int fd = fileno(f_);
@@ -274,8 +279,7 @@ void Stream::stop_waiting() {
 }
 
 GetStatus Stream::read_record(std::string& record) {
-    stop_waiting();
-    const WaitingOn waiting(wait_descriptor());
+    const WaitingOn waiting = wait_or_not();
     prepare_read();
     record.clear();
     ssize_t n = -1;
@@ -306,8 +310,7 @@ void Stream::put_record(std::string_view record) {
         held_records_.push_back('\n');
         return;
     }
-    stop_waiting();
-    const WaitingOn waiting(wait_descriptor());
+    const WaitingOn waiting = wait_or_not();
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     if (cut_on_write_) {
         // Whatever followed the write position is gone, as in a sequential file.
@@ -330,7 +333,7 @@ void Stream::put_quietly(std::string_view record) {
         put_record(record);
         return;
     }
-    const WaitingOn waiting(wait_descriptor());
+    const WaitingOn waiting = wait_or_not();
     if (last_ == Last::Read) std::fseek(f_, 0, SEEK_CUR);
     last_ = Last::Write;
     if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fputc('\n', f_) == EOF ||
@@ -342,8 +345,7 @@ void Stream::put_quietly(std::string_view record) {
 void Stream::write_out() {
     if (!held_) return;
     held_ = false;
-    stop_waiting();
-    const WaitingOn waiting(wait_descriptor());
+    const WaitingOn waiting = wait_or_not();
     struct stat st {};
     if (fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode) &&
         (ftruncate(fileno(f_), 0) != 0 || std::fseek(f_, 0, SEEK_SET) != 0)) {
@@ -401,8 +403,7 @@ void Stream::backspace() {
 
 void Stream::flush() {
     if (held_) return;
-    stop_waiting();
-    const WaitingOn waiting(wait_descriptor());
+    const WaitingOn waiting = wait_or_not();
     if (std::fflush(f_) != 0) failed_write();
 }
 
@@ -420,8 +421,7 @@ bool Stream::close() {
     // An interrupted run does not wait for a pipe or a device that takes no
     // more: what cannot be written at once is reported as not written.
     f_ = f;
-    stop_waiting();
-    const WaitingOn waiting(wait_descriptor());
+    const WaitingOn waiting = wait_or_not();
     f_ = nullptr;
     return std::fclose(f) == 0;
 }

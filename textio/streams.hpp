@@ -110,8 +110,9 @@ private:
     // Once a signal is pending, a pipe or a device no longer makes the run
     // wait: a read or write that would wait fails at once.
     void stop_waiting();
-    // The descriptor while the stream may wait, for WaitingOn.
-    int wait_descriptor() const { return waits_ ? fileno(f_) : WaitingOn::kNothing; }
+    // stop_waiting, then the mark of a call that may still wait (on a pipe or
+    // a device before any signal), held for the call's lifetime.
+    WaitingOn wait_or_not();
     [[noreturn]] void failed_write() const;
     std::FILE* f_;
     std::string name_;
