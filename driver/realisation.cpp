@@ -198,10 +198,14 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
 }
 
 // Every file is written out and closed before the run says it is complete:
-// a file whose last records could not be written makes it a failed run.
+// a file whose last records could not be written makes it a failed run, one
+// that a signal cut short an interrupted run.
 int end_of_run(std::string_view completed) {
     stop_if_interrupted();
-    if (!textio::close_all()) return 2;
+    if (!textio::close_all()) {
+        stop_if_interrupted();
+        textio::stop_run(2);
+    }
     list(textio::console()) << completed;
     std::fflush(stdout);
     return 0;

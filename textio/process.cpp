@@ -1,6 +1,7 @@
 #include "textio/process.hpp"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,47 +19,93 @@ namespace shorvex::textio {
 
 namespace {
 
+// The signals that interrupt a run.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Everything the signal handler touches lives here, in async-signal-safe
+// form: the pending signal, the mark of a call that may wait, the pipe whose
+// open may wait, and the console's mode.
 volatile std::sig_atomic_t pending_signal = 0;
-// What the run may be waiting on (see WaitingOn).
 volatile std::sig_atomic_t waiting_on = WaitingOn::kNothing;
+const char* volatile opening_pipe = nullptr;
 // A console that is a pipe or a socket, whose writes may wait; and whether
-// the first signal made it stop waiting.
+// the first signal made it stop waiting (it was waiting before).
 volatile std::sig_atomic_t console_is_pipe = 0;
 volatile std::sig_atomic_t console_unblocked = 0;
 InterruptionHandler interruption_handler = nullptr;
 StopHook stop_hook = nullptr;
 
-void stop_waiting_on(int fd) {
+void set_non_blocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
-// The first signal asks the run to stop at its next check, and makes the
-// pipe or device it may be waiting on (and a console that is a pipe) stop
-// waiting.  The run's orderly end (the step, its records, the closes) takes
-// moments: a further signal does not cut it, unless the run still waits on
-// a pipe, which the first could not end.
-extern "C" void note_signal(int signal) {
-    if (pending_signal != 0) {
-        if (waiting_on != WaitingOn::kNothing) _exit(128 + pending_signal);
+// Makes a descriptor stop waiting.  The console is given back as it was
+// when the process ends, so that the next writer of a shared pipe waits as
+// it expects: only a console that waited is switched, and remembered.
+void stop_waiting_on(int fd) {
+    if (fd != STDOUT_FILENO || !console_is_pipe) {
+        set_non_blocking(fd);
         return;
     }
-    pending_signal = signal;
-    const int saved = errno;
-    if (waiting_on >= 0) stop_waiting_on(waiting_on);
-    if (console_is_pipe) {
-        stop_waiting_on(STDOUT_FILENO);
-        console_unblocked = 1;
-    }
-    errno = saved;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_NONBLOCK) != 0) return;
+    console_unblocked = 1;
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
-// The console goes back to waiting writes for whoever writes to it next.
-void restore_console() {
+// The console waits again, as it did at the start.  Safe in the handler.
+void give_console_back() {
     if (!console_unblocked) return;
     const int flags = fcntl(STDOUT_FILENO, F_GETFL);
     if (flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, flags & ~O_NONBLOCK);
     console_unblocked = 0;
+}
+
+// The first signal asks the run to stop at its next check, and makes what
+// it may be waiting on stop waiting: the pipe or device of a marked read or
+// write, a console that is a pipe, and the pipe it may be opening (a
+// descriptor of the pipe's both ends completes the open at once; the run
+// then ends).  While the handler runs the other stop signals wait.  The
+// run's orderly end (the step, its records, the closes) takes moments: a
+// further signal does not cut it, unless the run still waits on an open
+// that the first could not end.
+extern "C" void note_signal(int signal) {
+    if (pending_signal != 0) {
+        if (waiting_on == WaitingOn::kOpening) {
+            give_console_back();
+            _exit(128 + pending_signal);
+        }
+        return;
+    }
+    pending_signal = signal;
+    const int saved = errno;
+    const int fd = waiting_on;
+    if (fd >= 0) {
+        stop_waiting_on(fd);
+        waiting_on = WaitingOn::kNothing;
+    }
+    if (fd == WaitingOn::kOpening && opening_pipe != nullptr) {
+        // Kept open until the process ends.
+        open(opening_pipe, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (console_is_pipe) stop_waiting_on(STDOUT_FILENO);
+    errno = saved;
+}
+
+// At the very end: no signal may switch the console any more, what it did
+// not take at once is dropped (an exit must not wait to write it), and it
+// waits again as it did at the start.
+void restore_console() {
+    sigset_t stop_signals;
+    sigemptyset(&stop_signals);
+    for (const int s : kStopSignals) sigaddset(&stop_signals, s);
+    sigprocmask(SIG_BLOCK, &stop_signals, nullptr);
+    if (!console_unblocked) return;
+    std::fflush(stdout);
+    __fpurge(stdout);
+    std::clearerr(stdout);
+    give_console_back();
 }
 
 // A run opens one stream per wave station and per tidal station (4001 of each
@@ -87,15 +134,27 @@ void raise_open_file_limit() {
 void start_process() {
     pending_signal = 0;
     waiting_on = WaitingOn::kNothing;
+    opening_pipe = nullptr;
+    console_unblocked = 0;
     struct stat console {};
     console_is_pipe = fstat(STDOUT_FILENO, &console) == 0 && (S_ISFIFO(console.st_mode) || S_ISSOCK(console.st_mode));
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
+    for (const int s : kStopSignals) sigaddset(&action.sa_mask, s);
     // Without SA_RESTART: a signal ends an open, read or write that waits
     // (a pipe without a writer or reader), so that the run can stop.
     action.sa_flags = 0;
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    for (const int s : kStopSignals) {
+        // A signal the run was started to ignore (nohup) stays ignored.
+        struct sigaction before {};
+        if (sigaction(s, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(s, &action, nullptr);
+        sigaddset(&unblock, s);
+    }
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
     // A closed console fails its writes, which the run does without; a write
     // beyond the file-size limit must fail and be reported like a full disk,
     // not kill the process with its files cut short.
@@ -103,6 +162,9 @@ void start_process() {
     std::signal(SIGXFSZ, SIG_IGN);
     static const bool once = [] {
         raise_open_file_limit();
+        // In reverse order: every stream is closed, then the console is
+        // given back.
+        std::atexit(restore_console);
         std::atexit([] { close_all(); });
         return true;
     }();
@@ -111,11 +173,24 @@ void start_process() {
 
 int interrupting_signal() { return pending_signal; }
 
-WaitingOn::WaitingOn(int fd) : previous_(waiting_on) { waiting_on = fd; }
+WaitingOn::WaitingOn(int fd, const char* pipe) : previous_(waiting_on) {
+    // Marked first, then checked: a signal before the mark is found here, one
+    // after it finds the mark.  Once a signal is pending the call no longer
+    // waits on its descriptor, and is no longer marked.
+    opening_pipe = pipe;
+    waiting_on = fd;
+    if (pending_signal != 0 && fd >= 0) {
+        stop_waiting_on(fd);
+        waiting_on = previous_;
+    }
+}
 
-WaitingOn::~WaitingOn() { waiting_on = previous_; }
+WaitingOn::~WaitingOn() {
+    waiting_on = previous_;
+    opening_pipe = nullptr;
+}
 
-int waiting_console() { return console_is_pipe && pending_signal == 0 ? STDOUT_FILENO : WaitingOn::kNothing; }
+int console_descriptor() { return console_is_pipe ? STDOUT_FILENO : WaitingOn::kNothing; }
 
 void set_interruption_handler(InterruptionHandler handler) { interruption_handler = handler; }
 
@@ -130,8 +205,8 @@ void stop_run(int status) {
     waiting_on = WaitingOn::kNothing;
     settle_held_outputs(status);
     if (!close_all() && status == 0) status = 2;
-    restore_console();
     if (stop_hook) stop_hook(status);
+    restore_console();
     std::exit(status);
 }
 
@@ -147,8 +222,10 @@ void fail_open(std::string_view name, std::string_view what) { fail_file("Cannot
 void fail_read(std::string_view name, std::string_view what) { fail_file("Cannot read file ", name, what); }
 
 void fail_write(std::string_view name_in, std::string_view what_in) {
-    // The stream that failed goes with the others; their own failures, likely
-    // of the same cause, are not reported again.
+    // The call that failed waits no more; the stream that failed goes with
+    // the others, whose own failures, likely of the same cause, are not
+    // reported again.
+    waiting_on = WaitingOn::kNothing;
     const std::string name = printable_name(name_in);
     const std::string what(what_in);
     close_all(false);

@@ -14,30 +14,37 @@ namespace shorvex::textio {
 // Sets up the process for a run; called first thing, before any file is
 // opened.  SIGINT, SIGTERM and SIGHUP only mark the run as interrupted (the
 // run stops at its next check, or at once when it is blocked opening,
-// reading or writing a file).  From then on no pipe or device makes the run
-// wait (a console that is a pipe included), and further signals do not cut
-// the run's orderly end; only a run still waiting on a pipe (an open that
-// the first signal came too late to end) is ended at once by another, with
-// the status of the first.  A
-// closed console (SIGPIPE) and a write beyond the file-size limit (SIGXFSZ)
-// fail as writes instead of killing the process.  The soft limit of open
-// files is raised to the hard limit (a run opens one stream per wave and
-// tidal station), and every stream is closed however the process exits.
+// reading or writing a file); one that the process was started to ignore
+// (nohup) stays ignored.  From the first signal on no pipe or device makes
+// the run wait (a console that is a pipe included, which is given back in
+// the mode it had once the process ends, however it ends), and further
+// signals do not cut the run's orderly end; only a run still waiting in an
+// open that the first signal could not end is ended at once by another,
+// with the status of the first.  A closed console (SIGPIPE) and a write
+// beyond the file-size limit (SIGXFSZ) fail as writes instead of killing the
+// process.  The soft limit of open files is raised to the hard limit (a run
+// opens one stream per wave and tidal station), and every stream is closed
+// however the process exits.
 void start_process();
 
-// The signal that interrupted the run (SIGINT, SIGTERM or SIGHUP), or 0.
+// The signal that interrupted the run (SIGINT, SIGTERM or SIGHUP), or 0: the
+// first the process took.
 int interrupting_signal();
 
 // Marks, for its lifetime, a call that may wait on a pipe or a device: a read
-// or write of descriptor `fd`, or (kOpening) the open of such a file.  The
-// first signal makes a marked descriptor stop waiting, so that a call that
-// was about to wait fails at once; a later signal during a marked call ends
-// the process at once.  A descriptor of -1 marks nothing.
+// or write of descriptor `fd`, or (kOpening) the open of such a file, with
+// the name of the file when it is a named pipe.  The mark is set before the
+// pending signal is looked at, so that no signal falls between the two: a
+// signal pending already makes the descriptor stop waiting at once (the
+// call is then no longer marked), one that comes during the call makes it
+// stop waiting then, and completes the open of a named pipe.  A later signal
+// during a marked open ends the process at once.  A descriptor of -1 marks
+// nothing.
 class WaitingOn {
 public:
     static constexpr int kNothing = -1;
     static constexpr int kOpening = -2;
-    explicit WaitingOn(int fd);
+    explicit WaitingOn(int fd, const char* pipe = nullptr);
     ~WaitingOn();
     WaitingOn(const WaitingOn&) = delete;
     WaitingOn& operator=(const WaitingOn&) = delete;
@@ -46,9 +53,9 @@ private:
     int previous_;
 };
 
-// The console's descriptor while its writes may wait (it is a pipe or a
-// socket and no signal has come), else -1.
-int waiting_console();
+// The console's descriptor when its writes may wait (it is a pipe or a
+// socket), else -1.
+int console_descriptor();
 
 // Ends a run that a signal interrupted, through the handler the driver set
 // (it says where the run stopped) or, without one, with stop_run(128 +

@@ -1,6 +1,7 @@
 #include "textio/streams.hpp"
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ namespace {
 class ConsoleSink final : public Sink {
 public:
     void put_record(std::string_view record) override {
-        const WaitingOn waiting(waiting_console());
+        const WaitingOn waiting(console_descriptor());
         if (std::fwrite(record.data(), 1, record.size(), stdout) != record.size() || std::fputc('\n', stdout) == EOF) {
             std::clearerr(stdout);
         }
@@ -62,23 +63,31 @@ bool is_directory(const std::string& name) {
 // A blocked open, read or write that a signal interrupted (or, once a signal
 // is pending, one that would have to wait) ends the run as an interrupted
 // run; any other interruption is tried again.
+bool cut_by_a_signal(int error) { return (error == EINTR || error == EAGAIN) && interrupting_signal() != 0; }
+
 bool interrupted(int error) {
     if (error != EINTR && error != EAGAIN) return false;
-    if (interrupting_signal() != 0) end_interrupted_run();
+    if (cut_by_a_signal(error)) end_interrupted_run();
     return error == EINTR;
 }
 
 int open_file(const std::string& name, int flags) {
-    // A signal that came before the open would not end an open that waits.
-    if (interrupting_signal() != 0) end_interrupted_run();
     // Only a pipe or a device can make an open wait.
     struct stat st {};
     const bool may_wait = stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-    const WaitingOn waiting(may_wait ? WaitingOn::kOpening : WaitingOn::kNothing);
+    const bool pipe = may_wait && S_ISFIFO(st.st_mode);
+    const WaitingOn waiting(may_wait ? WaitingOn::kOpening : WaitingOn::kNothing, pipe ? name.c_str() : nullptr);
+    // A signal that came before the mark would not end an open that waits.
+    if (interrupting_signal() != 0) end_interrupted_run();
     int fd = -1;
     do {
         fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && interrupted(errno));
+    // An open that a signal completed (see WaitingOn) ends the run.
+    if (fd >= 0 && may_wait && interrupting_signal() != 0) {
+        close(fd);
+        end_interrupted_run();
+    }
     return fd;
 }
 
@@ -266,16 +275,11 @@ void Stream::prepare_read() {
 }
 
 WaitingOn Stream::wait_or_not() {
-    stop_waiting();
-    return WaitingOn(waits_ ? fileno(f_) : WaitingOn::kNothing);
-}
-
-void Stream::stop_waiting() {
-    if (waits_ && interrupting_signal() != 0) {
-        const int fd = fileno(f_);
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        waits_ = false;
-    }
+    const int fd = waits_ ? fileno(f_) : WaitingOn::kNothing;
+    // The mark makes the descriptor stop waiting once a signal is pending;
+    // from then on it needs no mark.
+    if (waits_ && interrupting_signal() != 0) waits_ = false;
+    return WaitingOn(fd);
 }
 
 GetStatus Stream::read_record(std::string& record) {
@@ -419,11 +423,23 @@ bool Stream::close() {
         return true;
     }
     // An interrupted run does not wait for a pipe or a device that takes no
-    // more: what cannot be written at once is reported as not written.
-    f_ = f;
-    const WaitingOn waiting = wait_or_not();
-    f_ = nullptr;
-    return std::fclose(f) == 0;
+    // more: what cannot be written at once is reported as not written, and
+    // dropped, so that the close does not try again.  The mark ends before
+    // the descriptor does: a signal never touches a number that a later open
+    // may reuse.
+    bool flushed = false;
+    int error = 0;
+    {
+        f_ = f;
+        const WaitingOn waiting = wait_or_not();
+        f_ = nullptr;
+        flushed = std::fflush(f) == 0;
+        error = errno;
+    }
+    if (!flushed) __fpurge(f);
+    const bool closed = std::fclose(f) == 0;
+    if (!flushed) errno = error;
+    return flushed && closed;
 }
 
 bool open_unit(Role role, int unit_number, std::string_view name_in, Access access) {
@@ -514,19 +530,30 @@ void close_unit(Role role, int unit_number) {
     if (it == streams.end()) return;
     const std::unique_ptr<Stream> s = std::move(it->second);
     streams.erase(it);
-    if (!close_stream({role, unit_number}, *s)) fail_write(s->name(), std::strerror(errno));
+    if (!close_stream({role, unit_number}, *s)) {
+        const int e = errno;
+        // A close that a signal cut short ends as an interrupted run.
+        interrupted(e);
+        fail_write(s->name(), std::strerror(e));
+    }
 }
 
 bool close_all(bool report_failure) {
     auto& streams = registry();
     std::string failed_name;
     std::string failed_reason;
+    // A close that a signal cut short is the interruption's to report.
+    bool cut = false;
     while (!streams.empty()) {
         const Key key = streams.begin()->first;
         const std::unique_ptr<Stream> s = std::move(streams.begin()->second);
         streams.erase(streams.begin());
-        if (!close_stream(key, *s) && failed_name.empty()) {
-            failed_reason = std::strerror(errno);
+        if (close_stream(key, *s)) continue;
+        const int e = errno;
+        if (cut_by_a_signal(e)) {
+            cut = true;
+        } else if (failed_name.empty()) {
+            failed_reason = std::strerror(e);
             failed_name = s->name();
         }
     }
@@ -535,7 +562,7 @@ bool close_all(bool report_failure) {
         list(stopping_lines()) << std::string("Cannot write file ") + printable_name(failed_name) + ": " + failed_reason;
     }
     std::fflush(stdout);
-    return failed_name.empty();
+    return failed_name.empty() && !cut;
 }
 
 void rewind_inputs() {

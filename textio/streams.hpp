@@ -107,11 +107,8 @@ public:
 
 private:
     void prepare_read();
-    // Once a signal is pending, a pipe or a device no longer makes the run
-    // wait: a read or write that would wait fails at once.
-    void stop_waiting();
-    // stop_waiting, then the mark of a call that may still wait (on a pipe or
-    // a device before any signal), held for the call's lifetime.
+    // The mark of a call that may wait (on a pipe or a device), held for the
+    // call's lifetime; once a signal is pending the call waits no more.
     WaitingOn wait_or_not();
     [[noreturn]] void failed_write() const;
     std::FILE* f_;
@@ -180,7 +177,9 @@ void close_unit(Role role, int unit);
 // on every way the process ends.  A file whose last records could not be
 // written out is named in a stopping line (the first such file only; none
 // when `report_failure` is false, after a failure already reported) and the
-// result is false.
+// result is false.  A close that a signal cut short (a pipe that took no
+// more) makes the result false too, but is left to the interruption to
+// report.
 bool close_all(bool report_failure = true);
 
 // A last line for the print file: the open one, or the one the run closed

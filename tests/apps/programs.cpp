@@ -76,12 +76,13 @@ void expect_whole_records(const std::string& file, std::size_t values) {
     }
 }
 
-Background::Background(const std::string& program, const std::string& config) {
+Background::Background(const std::string& program, const std::string& config, const std::function<void()>& before) {
     pid_ = fork();
     if (pid_ == 0) {
         const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
+        if (before) before();
         execl(program.c_str(), program.c_str(), config.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);
     }

@@ -45,7 +45,10 @@ void expect_whole_records(const std::string& file, std::size_t values);
 // A program started in the background, its console in a file.
 class Background {
 public:
-    explicit Background(const std::string& program, const std::string& config = "beach.cfg");
+    // `before` runs in the child just before the program starts (to give it
+    // another console, for example).
+    explicit Background(const std::string& program, const std::string& config = "beach.cfg",
+                        const std::function<void()>& before = {});
     ~Background();
     Background(const Background&) = delete;
     Background& operator=(const Background&) = delete;

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -79,7 +81,9 @@ TEST(Signals, EndARunBlockedOnAPipe) {
 // SIGHUP (a closed terminal) ends the run like SIGTERM.  Two signals close
 // together (Ctrl-C pressed twice, a terminal closed after SIGINT): the second
 // does not cut the run's orderly end.  Either way the run finishes its step,
-// writes whole records, says so and ends with the status of the first.
+// writes whole records, says so and ends with the status of the first signal
+// it takes: of two different signals sent together, the kernel decides which
+// that is.
 TEST(Signals, OneOrTwoSignalsEndWithWholeRecords) {
     const std::vector<std::vector<int>> sent = {
         {SIGHUP}, {SIGTERM, SIGINT}, {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGINT, SIGINT}};
@@ -94,7 +98,8 @@ TEST(Signals, OneOrTwoSignalsEndWithWholeRecords) {
             Background b(program);
             ASSERT_TRUE(b.wait_for_records());
             for (const int s : signals) b.signal(s);
-            EXPECT_EQ(b.wait(), 128 + signals.front());
+            const int status = b.wait();
+            EXPECT_TRUE(status == 128 + signals.front() || status == 128 + signals.back()) << status;
             const auto console = lines_of(read("console.txt"));
             ASSERT_FALSE(console.empty());
             EXPECT_TRUE(console.back().starts_with(" run interrupted after the time step of ")) << console.back();
@@ -103,6 +108,60 @@ TEST(Signals, OneOrTwoSignalsEndWithWholeRecords) {
             expect_whole_records("beach.qtr", 101);
             if (program == kFull) expect_whole_records("beach.off", 100);
         }
+    }
+}
+
+// A run that waits in the last write of a close (a result file that is a
+// pipe whose reader holds) and is then interrupted ends as an interrupted
+// run, not as a failed write; and its console, a pipe that the next command
+// of a pipeline writes to as well, waits again once the run is over.
+TEST(Signals, ACloseCutShortIsAnInterruption) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        example();
+        write("beach.cntmcxsh", kControl);
+        ASSERT_EQ(mkfifo("beach.slo", 0644), 0);
+        // The reader takes three pipe-fulls of 4096 bytes and holds; the run's
+        // last records then wait in the close.
+        std::atomic<bool> held{false};
+        std::atomic<bool> go_on{false};
+        std::thread reader([&] {
+            const int fd = open("beach.slo", O_RDONLY);
+            if (fd < 0) return;
+            fcntl(fd, F_SETPIPE_SZ, 4096);
+            char buffer[4096];
+            std::size_t got = 0;
+            for (ssize_t n = 0; got < 12288 && (n = ::read(fd, buffer, std::min<std::size_t>(sizeof buffer, 12288 - got))) > 0;) {
+                got += static_cast<std::size_t>(n);
+            }
+            held = true;
+            while (!go_on) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            close(fd);
+        });
+        int console[2];
+        ASSERT_EQ(pipe(console), 0);
+        Background b(program, "beach.cfg", [&] {
+            dup2(console[1], STDOUT_FILENO);
+            close(console[0]);
+        });
+        while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(b.wait_blocked_on_a_pipe());
+        b.signal(SIGTERM);
+        EXPECT_EQ(b.wait(), 143);
+        go_on = true;
+        reader.join();
+        EXPECT_EQ(fcntl(console[1], F_GETFL) & O_NONBLOCK, 0);
+        close(console[1]);
+        std::string said;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(console[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+        close(console[0]);
+        EXPECT_NE(said.find(" run interrupted after the time step of "), std::string::npos) << said;
+        EXPECT_EQ(said.find("Cannot write file"), std::string::npos) << said;
+        EXPECT_TRUE(lines_of(read("beach.prt")).back().starts_with(" run interrupted after the time step of "));
     }
 }
 

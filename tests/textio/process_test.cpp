@@ -1,11 +1,14 @@
 // How the process around a run ends: held outputs, the line that says why,
 // and signals.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -86,37 +89,86 @@ TEST(StoppingLine, ReachesAPrintFileClosedAlready) {
 
 // The first signal only marks the run.  A second one does not cut the run's
 // orderly end; it ends the process at once, with the status of the first,
-// only while the run waits on a pipe or a device.
+// only while the run waits in an open that the first could not end.  A read
+// or write marked after the first signal no longer waits, so it needs no
+// second signal and is not ended by one.
 TEST(Signals, ASecondSignalEndsOnlyARunThatWaits) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         const int second = sig == SIGINT ? SIGTERM : SIGINT;
-        const auto went_on = testing::run_in_child([sig, second] {
-            start_process();
-            raise(sig);
-            if (interrupting_signal() != sig) std::_Exit(3);
-            raise(second);
-            raise(sig);
-            console().put_record("went on");
-            std::fflush(stdout);
-            std::_Exit(4);
-        });
-        EXPECT_EQ(went_on.exit_code, 4);
-        EXPECT_EQ(went_on.out, "went on\n");
-        for (const int waiting_on : {WaitingOn::kOpening, 0}) {
-            const auto ended = testing::run_in_child([sig, second, waiting_on] {
+        for (const bool opening : {false, true}) {
+            const auto c = testing::run_in_child([sig, second, opening] {
                 start_process();
                 raise(sig);
+                if (interrupting_signal() != sig) std::_Exit(3);
+                raise(second);
+                int fds[2];
+                if (pipe(fds) != 0) std::_Exit(3);
                 console().put_record("marked");
                 std::fflush(stdout);
-                const WaitingOn waiting(waiting_on);
-                raise(second);
+                {
+                    const WaitingOn waiting(opening ? WaitingOn::kOpening : fds[1]);
+                    raise(second);
+                    raise(sig);
+                }
                 std::_Exit(4);
             });
-            EXPECT_EQ(ended.exit_code, 128 + sig);
-            EXPECT_EQ(ended.out, "marked\n");
+            EXPECT_EQ(c.exit_code, opening ? 128 + sig : 4);
+            EXPECT_EQ(c.out, "marked\n");
         }
     }
+}
+
+// However the process ends, a console that is a pipe waits again as it did
+// at the start, so that the next writer of a shared pipe loses nothing; one
+// that did not wait at the start is left so.
+TEST(Signals, TheConsoleIsGivenBackAsItWas) {
+    struct Row {
+        const char* what;
+        bool non_blocking_at_start;
+        std::function<void()> end;
+    };
+    const Row rows[] = {
+        {"a normal end", false, [] { std::exit(0); }},
+        {"an interrupted run", false, [] { end_interrupted_run(); }},
+        {"a failed write", false, [] { fail_write("x.slo", "Broken pipe"); }},
+        {"a second signal while an open waits", false,
+         [] {
+             const WaitingOn waiting(WaitingOn::kOpening);
+             raise(SIGINT);
+             std::_Exit(4);
+         }},
+        {"a console that did not wait at the start", true, [] { std::exit(0); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        if (r.non_blocking_at_start) fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+        const auto c = testing::run_in_child([&] {
+            dup2(fds[1], STDOUT_FILENO);
+            start_process();
+            raise(SIGTERM);
+            // The signal made the console stop waiting.
+            if ((fcntl(STDOUT_FILENO, F_GETFL) & O_NONBLOCK) == 0) std::_Exit(5);
+            r.end();
+        });
+        EXPECT_NE(c.exit_code, 5);
+        EXPECT_EQ((fcntl(fds[1], F_GETFL) & O_NONBLOCK) != 0, r.non_blocking_at_start);
+        close(fds[0]);
+        close(fds[1]);
+    }
+}
+
+// A run started to ignore SIGHUP (nohup) goes on when its terminal closes.
+TEST(Signals, AnIgnoredSignalStaysIgnored) {
+    const auto c = testing::run_in_child([] {
+        std::signal(SIGHUP, SIG_IGN);
+        start_process();
+        raise(SIGHUP);
+        std::_Exit(interrupting_signal() == 0 ? 4 : 5);
+    });
+    EXPECT_EQ(c.exit_code, 4);
 }
 
 // The first signal makes the pipe a call waits on stop waiting: a read that
