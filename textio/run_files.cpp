@@ -85,11 +85,10 @@ void note_use(const FileId& id, Role role, int unit, std::string_view name, bool
 }
 
 int lock_output(int fd, const FileId& id) {
-    const auto held = locks().find(id);
-    if (held != locks().end()) {
+    if (locks().contains(id)) {
         // Opened again by this run: share the locked descriptor's file.
         close(fd);
-        return fcntl(held->second, F_DUPFD_CLOEXEC, 0);
+        return reopen_locked(id);
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
@@ -106,6 +105,11 @@ int lock_output(int fd, const FileId& id) {
     }
     locks().emplace(id, keep);
     return fd;
+}
+
+int reopen_locked(const FileId& id) {
+    const auto held = locks().find(id);
+    return held == locks().end() ? -1 : fcntl(held->second, F_DUPFD_CLOEXEC, 0);
 }
 
 void end_of_run() {

@@ -39,6 +39,10 @@ void note_use(const FileId& id, Role role, int unit, std::string_view name, bool
 // another process holds it).
 int lock_output(int fd, const FileId& id);
 
+// A new descriptor of an output file whose lock this run holds (a pipe it has
+// opened before and opens again), or -1.
+int reopen_locked(const FileId& id);
+
 // The run is over: its locks are let go and its files forgotten.
 void end_of_run();
 

@@ -170,11 +170,16 @@ Opened open_pipe_or_device(const std::string& name, Role role, int unit) {
     Opened o;
     // A pipe the run has used already is refused before its open waits.
     struct stat named {};
+    int fd = -1;
     if (stat(name.c_str(), &named) == 0) {
         failure_reason = run_files::conflict({named.st_dev, named.st_ino}, role, unit, true);
         if (!failure_reason.empty()) return o;
+        // A pipe the run opened before (the print file of the next
+        // realisation) goes on through the descriptor that keeps it open: an
+        // open would wait for a new reader when the first has gone.
+        fd = run_files::reopen_locked({named.st_dev, named.st_ino});
     }
-    int fd = open_file(name, O_WRONLY);
+    if (fd < 0) fd = open_file(name, O_WRONLY);
     if (fd < 0) return o;
     struct stat st {};
     if (!acceptable(fd, role, unit, true, o.id) || fstat(fd, &st) != 0) {

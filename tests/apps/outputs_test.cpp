@@ -3,10 +3,12 @@
 // output; a refused run leaves every file as it was.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -272,6 +274,44 @@ TEST(Outputs, APipeGetsEveryRecord) {
             EXPECT_EQ(got.size(), records.size());
             EXPECT_TRUE(got == records);
         }
+    }
+}
+
+// A reader that goes away before the run ends stops it with status 2 naming
+// the file, also when it went between two realisations, so that the next
+// one's open of the pipe finds no reader.  The reader takes the first
+// realisation's records through a pipe of 4096 bytes and leaves: the later
+// realisations' records cannot all wait in the pipe.
+TEST(Outputs, APipeWhoseReaderLeavesStopsTheRun) {
+    for (const std::string pipe_name : {"mc.mqn", "mc.prt"}) {
+        SCOPED_TRACE(pipe_name);
+        testing::ScratchDir dir;
+        copy_example("monte_carlo");
+        ASSERT_EQ(run(kFull, {}, "mc.cfg").exit_code, 0);
+        // Every realisation writes as many bytes; the file holds the last.
+        const std::size_t first = read(pipe_name).size();
+        fs::remove(pipe_name);
+        ASSERT_EQ(mkfifo(pipe_name.c_str(), 0644), 0);
+        const int fd = open(pipe_name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
+        std::thread reader([fd, first] {
+            char buffer[4096];
+            for (std::size_t got = 0; got < first;) {
+                struct pollfd p {fd, POLLIN, 0};
+                ::poll(&p, 1, -1);
+                const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, first - got));
+                if (n == 0) break;
+                if (n > 0) got += static_cast<std::size_t>(n);
+            }
+            close(fd);
+        });
+        Background b(kFull, "mc.cfg");
+        const int status = b.wait_at_most_ten_minutes();
+        reader.join();
+        EXPECT_EQ(status, 2);
+        EXPECT_TRUE(read("console.txt").ends_with(" Cannot write file " + pipe_name + ": Broken pipe\n"))
+            << read("console.txt");
     }
 }
 

@@ -130,6 +130,11 @@ bool Background::wait_blocked_on_a_pipe() const {
 
 void Background::signal(int s) const { kill(pid_, s); }
 
+int Background::wait_at_most_ten_minutes() {
+    if (!poll([] { return false; }) && !ended()) return -1;
+    return wait();
+}
+
 int Background::wait() {
     int status = 0;
     waitpid(pid_, &status, 0);

@@ -62,6 +62,10 @@ public:
     void signal(int s) const;
     // The exit status, or -1 when the run did not exit by itself.
     int wait();
+    // The exit status, or -1 when the run has not ended after ten minutes
+    // (it is then killed): a run that may wait for ever fails its test
+    // instead of holding up the suite.
+    int wait_at_most_ten_minutes();
 
 private:
     // Whether the run has ended (it stays to be waited for).
