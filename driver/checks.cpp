@@ -4,8 +4,10 @@
 // numbers.
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
 #include "driver/setup.hpp"
@@ -134,13 +136,13 @@ void bypass_warnings(int k, bool table) {
 void bypass_grid_checks(int k) {
     const auto& spd = a2spd;
     if (spd.IBPS(k) <= 0 || spd.IBPE(k) > spd.NX) {
-        textio::Sink& prt = print_file();
+        textio::Sink& prt = print_file_and_console();
         textio::list(prt) << " ERROR. BYPASSED MATERIAL IS PLACED OUTSIDE ";
         textio::list(prt) << " CALCULATION GRID. PLEASE CORRECT YOUR ";
         setup_fatal({" SPATIAL DOMAIN FILE.", ""}, "ERROR. Bypassed material placed outside calculation grid.");
     }
     if (spd.IBPS(k) > spd.IBPE(k)) {
-        textio::Sink& prt = print_file();
+        textio::Sink& prt = print_file_and_console();
         textio::list(prt) << " ERROR. START X-COORDINATE OF PLACEMENT OF ";
         textio::list(prt) << " BYPASS MATERIAL IS .GT. THE END X-COORDINATE.";
         setup_fatal({" PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", ""},
@@ -160,7 +162,7 @@ void bypass_checks() {
     } else {
         drv.IBYPKIND = 2;
         if (spd.NBP > MAXSTRUCT) {
-            textio::Sink& prt = print_file();
+            textio::Sink& prt = print_file_and_console();
             textio::list(prt) << " ERROR. TOO MANY BYPASSING OPERATIONS.";
             textio::list(prt) << " PLEASE CHANGE VALUE OF \"NBP\" IN YOUR SPATIAL DOMAIN FILE.";
             textio::list(prt) << " MAXIMUM NUMBER IS " << static_cast<i32>(MAXSTRUCT);
@@ -197,7 +199,22 @@ void setup_checks() {
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);
     a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, DT);
+    // A series that ends before the run is refused before any file is
+    // written.  With the adaptive step the steps are known only as the run
+    // goes: the step head stops the run where the series ends.
+    const auto& tid = a2tid;
+    if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && in.step.DTADAPT != 1 &&
+        (static_cast<std::int64_t>(in.NTS) - 1) / tid.NTIDSTEP + 1 > tid.TMPTIDE.extent2()) {
+        tidal_series_ended();
+    }
     bypass_checks();
+}
+
+void tidal_series_ended() {
+    textio::list(print_file_and_console()) << " ERROR. THE TIDAL CURRENT SERIES OF " << a2cfg.TIDFIL.trimmed()
+                                           << " ENDS BEFORE THE SIMULATION.";
+    textio::list(print_file_and_console()) << " PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.";
+    ERRGEN("ERROR. Tidal current series ends before the simulation.");
 }
 
 void stop_not_finite(std::string_view what, int index) {

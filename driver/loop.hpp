@@ -49,9 +49,12 @@ void sea_level_rise_of_step();
 // the run (status 1) naming the wall and the date.
 void transport_volumes();
 // The stop of a run whose shoreline, transport or mean annual transport is no
-// longer a finite number: lines to the print file, then the error stop naming
+// longer a finite number: lines to the print file and the console, then the
+// error stop naming
 // what ("TRANSPORT AT WALL"), the cell or wall and the date.
 [[noreturn]] void stop_not_finite(std::string_view what, int index);
+// The stop of a run whose tidal-current series has no record left.
+[[noreturn]] void tidal_series_ended();
 
 // The values of the mean-annual-transport files, as their stops name them.
 inline constexpr const char* kMeanNet = "MEAN NET TRANSPORT AT WALL";

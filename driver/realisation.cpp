@@ -19,11 +19,12 @@
 namespace shorvex {
 
 void setup_fatal(std::initializer_list<std::string_view> lines, std::string_view summary) {
+    // A refused set-up writes no file: the console is where the lines are read.
     for (std::string_view line : lines) {
         if (line.empty()) {
-            textio::list(print_file());
+            textio::list(print_file_and_console());
         } else {
-            textio::list(print_file()) << line;
+            textio::list(print_file_and_console()) << line;
         }
     }
     ERRGEN(summary);
@@ -153,10 +154,7 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     }
     if (!reset_done) reset_realisation();
     if (!INPUT(cfgfile, drv.in)) textio::stop_run(1);
-    // With the cell widths' file every input is open: a stop of the
-    // program's own from here on writes out the print file that explains it.
     open_cell_spacing_file();
-    textio::inputs_complete();
     // The budget report at the end reads its cells and walls whichever way
     // the set-up goes, so they are checked first.
     check_budget_lists();
@@ -170,9 +168,6 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
         open_result_files();
         boundary_flags_and_groin_codes();
         inlet_setup();
-        // Every output is open, checked against the inputs and each other and
-        // locked: only now are they emptied and written.
-        textio::release_outputs();
         shoreline_setup();
         setup_checks();
         structure_tables();
@@ -181,6 +176,11 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
             list(textio::console()) << " NX = " << a2spd.NX;
             ALLOCATE_SHORELINE_VARIABLES_FOR_MC(a2spd.NX);
         }
+        // Every output is open, checked against the inputs and each other and
+        // locked, and every value and input has been accepted: only now are
+        // they emptied and written, so that a refused run leaves the files of
+        // an earlier one as they were.
+        textio::release_outputs();
         drv.ANNIVLATCH = 1;
         drv.NTRANSEVAL = 0;
         list(textio::console()) << "Time Simulation begins ...";

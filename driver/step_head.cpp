@@ -118,12 +118,7 @@ void water_level_and_tides() {
     }
     auto& tid = a2tid;
     if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && (drv.NS - 1) % tid.NTIDSTEP == 0) {
-        if (tid.ITID > tid.TMPTIDE.extent2()) {
-            textio::list(print_file()) << " ERROR. THE TIDAL CURRENT SERIES OF " << a2cfg.TIDFIL.trimmed()
-                                       << " ENDS BEFORE THE SIMULATION.";
-            textio::list(print_file()) << " PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.";
-            ERRGEN("ERROR. Tidal current series ends before the simulation.");
-        }
+        if (tid.ITID > tid.TMPTIDE.extent2()) tidal_series_ended();
         for (int i = 1; i <= a2spd.NX + 1; ++i) tid.VTIDE(i) = tidal_current(i, tid.ITID) * a2cfg.KTIDE;
         tid.ITID = tid.ITID + 1;
     }

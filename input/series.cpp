@@ -43,8 +43,8 @@ r32 record_interval(i32 date1, i16 time1, i32 date2, i16 time2) {
 
 void check_interval(r32 interval, r32 dt, const IntervalMessages& m) {
     auto stop = [](const char* const (&lines)[2], const char* summary) {
-        textio::list(print_file()) << lines[0];
-        textio::list(print_file()) << lines[1];
+        textio::list(print_file_and_console()) << lines[0];
+        textio::list(print_file_and_console()) << lines[1];
         ERRGEN(summary);
     };
     if (interval > 6.0f) stop(m.over_six, m.over_six_summary);

@@ -203,7 +203,6 @@ void end_interrupted_run() {
 
 void stop_run(int status) {
     waiting_on = WaitingOn::kNothing;
-    settle_held_outputs(status);
     if (!close_all() && status == 0) status = 2;
     if (stop_hook) stop_hook(status);
     restore_console();

@@ -40,7 +40,6 @@ using Key = std::pair<Role, int>;
 
 std::string failure_reason;
 bool holding = false;
-bool inputs_known = false;
 // The print file the run closed last, for a line that explains a later stop.
 std::string last_print_file;
 
@@ -576,16 +575,7 @@ void rewind_inputs() {
     }
 }
 
-void hold_outputs() {
-    holding = true;
-    inputs_known = false;
-}
-
-void inputs_complete() { inputs_known = true; }
-
-void settle_held_outputs(int status) {
-    if (holding && status == 1 && inputs_known) release_outputs();
-}
+void hold_outputs() { holding = true; }
 
 void release_outputs() {
     if (!holding) return;

@@ -198,20 +198,14 @@ void guard_from_outputs(Role role, int unit, std::string_view name);
 // why.
 bool file_exists(std::string_view name);
 
-// Outputs held back until the run knows all its files.  While outputs are
-// held, an output opened is checked and locked but not emptied, and what is
-// written to it is kept in memory; release_outputs empties every held output
-// and writes out what it kept, and every output opened later is emptied at
-// its open.  A run that ends before the release leaves its outputs as they
-// were (a file it had to create is removed again).  Outputs are not held
-// unless a run asks for it.
+// Outputs held back until the run knows all its files and has accepted its
+// input.  While outputs are held, an output opened is checked and locked but
+// not emptied, and what is written to it is kept in memory; release_outputs
+// empties every held output and writes out what it kept, and every output
+// opened later is emptied at its open.  A run that ends before the release,
+// however it ends, leaves its outputs as they were (a file it had to create
+// is removed again).  Outputs are not held unless a run asks for it.
 void hold_outputs();
 void release_outputs();
-// Every input of the run is open.  From now on a stop of the program's own
-// (status 1) before the release writes out the held outputs, the print file
-// that explains the stop among them; any other end leaves them as they were.
-void inputs_complete();
-// What becomes of held outputs when the run ends with `status`.
-void settle_held_outputs(int status);
 
 }  // namespace shorvex::textio

@@ -17,13 +17,13 @@ bool is_open(r32 t) { return t > 0.01f; }
 bool is_partial(r32 t) { return t > 0.01f && t < 0.999f; }
 
 [[noreturn]] void too_many(const char* explanation, const char* summary) {
-    textio::list(print_file()) << explanation;
-    textio::list(print_file()) << " PLEASE REDUCE THE NUMBER OF GROINS AND DETACHED BREAKWATERS.";
+    textio::list(print_file_and_console()) << explanation;
+    textio::list(print_file_and_console()) << " PLEASE REDUCE THE NUMBER OF GROINS AND DETACHED BREAKWATERS.";
     ERRGEN(summary);
 }
 
 [[noreturn]] void bad_list() {
-    textio::list(print_file()) << " ERROR. THE STRUCTURE TIP LIST DOES NOT BEGIN AND END AT THE MODEL ENDS.";
+    textio::list(print_file_and_console()) << " ERROR. THE STRUCTURE TIP LIST DOES NOT BEGIN AND END AT THE MODEL ENDS.";
     ERRGEN("ERROR. Invalid structure tip list.");
 }
 

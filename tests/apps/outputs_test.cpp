@@ -326,6 +326,92 @@ TEST(Outputs, APipeOfTheRunIsRefusedBeforeItsOpenWaits) {
     EXPECT_NE(result.out.find("the same file as the control file beach.cntmcxsh"), std::string::npos) << result.out;
 }
 
+// Every refusal of the configuration, of the control file or of an input's
+// contents is decided before any output is written: a refused run leaves the
+// files of an earlier run byte for byte as they were, its print file
+// included, and says why on the console.
+TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
+    struct Row {
+        const char* what;
+        std::string extra;                         // configuration lines after the case's own
+        std::pair<std::string, std::string> edit;  // a text of the configuration and what replaces it
+        std::map<std::string, std::string> files;  // inputs written anew
+        std::string said;                          // the console says so
+        bool both = true;                          // shorvex_v1 too; else the full model only
+    };
+    const std::string earlier_case =
+        "BFDATS: 20100301\nBFDATE: 20100401\nIBFS: 35\nIBFE: 45\nYADD: 30.0\n";
+    const std::string breakwater = "DBI1: 40\nDBY1: 150\nDBDEP1: 3\nDBI2: 45\nDBY2: 150\nDBDEP2: 3\n";
+    std::string shoreline;
+    {
+        const auto lines = lines_of(read(example_dir("straight_beach") / "beach.shi"));
+        for (std::size_t k = 0; k + 1 < lines.size(); ++k) shoreline += lines[k] + "\n";
+    }
+    std::string waves = read(example_dir("straight_beach") / "beach.wav");
+    waves.replace(waves.find("20100101 0300"), 13, "20100301 0300");
+    std::string slopes = "slopes\n\n\n\n";
+    for (int k = 0; k < 9; ++k) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
+    const Row rows[] = {
+        {"a fill that starts on a day the calendar never shows", "", {"BFDATS: 20100301", "BFDATS: 20100230"}, {},
+         "\"BFDATS\" 20100230 IS NOT A DAY OF THE CALENDAR."},
+        {"a fill that ends on a day the calendar never shows", "", {"BFDATE: 20100401", "BFDATE: 20100431"}, {},
+         "\"BFDATE\" 20100431 IS NOT A DAY OF THE CALENDAR."},
+        {"a fill date of a month's 32nd day", "", {"BFDATS: 20100301", "BFDATS: 20100132"}, {},
+         "INCORRECT FORMAT ON BEACH FILL DATES."},
+        {"an end date the calendar never shows", "SIMDATE: 20100230\n", {}, {},
+         "\"SIMDATE\" 20100230 IS NOT A DAY OF THE CALENDAR."},
+        {"a save interval that is no multiple of the step", "DTSAVE: 7\n", {}, {},
+         "DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP."},
+        {"a bypass stretch that ends before it starts",
+         "BPDATS: 20100101\nBPDATE: 20100102\nQBP: 100\nIBPS: 6\nIBPE: 5\n", {}, {},
+         "BYPASS MATERIAL IS .GT. THE END X-COORDINATE."},
+        {"a breakwater without side slopes",
+         breakwater + "KTMETDB: 3\nHDB: 2\nBDB: 5\nSSDB: 0\nSHSDB: 0.4\nWLFILE: 3 beach.wl\n", {},
+         {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\n20100101 0600 0.7\n"}},
+         "OF DETACHED BREAKWATER 1"},
+        {"a non-diffracting groin that reaches a breakwater", breakwater + "IXNDG: 40\nYNDG: 160\nPNDG: 0\n", {}, {},
+         "GROIN CONNECTED TO DETACHED BREAKWATER MUST BE"},
+        {"a tidal-current series that ends before the run", "TIDEFILE: 1 3 beach.tid\n", {},
+         {{"beach.tid", "20100101 0000 0.1\n20100101 0300 0.1\n20100101 0600 0.1\n"}},
+         "THE TIDAL CURRENT SERIES OF beach.tid ENDS BEFORE THE SIMULATION."},
+        {"a shoreline file a value short", "", {}, {{"beach.shi", shoreline}}, "CONTAINS TOO FEW VALUES"},
+        {"wave records two months apart", "", {},
+         {{"beach.wav", waves}}, "exceeds one month"},
+        {"a slope file with too few slopes", "", {},
+         {{"beach.cntmcxsh", "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\nBEACHFACE_SLOPE 999\n"},
+          {"slope_x.dat", slopes}},
+         "slopes for", false},
+        {"random waves of no height", "", {}, {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 0\n"}},
+         "MEAN_WAVEHEIGHT", false},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        std::map<std::string, std::string> earlier;
+        {
+            testing::ScratchDir dir;
+            example(earlier_case);
+            write("beach.cntmcxsh", kControl);
+            const auto result = run(program);
+            ASSERT_EQ(result.exit_code, 0) << result.out;
+            earlier = folder();
+        }
+        for (const Row& r : rows) {
+            if (!r.both && program == kV1) continue;
+            SCOPED_TRACE(std::string(r.what) + ": " + program);
+            testing::ScratchDir dir;
+            for (const auto& [name, content] : earlier) write(name, content);
+            std::string cfg = earlier.at("beach.cfg") + r.extra;
+            if (!r.edit.first.empty()) cfg.replace(cfg.find(r.edit.first), r.edit.first.size(), r.edit.second);
+            write("beach.cfg", cfg);
+            for (const auto& [name, content] : r.files) write(name, content);
+            const auto before = folder();
+            const auto result = run(program);
+            EXPECT_EQ(result.exit_code, 1) << result.out;
+            EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
+            expect_unchanged(before);
+        }
+    }
+}
+
 // A run refused before its outputs are all its own leaves the outputs of the
 // earlier run as they were.
 TEST(Outputs, ARefusedRunLeavesTheEarlierOutputs) {

@@ -3,6 +3,7 @@
 // never cuts a result file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,21 +124,28 @@ TEST(Signals, ACloseCutShortIsAnInterruption) {
         write("beach.cntmcxsh", kControl);
         ASSERT_EQ(mkfifo("beach.slo", 0644), 0);
         // The reader takes three pipe-fulls of 4096 bytes and holds; the run's
-        // last records then wait in the close.
+        // last records then wait in the close.  The pipe is made small before
+        // the run opens it.
+        const int fd = open("beach.slo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(fcntl(fd, F_SETPIPE_SZ, 4096), 4096);
         std::atomic<bool> held{false};
         std::atomic<bool> go_on{false};
         std::thread reader([&] {
-            const int fd = open("beach.slo", O_RDONLY);
-            if (fd < 0) return;
-            fcntl(fd, F_SETPIPE_SZ, 4096);
             char buffer[4096];
-            std::size_t got = 0;
-            for (ssize_t n = 0; got < 12288 && (n = ::read(fd, buffer, std::min<std::size_t>(sizeof buffer, 12288 - got))) > 0;) {
-                got += static_cast<std::size_t>(n);
+            const auto take = [&](std::size_t most) {
+                struct pollfd p {fd, POLLIN, 0};
+                ::poll(&p, 1, -1);
+                return ::read(fd, buffer, std::min(sizeof buffer, most));
+            };
+            for (std::size_t got = 0; got < 12288;) {
+                const ssize_t n = take(12288 - got);
+                if (n == 0) break;
+                if (n > 0) got += static_cast<std::size_t>(n);
             }
             held = true;
             while (!go_on) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            while (::read(fd, buffer, sizeof buffer) > 0) {
+            while (take(sizeof buffer) != 0) {
             }
             close(fd);
         });
@@ -148,11 +156,13 @@ TEST(Signals, ACloseCutShortIsAnInterruption) {
             close(console[0]);
         });
         while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_TRUE(b.wait_blocked_on_a_pipe());
+        const bool blocked = b.wait_blocked_on_a_pipe();
         b.signal(SIGTERM);
-        EXPECT_EQ(b.wait(), 143);
+        const int status = b.wait();
         go_on = true;
         reader.join();
+        ASSERT_TRUE(blocked);
+        EXPECT_EQ(status, 143);
         EXPECT_EQ(fcntl(console[1], F_GETFL) & O_NONBLOCK, 0);
         close(console[1]);
         std::string said;

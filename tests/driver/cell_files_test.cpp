@@ -113,7 +113,8 @@ TEST(CellValues, FileWithTooFewValuesStopsWithItsThreeLines) {
         const std::string three = line(" ERROR FOUND IN \"" + r.where + "\".") +
                                   line(" FILE \"" + r.file + "\" CONTAINS TOO FEW VALUES") + line(r.please);
         EXPECT_TRUE(run.console.ends_with(three + "\n" + error_line(r.summary))) << run.console;
-        EXPECT_TRUE(testing::read_file("beach.prt").ends_with(three + error_line(r.summary)));
+        // A refused run writes no print file: the console has the lines.
+        EXPECT_FALSE(std::filesystem::exists("beach.prt"));
         EXPECT_EQ(run.exit_code, 1);
     }
 }
@@ -200,7 +201,7 @@ TEST(CellValues, CellWidthsThatStopTheRun) {
         std::string text;
         for (const std::string& l : r.lines) text += line(l);
         EXPECT_TRUE(run.console.ends_with(text + error_line(r.summary))) << run.console;
-        EXPECT_TRUE(testing::read_file("beach.prt").ends_with(text + error_line(r.summary)));
+        EXPECT_FALSE(std::filesystem::exists("beach.prt"));
         EXPECT_EQ(run.exit_code, 1);
     }
 }

@@ -41,7 +41,7 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
     struct Row {
         const char* what;
         std::string config;
-        std::vector<std::string> lines;  // the print file's last lines ("" an empty line)
+        std::vector<std::string> lines;  // the console's last lines ("" an empty line)
         std::string summary;
         int wave_hours = 0;              // interval of a dated wave file, 0 for constant waves
     };
@@ -102,10 +102,9 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
         const auto run = testing::run_case(config, files);
         std::string tail;
         for (const std::string& l : r.lines) tail += l.empty() ? "\n" : line(l);
-        const std::string print = testing::read_file("beach.prt");
-        EXPECT_TRUE(print.ends_with(tail + error_line(r.summary)))
-            << print.substr(print.size() > 400 ? print.size() - 400 : 0);
-        EXPECT_TRUE(run.console.ends_with(error_line(r.summary))) << run.console;
+        // A refused run writes no print file: the console has the lines.
+        EXPECT_TRUE(run.console.ends_with(tail + error_line(r.summary))) << run.console;
+        EXPECT_FALSE(std::filesystem::exists("beach.prt"));
         EXPECT_EQ(run.exit_code, 1);
     }
 }

@@ -343,10 +343,9 @@ TEST(InletSetup, RefusedInlets) {
             testing::run_case(testing::driver_config(20, testing::inlet_lines(r.inlet)), testing::beach_files(20));
         std::string tail;
         for (const std::string& l : r.lines) tail += line(l);
-        const std::string print = testing::read_file("beach.prt");
-        EXPECT_TRUE(print.ends_with(tail + testing::error_line(r.summary)))
-            << print.substr(print.size() > 400 ? print.size() - 400 : 0);
-        EXPECT_TRUE(run.console.ends_with(testing::error_line(r.summary))) << run.console;
+        // A refused run writes no file: the console has the lines.
+        EXPECT_TRUE(run.console.ends_with(tail + testing::error_line(r.summary))) << run.console;
+        EXPECT_FALSE(testing::file_exists_here("beach.prt"));
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_FALSE(testing::file_exists_here("Inlet1.irv"));
         EXPECT_FALSE(testing::file_exists_here("North Pass.irv"));

@@ -274,13 +274,13 @@ TEST(StepForcing, TidalCurrentsAlongTheRun) {
              {"beach.tid", series}});
         if (r.records < 9) {
             EXPECT_EQ(run.exit_code, 1);
+            // Refused at set-up: no file written, the console has the lines.
             EXPECT_TRUE(run.console.ends_with(
+                line(" ERROR. THE TIDAL CURRENT SERIES OF beach.tid ENDS BEFORE THE SIMULATION.") +
+                line(" PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.") +
                 testing::error_line("ERROR. Tidal current series ends before the simulation.")))
                 << run.console;
-            EXPECT_TRUE(read_file("beach.prt")
-                            .ends_with(line(" ERROR. THE TIDAL CURRENT SERIES OF beach.tid ENDS BEFORE THE SIMULATION.") +
-                                       line(" PLEASE GIVE TIDAL CURRENTS FOR THE WHOLE SIMULATION PERIOD.") +
-                                       testing::error_line("ERROR. Tidal current series ends before the simulation.")));
+            EXPECT_FALSE(testing::file_exists_here("beach.prt"));
             continue;
         }
         ASSERT_EQ(run.exit_code, 0) << run.console;

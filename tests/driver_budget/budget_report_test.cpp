@@ -529,10 +529,10 @@ TEST(BudgetLists, OutsideTheGridStopsTheSetUp) {
         EXPECT_EQ(r.exit_code, 1);
         std::string summary = "ERROR: " + c.summary;
         summary.resize(80, ' ');
-        EXPECT_EQ(r.out, summary + "\n");
         std::string print;
         for (const std::string& l : c.print) print += line(l) + "\n";
         EXPECT_EQ(dir.read("setup.prt"), print + summary + "\n");
+        EXPECT_EQ(r.out, print + summary + "\n");
     }
 }
 

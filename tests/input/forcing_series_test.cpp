@@ -204,7 +204,7 @@ TEST_F(ForcingSeries, WaterLevelIntervalChecksStopTheRun) {
         levels(c.text, c.count);
         const testing::ChildResult r = run_in_child([&] { read_levels(); });
         EXPECT_EQ(r.exit_code, 1) << c.what;
-        EXPECT_EQ(r.out, " Reading WTRELFILE\n" + error_line(c.stop.summary) + "\n") << c.what;
+        EXPECT_EQ(r.out, " Reading WTRELFILE\n" + print_lines(c.stop) + error_line(c.stop.summary) + "\n") << c.what;
         EXPECT_EQ(dir.read("run.prt"), print_lines(c.stop) + error_line(c.stop.summary) + "\n") << c.what;
     }
 }
@@ -316,7 +316,7 @@ TEST_F(ForcingSeries, TidalIntervalChecksStopTheRun) {
             read_tides(walls);
         });
         EXPECT_EQ(r.exit_code, 1) << c.what;
-        EXPECT_EQ(r.out, " Reading TCRNTFILE: \n" + error_line(c.stop.summary) + "\n") << c.what;
+        EXPECT_EQ(r.out, " Reading TCRNTFILE: \n" + print_lines(c.stop) + error_line(c.stop.summary) + "\n") << c.what;
         EXPECT_EQ(dir.read("run.prt"), print_lines(c.stop) + error_line(c.stop.summary) + "\n") << c.what;
     }
     // Over midnight the dates count: one hour.

@@ -21,21 +21,17 @@ namespace shorvex::textio {
 namespace {
 
 // Held outputs are checked and locked at their open but emptied and written
-// only at their release; a run that ends before the release leaves them as
-// they were, and removes a file it had to create.  A stop of the program's own
-// once every input is open writes them out, so that the print file explains it.
+// only at their release; a run that ends before the release, however it
+// ends, leaves them as they were, and removes a file it had to create.
 TEST(HeldOutputs, WrittenAtTheReleaseOnly) {
     struct Row {
         const char* what;
         int status;
-        bool inputs_complete;
-        bool written;
     };
     const Row rows[] = {
-        {"a failed file", 2, true, false},
-        {"a stop of its own before every input is open", 1, false, false},
-        {"a stop of its own once every input is open", 1, true, true},
-        {"an interruption", 130, true, false},
+        {"a failed file", 2},
+        {"a stop of its own", 1},
+        {"an interruption", 130},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -47,17 +43,13 @@ TEST(HeldOutputs, WrittenAtTheReleaseOnly) {
             ASSERT_TRUE(open_unit(Role::Result, 10, "run.slo"));
             list(*unit(Role::Print, 2)) << "this run";
             unit(Role::Result, 10)->put_record("header");
-            if (r.inputs_complete) inputs_complete();
             stopping_line("why");
             stop_run(r.status);
         });
         EXPECT_EQ(c.exit_code, r.status);
         EXPECT_EQ(c.out, "why\n");
-        EXPECT_EQ(dir.read("run.prt"), r.written ? " this run\nwhy\n" : "earlier run\n");
-        EXPECT_EQ(std::filesystem::exists("run.slo"), r.written);
-        if (r.written) {
-            EXPECT_EQ(dir.read("run.slo"), "header\n");
-        }
+        EXPECT_EQ(dir.read("run.prt"), "earlier run\n");
+        EXPECT_FALSE(std::filesystem::exists("run.slo"));
     }
     // Released: emptied and written out, and written directly from then on.
     testing::ScratchDir dir;

@@ -194,10 +194,12 @@ TEST_F(Window, ListsBeyondItsReachStopTheRun) {
         EXPECT_EQ(r.exit_code, 1);
         std::string line = "ERROR: " + std::string(c.summary);
         line.resize(80, ' ');
-        EXPECT_EQ(r.out, line + "\n");
-        const auto prt = testing::split_lines(dir.read("run.prt"));
-        ASSERT_FALSE(prt.empty());
-        EXPECT_EQ(prt.front().rfind("  ERROR. ", 0), 0u) << prt.front();
+        // The lines that say why on the console too, where a refused run
+        // leaves them.
+        const std::string said = dir.read("run.prt");
+        EXPECT_TRUE(said.starts_with("  ERROR. ")) << said;
+        EXPECT_TRUE(said.ends_with(line + "\n")) << said;
+        EXPECT_EQ(r.out, said);
     }
 }
 
