@@ -331,7 +331,9 @@ check_output() { # where block
   [ $found = 1 ] || fail "$1" "no run of case $name before it"
 }
 
-python=/usr/bin/python3
+# SHORVEX_DOCS_PYTHON stands in for the interpreter in the test of this
+# script's own verdicts (snippets_verdicts.sh).
+python=${SHORVEX_DOCS_PYTHON:-/usr/bin/python3}
 have_numpy=unknown
 check_python() { # where block
   local names=${A[run]:?python needs run=} name run out status
