@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs every snippet of the documentation (README.md, docs/*.md,
 # examples/README.md) as its text says, and fails, naming the document and
-# the line, when one of them ends with an error or a warning.
+# the line, when one of them ends with an error or a warning.  A snippet that
+# cannot run here (a numpy recipe without numpy) is no pass: when nothing
+# failed, the script then ends with status 77, which the test suite reports
+# as skipped (SKIP_RETURN_CODE), and it names every snippet it could not run.
 #
 #   bash snippets.sh <source folder> <build folder> <scratch folder>
 #
@@ -17,6 +20,8 @@
 #   <!-- check: config name=N base=B [data=FOLDER] [also=FILE] -->
 #       lines added to the configuration of case B; run as above in a copy
 #       of B's folder, to which data= adds the files of FOLDER
+#       (either form of config, with control=FILE: shorvex_xmc reads FILE as
+#       its control file instead)
 #   <!-- check: control name=N config=FILE [also=FILE] -->
 #       a control file; shorvex_xmc runs the configuration FILE (in a copy of
 #       its folder) with it
@@ -35,9 +40,11 @@
 #   <!-- check: output run=N file=F -->
 #       lines that the runs of case N (both programs) write: every line of
 #       the block, but for its blanks at the ends, is part of a line of F
-#   <!-- check: python run=N -->
-#       Python, run in the output folder of case N's shorvex_xmc run (skipped,
-#       with a notice, when numpy is missing)
+#   <!-- check: python run=N[,M...] -->
+#       Python, run in the output folder of the shorvex_xmc run of case N, and
+#       of each further case named, by Debian's /usr/bin/python3 (the
+#       interpreter that scripts/setup gives numpy); skipped, and the test
+#       reported skipped, when it has no numpy
 #   <!-- check: none reason=... -->
 #       not a command (a formula)
 #
@@ -59,6 +66,7 @@ scratch=$(cd "$scratch" && pwd)
 docs=(README.md docs/configuration.md docs/full-model.md docs/outputs.md docs/conventions.md examples/README.md)
 failures=0
 checked=0
+skipped=0
 
 fail() { # where message
   echo "FAIL $1: $2"
@@ -191,7 +199,11 @@ check_config() { # where block
   rm -f "$dir"/*.cfg "$dir"/*.cntmcxsh
   { [ -z "${A[base]:-}" ] || cat "${case_cfg[${A[base]}]}"; cat "$2"; } > "$dir/case.cfg.new"
   mv "$dir/case.cfg.new" "$dir/case.cfg"
-  printf 'TURNOFF_MONTECARLO T\n' > "$dir/case.cntmcxsh"
+  if [ -n "${A[control]:-}" ]; then
+    cp "$src/${A[control]}" "$dir/case.cntmcxsh"
+  else
+    printf 'TURNOFF_MONTECARLO T\n' > "$dir/case.cntmcxsh"
+  fi
   case_cfg[$name]=$dir/case.cfg
   [ -z "${A[also]:-}" ] || contained_in "$2" "$src/${A[also]}" "$1"
   run_case "$1" shorvex_v1 "$dir" "$scratch/runs/$name.shorvex_v1"
@@ -319,24 +331,32 @@ check_output() { # where block
   [ $found = 1 ] || fail "$1" "no run of case $name before it"
 }
 
+# SHORVEX_DOCS_PYTHON stands in for the interpreter in the test of this
+# script's own verdicts (snippets_verdicts.sh).
+python=${SHORVEX_DOCS_PYTHON:-/usr/bin/python3}
 have_numpy=unknown
 check_python() { # where block
-  local run=$scratch/runs/${A[run]:?python needs run=}.shorvex_xmc out status=0
+  local names=${A[run]:?python needs run=} name run out status
   if [ $have_numpy = unknown ]; then
-    if python3 -c 'import numpy' 2>/dev/null; then have_numpy=yes; else have_numpy=no; fi
+    if "$python" -c 'import numpy' 2>/dev/null; then have_numpy=yes; else have_numpy=no; fi
   fi
   if [ $have_numpy = no ]; then
-    echo "skipped $1: python3 with numpy is not installed"
+    echo "SKIPPED $1: $python has no numpy (bash scripts/setup installs python3-numpy)"
+    skipped=$((skipped + 1))
     return
   fi
-  [ -d "$run" ] || { fail "$1" "no run of case ${A[run]} before it"; return; }
-  checked=$((checked + 1))
-  out=$(cd "$run" && python3 -W error -X dev "$2" 2>&1) || status=$?
-  if [ $status -ne 0 ]; then
-    fail "$1" "python ended with status $status: $(echo "$out" | tail -n 2 | tr '\n' '|')"
-  elif [ -n "$out" ]; then
-    fail "$1" "python wrote: $(echo "$out" | tail -n 2 | tr '\n' '|')"
-  fi
+  for name in ${names//,/ }; do
+    run=$scratch/runs/$name.shorvex_xmc
+    [ -d "$run" ] || { fail "$1" "no run of case $name before it"; continue; }
+    checked=$((checked + 1))
+    status=0
+    out=$(cd "$run" && "$python" -W error -X dev "$2" 2>&1) || status=$?
+    if [ $status -ne 0 ]; then
+      fail "$1" "python ended with status $status in the run of case $name: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+    elif [ -n "$out" ]; then
+      fail "$1" "python wrote in the run of case $name: $(echo "$out" | tail -n 2 | tr '\n' '|')"
+    fi
+  done
 }
 
 # ---------------------------------------------------------------------------
@@ -383,5 +403,7 @@ for pass in cases others; do
   done
 done
 
-echo "$checked checks, $failures failures"
-[ $failures -eq 0 ]
+echo "$checked checks, $failures failures, $skipped skipped"
+[ $failures -eq 0 ] || exit 1
+# Status 77: the test suite reports the test as skipped, not passed.
+[ $skipped -eq 0 ] || exit 77
