@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace shorvex::textio::run_files {
@@ -29,6 +30,12 @@ std::map<FileId, std::vector<Use>>& uses() {
 std::map<FileId, int>& locks() {
     static std::map<FileId, int> held;
     return held;
+}
+
+// The copies in memory of the input pipes, by the pipe's identity.
+std::map<FileId, int>& copies() {
+    static std::map<FileId, int> kept;
+    return kept;
 }
 
 }  // namespace
@@ -112,9 +119,29 @@ int reopen_locked(const FileId& id) {
     return held == locks().end() ? -1 : fcntl(held->second, F_DUPFD_CLOEXEC, 0);
 }
 
+void keep_copy(const FileId& id, int copy) {
+    const auto [it, added] = copies().emplace(id, copy);
+    if (!added) close(copy);
+}
+
+int reopen_copy(const FileId& id) {
+    const auto kept = copies().find(id);
+    if (kept == copies().end()) return -1;
+    // Opened anew, so that every reader has its own position.
+    const std::string path = "/proc/self/fd/" + std::to_string(kept->second);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fd = fcntl(kept->second, F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0) lseek(fd, 0, SEEK_SET);
+    }
+    return fd;
+}
+
 void end_of_run() {
     for (const auto& [file, fd] : locks()) close(fd);
     locks().clear();
+    for (const auto& [file, fd] : copies()) close(fd);
+    copies().clear();
     uses().clear();
 }
 

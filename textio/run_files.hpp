@@ -12,11 +12,7 @@
 
 namespace shorvex::textio::run_files {
 
-struct FileId {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    auto operator<=>(const FileId&) const = default;
-};
+using textio::FileId;
 
 // The identity of an open descriptor; false when it cannot be had.
 bool identify(int fd, FileId& id);
@@ -42,6 +38,13 @@ int lock_output(int fd, const FileId& id);
 // A new descriptor of an output file whose lock this run holds (a pipe it has
 // opened before and opens again), or -1.
 int reopen_locked(const FileId& id);
+
+// The copy in memory of an input pipe `id` that the run has read: keeps
+// `copy` (a descriptor of it), which the run then owns.  reopen_copy gives a
+// descriptor of the copy read from its start, with a position of its own, or
+// -1 when the run has none.
+void keep_copy(const FileId& id, int copy);
+int reopen_copy(const FileId& id);
 
 // The run is over: its locks are let go and its files forgotten.
 void end_of_run();

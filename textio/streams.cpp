@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio_ext.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,11 +49,7 @@ std::map<Key, std::unique_ptr<Stream>>& registry() {
     return streams;
 }
 
-bool same_file(const Stream& s, const struct stat& st) {
-    struct stat other {};
-    return fstat(s.descriptor(), &other) == 0 && other.st_dev == st.st_dev &&
-           other.st_ino == st.st_ino;
-}
+bool same_file(const Stream& s, const struct stat& st) { return s.id() == FileId{st.st_dev, st.st_ino}; }
 
 bool is_directory(const std::string& name) {
     struct stat st {};
@@ -117,14 +114,22 @@ bool descriptors_to_spare(int fd) {
 
 struct Opened {
     std::FILE* f = nullptr;
-    run_files::FileId id;
+    FileId id;
     bool created = false;
+    bool deferred = false;  // a pipe or a device, opened at the release
 };
+
+// The identity of a named file, when the name leads to one.
+bool named_file(const std::string& name, struct stat& st, FileId& id) {
+    if (stat(name.c_str(), &st) != 0) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
 
 // The checks every open makes once the file is open: the file is known, no
 // earlier use of the run conflicts with this one, and a few descriptors are
 // left to spare.
-bool acceptable(int fd, Role role, int unit, bool output, run_files::FileId& id) {
+bool acceptable(int fd, Role role, int unit, bool output, FileId& id) {
     if (!run_files::identify(fd, id)) return false;
     failure_reason = run_files::conflict(id, role, unit, output);
     if (!failure_reason.empty()) return false;
@@ -135,6 +140,78 @@ bool acceptable(int fd, Role role, int unit, bool output, run_files::FileId& id)
     return true;
 }
 
+// Reads a pipe to its end into a file in memory, read from its start;
+// closes `fd`.  -1 on failure, with errno or failure_reason set.
+int read_to_memory(int fd) {
+    const int copy = memfd_create("shorvex-input", MFD_CLOEXEC);
+    const auto fail = [&] {
+        const int e = errno;
+        if (copy >= 0) close(copy);
+        close(fd);
+        errno = e;
+        return -1;
+    };
+    if (copy < 0) return fail();
+    static char buffer[1 << 16];
+    long long total = 0;
+    for (;;) {
+        ssize_t n = -1;
+        {
+            const WaitingOn waiting(fd);
+            n = read(fd, buffer, sizeof buffer);
+        }
+        if (n == 0) break;
+        if (n < 0) {
+            if (interrupted(errno)) continue;
+            return fail();
+        }
+        total += n;
+        if (total > kPipeInputLimit) {
+            failure_reason = "the pipe holds more than " + std::to_string(kPipeInputLimit) + " bytes";
+            return fail();
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = write(copy, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return fail();
+            done += w;
+        }
+    }
+    close(fd);
+    if (lseek(copy, 0, SEEK_SET) != 0) {
+        close(copy);
+        return -1;
+    }
+    return copy;
+}
+
+// An input that is a named pipe: read once, at the run's first open of it,
+// and then served from the copy in memory.
+Opened open_pipe_for_reading(const std::string& name, Role role, int unit, const FileId& id) {
+    Opened o;
+    o.id = id;
+    // Refused before an open that may wait for a writer.
+    failure_reason = run_files::conflict(id, role, unit, false);
+    if (!failure_reason.empty()) return o;
+    int fd = run_files::reopen_copy(id);
+    if (fd < 0) {
+        const int pipe_fd = open_file(name, O_RDONLY);
+        if (pipe_fd < 0) return o;
+        const int copy = read_to_memory(pipe_fd);
+        if (copy < 0) return o;
+        run_files::keep_copy(id, copy);
+        fd = run_files::reopen_copy(id);
+        if (fd < 0) return o;
+    }
+    if (!descriptors_to_spare(fd)) {
+        errno = EMFILE;
+    } else {
+        o.f = fdopen(fd, "r");
+    }
+    if (!o.f) give_up(fd);
+    return o;
+}
+
 // An input file: it must exist; nothing is created.
 Opened open_for_reading(const std::string& name, Role role, int unit) {
     Opened o;
@@ -142,6 +219,9 @@ Opened open_for_reading(const std::string& name, Role role, int unit) {
         errno = EISDIR;
         return o;
     }
+    struct stat named {};
+    FileId id;
+    if (named_file(name, named, id) && S_ISFIFO(named.st_mode)) return open_pipe_for_reading(name, role, unit, id);
     const int fd = open_file(name, O_RDONLY);
     if (fd < 0) return o;
     if (acceptable(fd, role, unit, false, o.id)) o.f = fdopen(fd, "r");
@@ -199,12 +279,19 @@ Opened open_pipe_or_device(const std::string& name, Role role, int unit) {
 Opened open_for_writing(const std::string& name, Role role, int unit) {
     Opened o;
     struct stat st {};
-    if (stat(name.c_str(), &st) == 0) {
+    if (named_file(name, st, o.id)) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return o;
         }
-        if (!S_ISREG(st.st_mode)) return open_pipe_or_device(name, role, unit);
+        if (!S_ISREG(st.st_mode)) {
+            if (!holding) return open_pipe_or_device(name, role, unit);
+            // Opened at the release, when every input is known: an input
+            // must never be it, and the open waits for a reader.
+            failure_reason = run_files::conflict(o.id, role, unit, true);
+            o.deferred = failure_reason.empty();
+            return o;
+        }
     }
     o.created = true;
     int fd = open_file(name, O_RDWR | O_CREAT | O_EXCL);
@@ -259,17 +346,16 @@ Sink& stopping_lines() {
     return sink;
 }
 
-Stream::Stream(std::FILE* f, std::string name, bool output) : f_(f), name_(std::move(name)), output_(output) {
+Stream::Stream(std::FILE* f, std::string name, const FileId& id, bool output)
+    : f_(f), name_(std::move(name)), id_(id), output_(output) {
     struct stat st {};
-    waits_ = fstat(fileno(f_), &st) == 0 && !S_ISREG(st.st_mode);
+    waits_ = f_ != nullptr && fstat(fileno(f_), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 Stream::~Stream() {
     if (f_) std::fclose(f_);
     std::free(line_);
 }
-
-int Stream::descriptor() const { return fileno(f_); }
 
 void Stream::prepare_read() {
     // Switching from writing to reading needs a positioning call in between.
@@ -348,6 +434,12 @@ void Stream::put_quietly(std::string_view record) {
         std::fflush(f_) != 0) {
         std::clearerr(f_);
     }
+}
+
+void Stream::attach(std::FILE* f) {
+    f_ = f;
+    struct stat st {};
+    waits_ = fstat(fileno(f_), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 void Stream::write_out() {
@@ -476,13 +568,13 @@ bool open_unit(Role role, int unit_number, std::string_view name_in, Access acce
     }
     const bool output = writes(role, access);
     const Opened o = output ? open_for_writing(name, role, unit_number) : open_for_reading(name, role, unit_number);
-    if (!o.f) {
+    if (!o.f && !o.deferred) {
         if (failure_reason.empty()) failure_reason = std::strerror(errno);
         return false;
     }
     run_files::note_use(o.id, role, unit_number, name, output);
     auto& s = streams[key];
-    s = std::make_unique<Stream>(o.f, name, output);
+    s = std::make_unique<Stream>(o.f, name, o.id, output);
     if (output && holding) s->hold(o.created);
     return true;
 }
@@ -579,6 +671,15 @@ void hold_outputs() { holding = true; }
 
 void release_outputs() {
     if (!holding) return;
+    // First the pipes and devices, whose opens may wait for a reader: a run
+    // that cannot open one has emptied no file.
+    for (auto& [key, s] : registry()) {
+        if (!s->deferred()) continue;
+        failure_reason.clear();
+        const Opened o = open_pipe_or_device(s->name(), key.first, key.second);
+        if (!o.f) fail_open(s->name(), failure_reason.empty() ? std::strerror(errno) : failure_reason);
+        s->attach(o.f);
+    }
     holding = false;
     for (auto& [key, s] : registry()) s->write_out();
 }

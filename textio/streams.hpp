@@ -17,6 +17,9 @@
 // flushed and closed however the process ends.
 #pragma once
 
+#include <sys/types.h>
+
+#include <compare>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -63,16 +66,25 @@ enum class Access { ByRole, Read, Write };
 
 enum class GetStatus { Ok, End, Error };
 
+// The identity of a file (device and inode), whatever name leads to it.
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+
 class Stream final : public Sink {
 public:
-    Stream(std::FILE* f, std::string name, bool output = false);
+    // A stream of the file `id`, open as `f`; without `f` (an output that is
+    // a pipe or a device, held) the file is opened at write_out.
+    Stream(std::FILE* f, std::string name, const FileId& id, bool output = false);
     ~Stream() override;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
 
     const std::string& name() const { return name_; }
     bool output() const { return output_; }
-    int descriptor() const;
+    const FileId& id() const { return id_; }
 
     // Next record without its line end and without the carriage returns
     // before it, however many; a last line without a line end is a record.  A
@@ -94,12 +106,17 @@ public:
     bool close();
 
     // A held output keeps its records in memory; write_out empties the file
-    // and writes them (a failure ends the run as a failed write).
+    // (or opens the pipe or device, which may wait for a reader) and writes
+    // them (a failure ends the run as a failed write).
     void hold(bool created) {
         held_ = true;
         created_ = created;
     }
     bool held() const { return held_; }
+    // A held output whose file is not open yet (a pipe or a device), and its
+    // file once opened.
+    bool deferred() const { return f_ == nullptr; }
+    void attach(std::FILE* f);
     void write_out();
     // A last line that must not fail: nothing is reported when it cannot be
     // written.
@@ -113,6 +130,7 @@ private:
     [[noreturn]] void failed_write() const;
     std::FILE* f_;
     std::string name_;
+    FileId id_;
     bool output_;
     char* line_ = nullptr;  // getline buffer
     std::size_t line_capacity_ = 0;
@@ -138,6 +156,15 @@ private:
 // be left with almost no file descriptors (the stop that follows a failure
 // still needs a few).  An open that a signal interrupts (a pipe without a
 // writer) ends the run as an interrupted run.
+//
+// An input that is a named pipe is read to its end at its first open and
+// served from memory from then on, however often the run reads it again or
+// opens it anew (the next realisation): a pipe gives its records once.  One
+// that holds more than kPipeInputLimit bytes is refused.  An output that is
+// a pipe or a device, opened while outputs are held, is opened only at their
+// release, when every input of the run is known: its open waits for a
+// reader, and an input of the run must never be it.
+inline constexpr long long kPipeInputLimit = 1LL << 30;
 bool open_unit(Role role, int unit, std::string_view name, Access access = Access::ByRole);
 
 // How an open that fails is reported.  `unnamed` names the file when no

@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -312,6 +314,137 @@ TEST(Outputs, APipeWhoseReaderLeavesStopsTheRun) {
         EXPECT_EQ(status, 2);
         EXPECT_TRUE(read("console.txt").ends_with(" Cannot write file " + pipe_name + ": Broken pipe\n"))
             << read("console.txt");
+    }
+}
+
+// Writes a text into a named pipe for whoever opens it to read.  A writer
+// that no one came for is let go (and what it wrote read away) at the end.
+class PipeWriter {
+public:
+    PipeWriter(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {
+        thread_ = std::thread([this] {
+            const int fd = open(name_.c_str(), O_WRONLY | O_CLOEXEC);
+            for (std::size_t done = 0; fd >= 0 && done < text_.size();) {
+                const ssize_t n = ::write(fd, text_.data() + done, text_.size() - done);
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            if (fd >= 0) close(fd);
+            done_ = true;
+        });
+    }
+    ~PipeWriter() {
+        if (!done_) {
+            // A reader of our own lets a writer that waits go on to its end.
+            const int fd = open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            char buffer[4096];
+            while (fd >= 0 && !done_) {
+                struct pollfd p {fd, POLLIN, 0};
+                if (::poll(&p, 1, 100) > 0 && ::read(fd, buffer, sizeof buffer) < 0) {
+                    // Nothing to read yet.
+                }
+            }
+            if (fd >= 0) close(fd);
+        }
+        thread_.join();
+    }
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+
+private:
+    std::string name_;
+    std::string text_;
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// An input that is a named pipe (the output of another program) is read
+// once and gives the run what the regular file gives, however often the run
+// reads it: the wave files and the control file are read more than once, and
+// every input again in each realisation of a Monte Carlo run.
+TEST(Inputs, APipeGivesWhatTheRegularFileGives) {
+    struct Row {
+        std::string program;
+        std::string example;
+        std::string config;
+        std::vector<std::string> pipes;
+    };
+    const Row rows[] = {
+        {kV1, "straight_beach", "beach.cfg", {"beach.wav"}},
+        {kFull, "straight_beach", "beach.cfg", {"beach.wav", "beach.cntmcxsh", "beach.shi"}},
+        {kFull, "monte_carlo", "mc.cfg", {"mc.cfg", "mc.shi", "mc.cntmcxsh"}},
+        {kFull, "tidal_inlet", "inlet.cfg", {"inlet.wav"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.program + ": " + r.example);
+        testing::ScratchDir dir;
+        copy_example(r.example);
+        const auto regular = run(r.program, {}, r.config);
+        ASSERT_EQ(regular.exit_code, 0) << regular.out;
+        const auto results = folder();
+        std::map<std::string, std::string> texts;
+        for (const std::string& name : r.pipes) {
+            texts[name] = read(name);
+            fs::remove(name);
+            ASSERT_EQ(mkfifo(name.c_str(), 0644), 0);
+        }
+        testing::ChildResult piped;
+        {
+            std::vector<std::unique_ptr<PipeWriter>> writers;
+            for (const auto& [name, text] : texts) writers.push_back(std::make_unique<PipeWriter>(name, text));
+            piped = run(r.program, {}, r.config);
+        }
+        EXPECT_EQ(piped.exit_code, 0) << piped.out;
+        EXPECT_EQ(piped.out, regular.out);
+        for (const auto& [name, content] : results) {
+            if (texts.contains(name)) continue;
+            EXPECT_TRUE(read(name) == content) << name << " differs";
+        }
+    }
+}
+
+// An output named as an input of the run that is a pipe (fed by another
+// program) is refused before any open waits, whichever the configuration
+// names first.
+TEST(Outputs, AnInputPipeIsNeverAnOutput) {
+    struct Row {
+        const char* what;
+        std::string edit;  // replaces "PRFILE: beach.prt"
+        std::string said;
+    };
+    const Row rows[] = {
+        {"print file before the wave file", "PRFILE: beach.wav",
+         "Cannot not open wave file beach.wav: the same file as the print file beach.wav"},
+        {"print file after the wave file", "PRFILE: beach.prt\nPRFILE: beach.wav",
+         "the same file as the wave file beach.wav"},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ": " + program);
+            testing::ScratchDir dir;
+            example();
+            write("beach.cntmcxsh", kControl);
+            std::string cfg = read("beach.cfg");
+            if (r.edit.find('\n') == std::string::npos) {
+                cfg.replace(cfg.find("PRFILE: beach.prt"), 17, r.edit);
+            } else {
+                cfg += "PRFILE: beach.wav\n";
+            }
+            write("beach.cfg", cfg);
+            const std::string waves = read("beach.wav");
+            fs::remove("beach.wav");
+            ASSERT_EQ(mkfifo("beach.wav", 0644), 0);
+            int status = 0;
+            {
+                const PipeWriter writer("beach.wav", waves);
+                Background b(program);
+                status = b.wait_at_most_ten_minutes();
+            }
+            EXPECT_EQ(status, 2);
+            EXPECT_NE(read("console.txt").find(r.said), std::string::npos) << read("console.txt");
+            EXPECT_FALSE(fs::exists("beach.prt"));
+            EXPECT_FALSE(fs::exists("beach.slo"));
+        }
     }
 }
 
