@@ -5,7 +5,9 @@
 #include <string>
 
 #include "config/errgen.hpp"
+#include "config/print_file.hpp"
 #include "input/calendar.hpp"
+#include "input/forcing.hpp"
 #include "input/stages.hpp"
 #include "textio/listout.hpp"
 
@@ -27,6 +29,10 @@ void fatal_limit(std::string_view line1, std::string_view line2, i32 limit) {
 
 void warn(std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) textio::list(textio::console()) << line;
+}
+
+void warn_in_print_file(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) textio::list(print_file_and_console()) << line;
 }
 
 namespace {
@@ -242,6 +248,7 @@ bool INPUT(std::string_view CFGFILE, InputArgs& a) {
     a2spd.ISSTART = 1;
     if (!GETCFG(CFGFILE, a.step, a.budget)) return false;
     const r32 run_steps = input_detail::prepare_run_control(a);
+    check_wave_lines();
     input_detail::prepare_groins_and_breakwaters(a);
     input_detail::prepare_ends_tips_and_fills(a, run_steps);
     input_detail::refuse_impossible_event_dates();
