@@ -141,8 +141,8 @@ r32 prepare_run_control(InputArgs& a) {
 
     r32 run_steps = 0.0f;
     if (a.SIMDTE > a.SIMDTS) {
-        // A run of dates counts the days between two months of the year: a
-        // month outside 1..12 is no date.
+        // The end of a dated run must be a date: a month outside 1..12 or a
+        // day beyond 31 is refused here, a day its month lacks just below.
         const calendar::Date end = calendar::split(a.SIMDTE);
         if (a.MON < 1) bad_start();
         if (end.month < 1 || end.month > 12 || end.day > 31) {

@@ -117,7 +117,9 @@ void check_station_depths() {
     using textio::Role;
     const auto& xrw = a2xrw;
     for (int k = 1; k <= xrw.NWFIL && k <= MAXWALL; ++k) {
-        // A station without a WAVEID line is reported by the wave input.
+        // A station without a WAVEID line stops the run elsewhere: with the
+        // WAVEID lines (check_wave_lines), or with the wave input when
+        // "NUMWAVES" is beyond 4001.
         if (!textio::unit(Role::WaveConstant, 100 + k) && !textio::unit(Role::WaveDated, 200 + k)) continue;
         if (!(xrw.WMDEP(k) > 0.0f)) {
             stop_with({" ERROR. THE DEPTH OF WAVE STATION " + station_text(k) + " MUST BE GREATER THAN ZERO.",
