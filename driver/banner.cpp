@@ -2,6 +2,7 @@
 // the user's units.
 #include "config/print_file.hpp"
 #include "driver/setup.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 
@@ -78,8 +79,8 @@ void echo() {
     }
 
     if (spd.NDB != 0) {
-        const int from = spd.IXDB(1) == -1 ? 2 : 1;
-        const int to = in.NDBTP >= 1 && spd.IXDB(in.NDBTP) == -2 ? in.NDBTP - 1 : in.NDBTP;
+        const int from = spd.IXDB(1) == tip::OPEN_LEFT_END ? 2 : 1;
+        const int to = in.NDBTP >= 1 && spd.IXDB(in.NDBTP) == tip::OPEN_RIGHT_END ? in.NDBTP - 1 : in.NDBTP;
         list(prt) << " X-COORDINATES OF DETACHED BREAKWATER TIPS";
         int_table(prt, from, to, 7, [&](int i) { return spd.IXDB(i); });
         list(prt) << " DISTANCE TO BREAKWATER TIPS FROM X-AXIS";

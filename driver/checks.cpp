@@ -95,10 +95,8 @@ void fill_checks() {
         if (spd.BFDATS(k) > 18000000) {
             bool bad = false;
             for (const i32 date : {spd.BFDATS(k), spd.BFDATE(k)}) {
-                const i32 y = date / 10000;
-                const i32 m = date / 100 - 100 * y;
-                const i32 d = date - 100 * m - 10000 * y;
-                bad = bad || m > 12 || d > 31;
+                const calendar::Date d = calendar::split(date);
+                bad = bad || d.month > 12 || d.day > 31;
             }
             if (bad) {
                 setup_fatal({" ERROR. INCORRECT FORMAT ON BEACH FILL DATES.", " PLEASE CORRECT YOUR .spd FILE."},

@@ -79,7 +79,7 @@ r32 dated_wave_interval() {
     for (int k = 1; k <= osw.NWAVREC; ++k) textio::read_file_or_stop(*s, {osw.YMD1(k), osw.HM1(k)});
     s->rewind();
 
-    i32 H[3], M[3], Y[3], MO[3], D[3];
+    i32 H[3], M[3];
     for (int k = 1; k <= 2; ++k) {
         const i32 hm = osw.HM1(k);
         H[k] = static_cast<i32>(static_cast<r32>(hm) / 100.0f);
@@ -87,13 +87,10 @@ r32 dated_wave_interval() {
     }
     i32 minutes = 60 * (H[2] - H[1]) + (M[2] - M[1]);
     if (osw.YMD1(1) != osw.YMD1(2)) {
-        for (int k = 1; k <= 2; ++k) {
-            Y[k] = osw.YMD1(k) / 10000;
-            MO[k] = (osw.YMD1(k) - 10000 * Y[k]) / 100;
-            D[k] = osw.YMD1(k) - 10000 * Y[k] - 100 * MO[k];
-        }
-        if (Y[1] == Y[2] && MO[1] == MO[2]) {
-            minutes += 60 * static_cast<i32>(24.0f * static_cast<r32>(D[2] - D[1]));
+        const calendar::Date d1 = calendar::split(osw.YMD1(1));
+        const calendar::Date d2 = calendar::split(osw.YMD1(2));
+        if (d1.year == d2.year && d1.month == d2.month) {
+            minutes += 60 * static_cast<i32>(24.0f * static_cast<r32>(d2.day - d1.day));
         } else {
             // Records across a month or a year end are as far apart as the
             // calendar makes them; records more than a month apart (or out of
@@ -101,9 +98,9 @@ r32 dated_wave_interval() {
             constexpr std::int64_t kMonthMinutes = 31 * 1440;
             const bool dated = calendar::is_day(osw.YMD1(1)) && calendar::is_day(osw.YMD1(2));
             const std::int64_t apart =
-                dated ? 1440 * (calendar::day_index(osw.YMD1(2)) - calendar::day_index(osw.YMD1(1))) + minutes : -1;
+                dated ? 1440 * (calendar::day_number(osw.YMD1(2)) - calendar::day_number(osw.YMD1(1))) + minutes : -1;
             if (apart <= 0 || apart > kMonthMinutes) {
-                if (Y[1] != Y[2] && (apart <= 0 || apart > 365 * 1440)) {
+                if (d1.year != d2.year && (apart <= 0 || apart > 365 * 1440)) {
                     setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
                                  " review and revise your input wave files."},
                                 "ERROR. Wave time step exceeds one year.");

@@ -7,6 +7,7 @@
 #include "driver/loop.hpp"
 #include "driver/setup.hpp"
 #include "state/extension.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
 #include "waves/waves.hpp"
@@ -97,7 +98,7 @@ void shoreline_setup() {
     build_record_formats();
 
     // 10. No structure tip at all.
-    if (in.IXTP(1) == -1 && in.IXTP(2) == -2) drv.NOTIP = 1;
+    if (in.IXTP(1) == tip::OPEN_LEFT_END && in.IXTP(2) == tip::OPEN_RIGHT_END) drv.NOTIP = 1;
 }
 
 }  // namespace shorvex

@@ -7,6 +7,7 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
+#include "input/calendar.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "textio/listout.hpp"
@@ -15,13 +16,11 @@ namespace shorvex {
 
 namespace {
 
-bool leap(i32 year) { return year % 4 == 0; }
-
 // The day of the month a day count with its fraction has reached.  The count
 // is kept in double precision and a step that ends at midnight belongs to the
 // new day: hourly steps (a day fraction that no binary number holds exactly)
 // keep the calendar without losing a step a month.
-i32 day_number(r64 day) { return static_cast<i32>(std::floor(day + 1.0e-9)); }
+i32 day_of_month(r64 day) { return static_cast<i32>(std::floor(day + 1.0e-9)); }
 
 }  // namespace
 
@@ -29,14 +28,16 @@ void advance_calendar() {
     auto& in = drv.in;
     drv.MONHEAD = in.MON;
     if (drv.ANNIVLATCH) {
-        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(drv.DAYD)) : day_number(drv.DAYD);
+        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(drv.DAYD)) : day_of_month(drv.DAYD);
     }
     drv.DAYD = drv.DAYD + drv.DDAYD;
     if (drv.DAYD < 1.0) drv.DAYD = 1.0;
-    if (drv.ANNIVLATCH && day_number(drv.DAYD) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
-    const auto days_of = [&](i32 month) { return static_cast<i32>(in.DPM(std::clamp(month, 1, 12))); };
-    const i32 day = day_number(drv.DAYD);
-    if (day > days_of(in.MON) && !(leap(in.YEAR) && day == 29)) {
+    if (drv.ANNIVLATCH && day_of_month(drv.DAYD) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
+    // The days of a month of the year; a month outside 1..12 counts as its
+    // nearer end of the year.
+    const auto days_of = [&](i32 month) { return calendar::days_in_month(in.YEAR, std::clamp(month, 1, 12)); };
+    const i32 day = day_of_month(drv.DAYD);
+    if (day > days_of(in.MON)) {
         in.MON = in.MON + 1;
         // A step that ends past midnight (a step that does not divide the day,
         // or one the adaptive step put off the day's grid) keeps its hours in
@@ -57,13 +58,13 @@ void advance_calendar() {
         drv.NYEAR = drv.NYEAR + 1;
     }
     in.DAY = static_cast<r32>(drv.DAYD);
-    a2cfg.DATE = in.YEAR * 10000 + in.MON * 100 + day_number(drv.DAYD);
+    a2cfg.DATE = calendar::join(in.YEAR, in.MON, day_of_month(drv.DAYD));
 
     // The date the next step reaches.
     i32 year = in.YEAR;
     i32 month = in.MON;
-    i32 next = day_number(drv.DAYD + drv.DDAYD);
-    if (next > days_of(drv.MONHEAD) && !(leap(in.YEAR) && next == 29)) {
+    i32 next = day_of_month(drv.DAYD + drv.DDAYD);
+    if (next > days_of(drv.MONHEAD)) {
         month = month + 1;
         next = 1;
     }
@@ -71,7 +72,7 @@ void advance_calendar() {
         month = 1;
         year = year + 1;
     }
-    drv.DATUT = year * 10000 + month * 100 + next;
+    drv.DATUT = calendar::join(year, month, next);
 }
 
 void bypass_sources() {

@@ -135,14 +135,14 @@ void burial_states(bool at_setup) {
     // Breakwaters, one chain of touching breakwaters at a time.
     int first_k = 1;
     for (int k = 1; k <= spd.NDB; ++k) {
-        if (LXTP(spd.DBI2(k)) == 4 || LXTP(spd.DBI2(k)) == 5) continue;
+        if (lxtp::joint(LXTP(spd.DBI2(k)))) continue;
         const int IA = spd.DBI1(first_k);
         const int IB = spd.DBI2(k);
         first_k = k + 1;
         int C = IA;
         for (int J = IA; J <= IB - 1; ++J) {
             const r64 D = drv.DBYIN(J) - Y(J);
-            const bool groin_tip = LXTP(J) == 3 || LXTP(J) == 5;
+            const bool groin_tip = lxtp::groin_under_first_end(LXTP(J));
             if (D < -0.001) {
                 drv.DBY(J) = 99999.0;
                 drv.YS(J) = drv.DBYIN(J);
@@ -177,7 +177,7 @@ void burial_states(bool at_setup) {
         if (drv.IBURYDB(k) == 1 || drv.IBURYDB(k) == -1) {
             for (int J = IA; J <= IB - 1; ++J) {
                 LDB(J) = ldb::BURIED;
-                if (LXTP(J) == 3 || LXTP(J) == 5) {
+                if (lxtp::groin_under_first_end(LXTP(J))) {
                     LDG(J) = ldg::DIFFRACTING_BURIED;
                     drv.IBURYDG(J) = 1;
                 }
@@ -192,7 +192,7 @@ void burial_states(bool at_setup) {
         if (J <= 0) continue;
         if (LDG(J) == ldg::DIFFRACTING_BURIED || LDB(J) == ldb::BURIED) {
             spd.IBURYTP(i) = 1;
-        } else if ((LXTP(J) == -2 || LXTP(J) == -3) && J > 1) {
+        } else if (lxtp::second_end(LXTP(J)) && J > 1) {
             spd.IBURYTP(i) = LDB(J - 1) == ldb::BURIED ? 1 : 0;
         } else {
             spd.IBURYTP(i) = 0;
@@ -214,7 +214,7 @@ void structure_tables() {
     // Breakwater line at cell centres, straight from end to end, and stretches.
     if (spd.NDB > 0) {
         for (int i = 1; i <= N; ++i) drv.DBY(i) = 99999.0;
-        int M = spd.IXDB(1) == -1 ? 2 : 1;
+        int M = spd.IXDB(1) == tip::OPEN_LEFT_END ? 2 : 1;
         int k = 1;
         while (M + 1 <= MAXDBEND && k <= MAXSTRUCT) {
             const int IA = spd.IXDB(M);
@@ -256,32 +256,32 @@ void structure_tables() {
     if (spd.NGR > 0 && spd.NDB > 0) {
         for (int g = 1; g <= spd.NGR; ++g) {
             const int W = spd.IXGR(g);
-            spd.IGRTYP(g) = 0;
+            spd.IGRTYP(g) = igrtyp::NONE;
             for (int k = 1; k <= spd.NDB; ++k) {
                 const int A = spd.IXDBTP(1, k);
                 const int B = spd.IXDBTP(2, k) + 1;
                 if (W == A) {
-                    if (spd.IGRTYP(g) == 0) spd.IGRTYP(g) = 1;
-                    else if (spd.IGRTYP(g) == 2) spd.IGRTYP(g) = 3;
+                    if (spd.IGRTYP(g) == igrtyp::NONE) spd.IGRTYP(g) = igrtyp::FIRST_END;
+                    else if (spd.IGRTYP(g) == igrtyp::SECOND_END) spd.IGRTYP(g) = igrtyp::JOINT;
                 }
-                if (W == B) spd.IGRTYP(g) = 2;
+                if (W == B) spd.IGRTYP(g) = igrtyp::SECOND_END;
             }
         }
     }
 
     // Tip types.
     auto& LXTP = drv.LXTP;
-    for (int i = 1; i <= in.NDGTP; ++i) LXTP(spd.IXDG(i)) = 1;
+    for (int i = 1; i <= in.NDGTP; ++i) LXTP(spd.IXDG(i)) = lxtp::GROIN;
     for (int k = 1; k <= spd.NDB; ++k) {
         const int IA = spd.DBI1(k);
         const int IB = spd.DBI2(k);
         switch (LXTP(IA)) {
-            case 1: LXTP(IA) = 3; break;
-            case -2: LXTP(IA) = 4; break;
-            case -3: LXTP(IA) = 5; break;
-            default: LXTP(IA) = 2; break;
+            case lxtp::GROIN: LXTP(IA) = lxtp::FIRST_END_AT_GROIN; break;
+            case lxtp::SECOND_END: LXTP(IA) = lxtp::JOINT; break;
+            case lxtp::SECOND_END_AT_GROIN: LXTP(IA) = lxtp::JOINT_AT_GROIN; break;
+            default: LXTP(IA) = lxtp::FIRST_END; break;
         }
-        LXTP(IB) = LXTP(IB) == 1 ? -3 : -2;
+        LXTP(IB) = LXTP(IB) == lxtp::GROIN ? lxtp::SECOND_END_AT_GROIN : lxtp::SECOND_END;
     }
 
     // First burial states.
@@ -292,7 +292,7 @@ void structure_tables() {
 
     // Middle cells, where each breakwater's reference wave is taken.
     for (int k = 1; k <= spd.NDB; ++k) {
-        drv.IXDBCC(k) = spd.IXDB(1) == -1 ? (spd.IXDB(2 * k) + spd.IXDB(2 * k + 1)) / 2
+        drv.IXDBCC(k) = spd.IXDB(1) == tip::OPEN_LEFT_END ? (spd.IXDB(2 * k) + spd.IXDB(2 * k + 1)) / 2
                                           : (spd.IXDB(2 * k - 1) + spd.IXDB(2 * k)) / 2;
     }
 }

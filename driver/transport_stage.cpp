@@ -75,12 +75,14 @@ void groin_walk() {
             // A groin at a breakwater end keeps only the share that passes
             // through it; the bypassed share does not enter the transport.
             const i32 type = spd.IGRTYP(k);
-            if (type != 0) {
+            if (type != igrtyp::NONE) {
                 if (QNXT < 0.0f) {
                     drv.PBG(k) = PERBYP - BYP;
                 } else if (QNXT >= 0.0f) {
-                    if (type == 2 || type == 3) drv.PBG(k) = PERBYP - BYP;
-                    if (type == 1 && I <= N && static_cast<r64>(YGR(k)) == drv.DBY(I)) drv.PBG(k) = PERBYP - BYP;
+                    if (type == igrtyp::SECOND_END || type == igrtyp::JOINT) drv.PBG(k) = PERBYP - BYP;
+                    if (type == igrtyp::FIRST_END && I <= N && static_cast<r64>(YGR(k)) == drv.DBY(I)) {
+                        drv.PBG(k) = PERBYP - BYP;
+                    }
                 }
             }
         }

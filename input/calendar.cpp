@@ -8,25 +8,13 @@ namespace shorvex {
 
 namespace calendar {
 
-namespace {
-
-struct Date {
-    i32 year;
-    i32 month;
-    i32 day;
-};
-
-Date split(i32 date) {
-    const i32 year = date / 10000;
-    const i32 month = date / 100 - 100 * year;
-    return {year, month, date - 100 * month - 10000 * year};
+i32 common_month_days(i32 month) {
+    static constexpr i32 days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return days[month - 1];
 }
 
-}  // namespace
-
 i32 days_in_month(i32 year, i32 month) {
-    static constexpr i32 days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leap_year(year) ? 29 : days[month - 1];
+    return month == 2 && leap_year(year) ? 29 : common_month_days(month);
 }
 
 bool is_day(i32 date) {
@@ -34,12 +22,16 @@ bool is_day(i32 date) {
     return d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= days_in_month(d.year, d.month);
 }
 
-std::int64_t day_index(i32 date) {
+std::int64_t day_number(i32 date) {
     const Date d = split(date);
-    const std::int64_t years = d.year - 1;
-    std::int64_t days = 365 * years + years / 4;
-    for (i32 m = 1; m < d.month; ++m) days += days_in_month(d.year, m);
-    return days + d.day;
+    // Years are counted from 1 March, so that a leap day ends its year: the
+    // year from March of y holds 365 days and the leap day of y + 1.
+    const std::int64_t y = std::int64_t{d.year} - (d.month <= 2 ? 1 : 0);
+    // Days from 1 March to the first of the month (March 0, ..., February
+    // 337); the month lengths from March on are 31, 30, 31, 30, 31 in turn.
+    const std::int64_t from_march = (d.month + 9) % 12;
+    const std::int64_t before_month = (153 * from_march + 2) / 5;
+    return 365 * y + leap_years_before(y + 1) + before_month + d.day - 1;
 }
 
 }  // namespace calendar

@@ -1,5 +1,8 @@
-// The model's calendar.  Dates are integers YYYYMMDD; every year divisible
-// by 4 is a leap year, as the run's own calendar counts them.
+// The calendar of the run, the one home of its rules.  Dates are integers
+// YYYYMMDD; every year divisible by 4 is a leap year, centuries included.
+// The readers of dates, the record intervals of the dated series (waves,
+// water levels, tidal currents) and the time loop all count by it, so that
+// the run's dates and those of its series never disagree by a day.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +16,34 @@ namespace shorvex::calendar {
 // a step number, or 0 for a date not given.
 inline constexpr i32 kDatesFrom = 18000000;
 
-inline bool leap_year(i32 year) { return year % 4 == 0; }
+// The leap rule, from which every count of the calendar follows: the number
+// of leap years from year 0 up to the year before `year` (negative before
+// year 0).  Every fourth year is one.
+constexpr std::int64_t leap_years_before(std::int64_t year) {
+    const std::int64_t n = year + 3;
+    return (n >= 0 ? n : n - 3) / 4;
+}
+
+constexpr bool leap_year(i32 year) { return leap_years_before(std::int64_t{year} + 1) != leap_years_before(year); }
+
+// A date split into its parts by integer division, as the model splits every
+// date: any value gives parts, a month or a day out of range included.
+struct Date {
+    i32 year;
+    i32 month;
+    i32 day;
+};
+
+constexpr Date split(i32 date) {
+    const i32 year = date / 10000;
+    const i32 month = date / 100 - 100 * year;
+    return {year, month, date - 100 * month - 10000 * year};
+}
+
+constexpr i32 join(i32 year, i32 month, i32 day) { return year * 10000 + month * 100 + day; }
+
+// Days of a month 1..12 of a year that is not a leap year.
+i32 common_month_days(i32 month);
 
 // Days of a month 1..12 of a year.
 i32 days_in_month(i32 year, i32 month);
@@ -22,10 +52,11 @@ i32 days_in_month(i32 year, i32 month);
 // that month).
 bool is_day(i32 date);
 
-// The number of a day of the calendar counted from 1 January of year 1, so
-// that the difference of two numbers is the days between the two dates.  Only
-// for a date that is_day.
-std::int64_t day_index(i32 date);
+// The number of a date counted from a fixed origin: the difference of the
+// numbers of two days of the calendar is the number of days between them.
+// Any value gives a number, a month or a day out of range included, so that
+// an unset or malformed record cannot fault.
+std::int64_t day_number(i32 date);
 
 }  // namespace shorvex::calendar
 

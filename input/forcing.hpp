@@ -25,6 +25,13 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
 // take blocks from the stations, and WAVIN at every wave record.
 void check_station_cells(int NX);
 
+// At input preparation: the WAVEID lines against "NUMWAVES".  The run stops,
+// with console lines naming the line, when the record count of the dated
+// files (that of the last line) is 1 or when fewer lines than stations are
+// given; a line beyond the stations is named in a warning on the console and
+// in the print file, and the run goes on without its waves.
+void check_wave_lines();
+
 // At set-up: the depth of every wave station that has a WAVEID line must be
 // above zero (waves are carried from it to breaking); otherwise the run stops
 // with console lines naming the station.

@@ -115,7 +115,8 @@ void prepare_groins_and_breakwaters(InputArgs& a) {
 }
 
 // A breakwater given a transmission of 1 or more lets the whole wave through:
-// it is no structure, and left out.  Kept in, it would open the windows on
+// it is no structure, and left out, with a warning that the print file keeps
+// too.  Kept in, it would open the windows on
 // both sides of it to waves that none of them diffracts.
 static void drop_fully_transmitting_breakwaters() {
     auto& spd = a2spd;
@@ -129,8 +130,9 @@ static void drop_fully_transmitting_breakwaters() {
                    " PLEASE CORRECT YOUR .cfg FILE."});
         }
         if (spd.TRANDB(K) >= 1.0f) {
-            warn({" WARNING. DETACHED BREAKWATER " + std::to_string(K) + " TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",
-                  " IT IS LEFT OUT OF THE RUN."});
+            warn_in_print_file({" WARNING. DETACHED BREAKWATER " + std::to_string(K) +
+                                    " TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",
+                                " IT IS LEFT OUT OF THE RUN."});
             continue;
         }
         ++kept;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "config/errgen.hpp"
+#include "config/print_file.hpp"
 #include "input/calendar.hpp"
+#include "input/forcing.hpp"
 #include "input/stages.hpp"
 #include "textio/listout.hpp"
 
@@ -29,45 +31,11 @@ void warn(std::initializer_list<std::string_view> lines) {
     for (std::string_view line : lines) textio::list(textio::console()) << line;
 }
 
+void warn_in_print_file(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) textio::list(print_file_and_console()) << line;
+}
+
 namespace {
-
-// Splits YYYYMMDD by integer division; the day is held as a real.
-void split_date(i32 date, i32& year, i32& month, r32& day) {
-    year = date / 10000;
-    month = date / 100 - 100 * year;
-    day = static_cast<r32>(date - 100 * month - 10000 * year);
-}
-
-// Days from the start date to a later end date.  Every year divisible by 4
-// is a leap year; which years' 29 February lie in the run depends only on
-// the two months.
-i32 day_count(const InputArgs& a, i32 YE, i32 ME, r32 DE) {
-    const i32 MON = a.MON;
-    i32 S = 0;
-    for (int k = std::min(MON, ME); k <= std::max(MON, ME) - 1; ++k) S += static_cast<i32>(a.DPM(k));
-    const i32 D = static_cast<i32>(DE - a.DAY);
-    i32 NDAYS = MON <= ME ? D + S : D - S;
-    NDAYS += 365 * (YE - a.YEAR);
-    i32 first = 0;
-    i32 last = 0;
-    if (MON <= 2 && ME > 2) {
-        first = a.YEAR;
-        last = YE;
-    } else if (MON > 2 && ME > 2) {
-        first = a.YEAR + 1;
-        last = YE;
-    } else if (MON <= 2 && ME <= 2) {
-        first = a.YEAR;
-        last = YE - 1;
-    } else {
-        first = a.YEAR + 1;
-        last = YE - 1;
-    }
-    for (i32 y = first; y <= last; ++y) {
-        if (y % 4 == 0) ++NDAYS;
-    }
-    return NDAYS;
-}
 
 // The steps of a run from the start date to the end date: at least one, and
 // few enough to be counted.  Without the adaptive step the step must also
@@ -162,7 +130,10 @@ r32 prepare_run_control(InputArgs& a) {
 
     a.SIMDTS = cfg.SIMDATS;
     a.SIMDTE = cfg.SIMDATE;
-    split_date(a.SIMDTS, a.YEAR, a.MON, a.DAY);
+    const calendar::Date start = calendar::split(a.SIMDTS);
+    a.YEAR = start.year;
+    a.MON = start.month;
+    a.DAY = static_cast<r32>(start.day);  // the day is held as a real
     const auto bad_start = [] {
         fatal({" ERROR. INCORRECT FORMAT ON SIMULATION START DATE.", " PLEASE CORRECT YOUR .cfg FILE."});
     };
@@ -170,19 +141,17 @@ r32 prepare_run_control(InputArgs& a) {
 
     r32 run_steps = 0.0f;
     if (a.SIMDTE > a.SIMDTS) {
-        i32 YE = 0;
-        i32 ME = 0;
-        r32 DE = 0.0f;
-        split_date(a.SIMDTE, YE, ME, DE);
-        // The month table has twelve entries: a month outside 1..12 in a date
-        // run cannot be counted.
+        // The end of a dated run must be a date: a month outside 1..12 or a
+        // day beyond 31 is refused here, a day its month lacks just below.
+        const calendar::Date end = calendar::split(a.SIMDTE);
         if (a.MON < 1) bad_start();
-        if (ME < 1 || ME > 12 || DE > 31.0f) {
+        if (end.month < 1 || end.month > 12 || end.day > 31) {
             fatal({" ERROR. INCORRECT FORMAT ON SIMULATION ENDING DATE.", " PLEASE CORRECT YOUR .cfg FILE."});
         }
         refuse_impossible_date("SIMDATS", a.SIMDTS);
         refuse_impossible_date("SIMDATE", a.SIMDTE);
-        a.NDAYS = day_count(a, YE, ME, DE);
+        // Days from the start date to the end date in the run's calendar.
+        a.NDAYS = static_cast<i32>(calendar::day_number(a.SIMDTE) - calendar::day_number(a.SIMDTS));
         run_steps = static_cast<r32>(a.NDAYS) * a.TLPD;
         a.NTS = dated_step_count(a, run_steps);
     } else if (a.SIMDTE < 18000000) {
@@ -272,14 +241,14 @@ void refuse_impossible_event_dates() {
 
 void InputArgs::reset() {
     *this = InputArgs{};
-    const r32 days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int k = 1; k <= 12; ++k) DPM(k) = days[k - 1];
+    for (int k = 1; k <= 12; ++k) DPM(k) = static_cast<r32>(calendar::common_month_days(k));
 }
 
 bool INPUT(std::string_view CFGFILE, InputArgs& a) {
     a2spd.ISSTART = 1;
     if (!GETCFG(CFGFILE, a.step, a.budget)) return false;
     const r32 run_steps = input_detail::prepare_run_control(a);
+    check_wave_lines();
     input_detail::prepare_groins_and_breakwaters(a);
     input_detail::prepare_ends_tips_and_fills(a, run_steps);
     input_detail::refuse_impossible_event_dates();

@@ -28,7 +28,7 @@ struct InputArgs {
     i32 NDBTP = 0;              // entries of the breakwater endpoint list
     Arr<r32, MAXDBEND> DDB;     // depth at each endpoint, metres
     i32 NTP = 0;                // structure tips
-    Arr<i32, MAXTIP> IXTP;      // wall of each tip (-1, -2 sentinels)
+    Arr<i32, MAXTIP> IXTP;      // wall of each tip, or an open model end (tip::)
     Arr<r32, MAXTIP> YTP;       // tip distance from the baseline, metres
     Arr<r32, MAXTIP> DTP;       // depth at each tip, metres
     r32 YC1 = 0.0f;             // end movements per time step, metres

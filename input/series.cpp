@@ -5,6 +5,7 @@
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
+#include "input/calendar.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
@@ -12,21 +13,6 @@ namespace shorvex {
 namespace forcing_detail {
 
 namespace {
-
-// Days since a fixed origin in the civil calendar (any date gives a number,
-// so unset records cannot fault).
-std::int64_t day_number(i32 date) {
-    std::int64_t y = date / 10000;
-    const std::int64_t m = date / 100 % 100;
-    const std::int64_t d = date % 100;
-    y -= m <= 2 ? 1 : 0;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t mp = (m + 9) % 12;
-    const std::int64_t doy = (153 * mp + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
 
 std::int64_t minutes_of_day(i16 hhmm) {
     const std::int64_t h = static_cast<std::int64_t>(static_cast<r32>(hhmm) / 100.0f);
@@ -36,8 +22,8 @@ std::int64_t minutes_of_day(i16 hhmm) {
 }  // namespace
 
 r32 record_interval(i32 date1, i16 time1, i32 date2, i16 time2) {
-    const std::int64_t minutes =
-        (day_number(date2) - day_number(date1)) * 1440 + minutes_of_day(time2) - minutes_of_day(time1);
+    const std::int64_t days = calendar::day_number(date2) - calendar::day_number(date1);
+    const std::int64_t minutes = days * 1440 + minutes_of_day(time2) - minutes_of_day(time1);
     return static_cast<r32>(minutes) / 60.0f;
 }
 

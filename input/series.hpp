@@ -46,7 +46,8 @@ void along_stations(int nsta, const Arr<i32, MAXWALL>& cell, int N, const WallAr
 }
 
 // Hours from record 1 to record 2 of a dated series (dates YYYYMMDD, clock
-// times HHMM); records on different days count the days between them.
+// times HHMM); records on different days count the days between them in the
+// run's calendar, 29 February of every fourth year included.
 r32 record_interval(i32 date1, i16 time1, i32 date2, i16 time2);
 
 // The print-file lines and summaries of the interval checks of one series.

@@ -18,6 +18,10 @@ namespace shorvex::input_detail {
 // Lines written to the console; the run goes on.
 void warn(std::initializer_list<std::string_view> lines);
 
+// Lines written to the print file and the console: a warning the user must
+// find with the results.  The run goes on.
+void warn_in_print_file(std::initializer_list<std::string_view> lines);
+
 // Stage 1 returns the run length in steps before rounding (the day count
 // times the steps per day, or the step count).
 r32 prepare_run_control(InputArgs& a);

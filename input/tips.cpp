@@ -2,13 +2,15 @@
 // beach fills.
 //
 // Each model end gets either a diffracting groin on its end wall or a virtual
-// breakwater endpoint (wall -1 on the left, 9998 on the right); the tip list
-// is the merge of the expanded diffracting tips with the endpoint list, so it
-// always holds an even number of tips and every pair of neighbours bounds a
-// wave window.
+// breakwater endpoint (tip::OPEN_LEFT_END on the left; 9998 on the right,
+// after every wall in the merge, and tip::OPEN_RIGHT_END once merged); the
+// tip list is the merge of the expanded diffracting tips with the endpoint
+// list, so it always holds an even number of tips and every pair of
+// neighbours bounds a wave window.
 #include <string>
 
 #include "input/stages.hpp"
+#include "state/structure_codes.hpp"
 
 namespace shorvex::input_detail {
 
@@ -22,7 +24,7 @@ void insert_left_endpoint(InputArgs& a) {
         spd.YDB(K) = spd.YDB(K - 1);
         a.DDB(K) = a.DDB(K - 1);
     }
-    spd.IXDB(1) = -1;
+    spd.IXDB(1) = tip::OPEN_LEFT_END;
     spd.YDB(1) = 0.0f;
     a.DDB(1) = 0.0f;
 }
@@ -203,11 +205,11 @@ void check_overlaps(InputArgs& a) {
     const auto& spd = a2spd;
     if (a.NDBTP > 2) {
         for (int K = 2; K <= a.NDBTP; ++K) {
-            if (spd.IXDB(K) < spd.IXDB(K - 1) && spd.IXDB(K) != -2) a.IERRDB = 1;
+            if (spd.IXDB(K) < spd.IXDB(K - 1) && spd.IXDB(K) != tip::OPEN_RIGHT_END) a.IERRDB = 1;
         }
     }
     if (spd.IDBON == 1 && a.IDG == 1) {
-        const int IIDB = spd.IXDB(1) == -1 ? 3 : 2;
+        const int IIDB = spd.IXDB(1) == tip::OPEN_LEFT_END ? 3 : 2;
         for (int K = IIDB; K <= a.NDBTP; K += 2) {
             for (int J = 1; J <= a.NDGTP; ++J) {
                 if (spd.IXDB(K - 1) < spd.IXDG(J) && spd.IXDG(J) < spd.IXDB(K)) a.IERRDB = 1;
@@ -230,8 +232,8 @@ void prepare_ends_tips_and_fills(InputArgs& a, r32 run_steps) {
     if (a.NDGTP > 0) expand_diffracting_tips(a);
     if (a.NTP > 0) merge_tips(a);
     if (!(a.NDGTP > 0 && spd.IXDG(a.NDGTP) == N + 1)) {
-        if (a.NDBTP > 0) spd.IXDB(a.NDBTP) = -2;
-        a.IXTP(a.NTP) = -2;
+        if (a.NDBTP > 0) spd.IXDB(a.NDBTP) = tip::OPEN_RIGHT_END;
+        a.IXTP(a.NTP) = tip::OPEN_RIGHT_END;
     }
     check_overlaps(a);
     a.NEW = a.NTP / 2;

@@ -5,6 +5,7 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "input/series.hpp"
+#include "input/stages.hpp"
 #include "state/extension.hpp"
 #include "textio/fields.hpp"
 #include "textio/listin.hpp"
@@ -72,11 +73,53 @@ void check_station_cells(int NX) {
     }
 }
 
+namespace {
+
+// Line k of the configuration's WAVEID lines opened its wave file as unit
+// 100 + k (constant form) or 200 + k (dated form).
+bool has_wave_line(int k) {
+    using textio::Role;
+    return textio::unit(Role::WaveConstant, 100 + k) != nullptr || textio::unit(Role::WaveDated, 200 + k) != nullptr;
+}
+
+}  // namespace
+
+void check_wave_lines() {
+    const auto& xrw = a2xrw;
+    int lines = 0;
+    while (lines < MAXWALL && has_wave_line(lines + 1)) ++lines;
+    // The record count of the last line is that of the dated files: their
+    // first two records give the record interval.
+    if (a2osw.NWAVREC == 1) {
+        stop_with({" ERROR. WAVEID LINE " + station_text(lines) + ": A DATED WAVE FILE NEEDS AT LEAST 2 RECORDS, NOT 1.",
+                   " PLEASE CORRECT THE RECORD COUNT OF THAT LINE IN YOUR .cfg FILE."});
+    }
+    // A count of stations outside 1..4001 is refused with the wave input.
+    if (xrw.NWFIL < 1 || xrw.NWFIL > MAXWALL) return;
+    if (lines < xrw.NWFIL) {
+        stop_with({" ERROR. FEWER WAVEID LINES (" + std::to_string(lines) + ") THAN WAVE STATIONS \"NUMWAVES\" (" +
+                       std::to_string(xrw.NWFIL) + ").",
+                   " PLEASE GIVE A WAVEID LINE FOR EVERY STATION OF \"NUMWAVES\" IN YOUR .cfg FILE."});
+    }
+    // A line beyond the stations is kept, as a stored case may hold one, but
+    // no station takes its waves: the user hears of it where the results are.
+    for (int k = xrw.NWFIL + 1; k <= lines; ++k) {
+        const textio::Stream* s = textio::unit(textio::Role::WaveConstant, 100 + k);
+        if (!s) s = textio::unit(textio::Role::WaveDated, 200 + k);
+        input_detail::warn_in_print_file(
+            {" WARNING. \"NUMWAVES\" IS " + std::to_string(xrw.NWFIL) + ": WAVEID LINE " + station_text(k) +
+                 " GIVES NO WAVE STATION.",
+             " THE WAVES OF ITS FILE " + s->name() + " ARE NOT USED IN THIS RUN."});
+    }
+}
+
 void check_station_depths() {
     using textio::Role;
     const auto& xrw = a2xrw;
     for (int k = 1; k <= xrw.NWFIL && k <= MAXWALL; ++k) {
-        // A station without a WAVEID line is reported by the wave input.
+        // A station without a WAVEID line stops the run elsewhere: with the
+        // WAVEID lines (check_wave_lines), or with the wave input when
+        // "NUMWAVES" is beyond 4001.
         if (!textio::unit(Role::WaveConstant, 100 + k) && !textio::unit(Role::WaveDated, 200 + k)) continue;
         if (!(xrw.WMDEP(k) > 0.0f)) {
             stop_with({" ERROR. THE DEPTH OF WAVE STATION " + station_text(k) + " MUST BE GREATER THAN ZERO.",

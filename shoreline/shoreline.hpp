@@ -226,6 +226,11 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
 
 // The number of time steps in which fill k acts: the days of its date window
 // times the steps per day, or the steps of its step window (end excluded).
+// The days of a date window are counted in years of 365 days and the month
+// lengths DPM, without leap days: a window over 29 February spreads its
+// advance over one day fewer than the run steps through in it, and the fill
+// is placed whole a day before the window ends (the time loop never places
+// more than the configured advance).
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 
 // Constant-rate bypassing operations active at NUM: sources per cell and

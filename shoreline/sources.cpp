@@ -1,5 +1,7 @@
 // Sources of the shoreline balance: beach fills and sand bypassing.
 #include <algorithm>
+
+#include "input/calendar.hpp"
 #include "shoreline/shoreline.hpp"
 
 namespace shorvex {
@@ -39,14 +41,8 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {
     const auto& spd = a2spd;
     if (spd.BFDATS(1) > 18000000) {
-        auto split = [](i32 date, i32& y, i32& m, i32& d) {
-            y = date / 10000;
-            m = date / 100 - 100 * y;
-            d = date - 100 * m - 10000 * y;
-        };
-        i32 Y1 = 0, M1 = 0, D1 = 0, Y2 = 0, M2 = 0, D2 = 0;
-        split(spd.BFDATS(k), Y1, M1, D1);
-        split(spd.BFDATE(k), Y2, M2, D2);
+        const auto [Y1, M1, D1] = calendar::split(spd.BFDATS(k));
+        const auto [Y2, M2, D2] = calendar::split(spd.BFDATE(k));
         i32 S = 0;
         if (M2 > M1) {
             for (int m = M1; m <= M2 - 1; ++m) S += static_cast<i32>(DPM(std::clamp(m, 1, 12)));

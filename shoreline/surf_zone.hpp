@@ -1,8 +1,19 @@
 // How far across the shore the longshore transport reaches, and the share of
 // it that passes a structure whose seaward end stands in the surf zone.  The
-// bypassing of a groin, the split at the end of a breakwater and the tip of a
-// diffracting groin in the wave stage all ask these rules, so that the three
-// can never disagree.
+// bypassing of a groin (shoreline/groins.cpp), the split at the end of a
+// detached breakwater (shoreline/corrections.cpp) and the tip of a
+// diffracting groin in the wave stage (driver/wave_stage.cpp) all ask these
+// rules, so that the rules cannot differ between the three.
+//
+// The depth at the structure's end is each caller's own, and the callers do
+// not measure it alike.  The two groin rules add the still-water level of the
+// record in use (record_water_level) to the profile depth at the tip.  The
+// split at a breakwater end takes the profile depth at the breakwater line
+// alone: that is the model's rule for the split, in both programs, and a
+// water level reaches a breakwater only through a transmission computed from
+// it (waves/transmission.cpp).  So with a water-level file the groins' share
+// follows the level and the split's does not; without one the level is 0 and
+// the three measure alike.
 #pragma once
 
 #include <algorithm>

@@ -103,7 +103,7 @@ bool set_up(Call& c) {
         c.ITIP1 = c.ITIP;
         a.KTNXT1 = a.KTNXT;
     } else {
-        c.ITIP1 = a.ITP > 1 ? a.IXTP(a.ITP - 1) : -1;
+        c.ITIP1 = a.ITP > 1 ? a.IXTP(a.ITP - 1) : tip::OPEN_LEFT_END;
     }
     if (a.NEWCOMP == 1) {
         for (int k = 1; k <= N + 1; ++k) IBOUND(k) = 0;
@@ -118,12 +118,12 @@ bool set_up(Call& c) {
 
     if (c.first) {
         c.ILEFT = c.ITIP > 0 ? c.ITIP : 1;
-        c.IRIGHT = a.ITP < a.NTP ? a.IXTP(a.ITP + 1) : -2;
+        c.IRIGHT = a.ITP < a.NTP ? a.IXTP(a.ITP + 1) : tip::OPEN_RIGHT_END;
     } else {
         c.ILEFT = c.ITIP1 > 0 ? c.ITIP1 : 1;
         c.IRIGHT = c.ITIP;
     }
-    if (c.IRIGHT == -2 || c.IRIGHT == 0) c.IRIGHT = N + 1;
+    if (c.IRIGHT == tip::OPEN_RIGHT_END || c.IRIGHT == 0) c.IRIGHT = N + 1;
 
     if (c.first) {
         for (int k = std::min(c.ILEFT, N + 1); k >= 1; --k) {
@@ -142,13 +142,13 @@ bool set_up(Call& c) {
     if (a.ISTART == 0) a.ISTART = a.IBEG;
     if (a.ISTOP == 0) a.ISTOP = N + 1;
 
-    if (c.ITIP == -1) {
+    if (c.ITIP == tip::OPEN_LEFT_END) {
         // No structure at the left end: the first tip lets everything through.
         for (int k = 1; k <= a.ISTOP; ++k) KDT1(k) = 1.0f;
         ZTPSAV = EARLY;
         return false;
     }
-    if (c.ITIP == -2) {
+    if (c.ITIP == tip::OPEN_RIGHT_END) {
         for (int k = a.ISTART; k <= N + 1; ++k) KDT(k) = 1.0f;
         a.ZTP = NO_TIP;
     }
@@ -173,7 +173,7 @@ bool set_up(Call& c) {
     }
 
     c.ISGN = c.first ? 1 : -1;
-    if (c.ITIP == -2) {
+    if (c.ITIP == tip::OPEN_RIGHT_END) {
         c.IFIRST = N;
     } else if (c.ITIP == a.IBEG) {
         c.IFIRST = a.IBEG + 1;
@@ -211,11 +211,11 @@ void KDGODA(KdgodaArgs& a) {
     // IFIRST.
     c.sweep = 1;
     c.LIT = true;
-    c.IGRT = -1;
+    c.IGRT = NO_GROIN;
     if (!sweep_walls(c, a.ISTOP)) return;
     c.sweep = 2;
     c.LIT = true;
-    c.IGRT = -1;
+    c.IGRT = NO_GROIN;
     if (!sweep_walls(c, a.ISTART)) return;
 
     const int N = c.N;

@@ -49,7 +49,7 @@ struct KdgodaArgs {
     i32 ID;                    // 1 first side, 2 second side
     i32 IBEG;                  // first active wall (1)
     r32 DTIP;                  // water depth at this tip, positive
-    const TipWalls& IXTP;      // wall of each tip; -1 leading and -2 trailing sentinel
+    const TipWalls& IXTP;      // wall of each tip, or an open model end (tip::) first and last
     const TipValues& YTP;      // cross-shore position of each tip
     r32& SMAX;                 // spreading of the tip wave; 15 in the surf zone
     r32& WMAX;                 // its spreading width; 9.3 in the surf zone

@@ -38,7 +38,8 @@ extern Arr<i32, MAXWALL> IBOUND;
 // Wave angle of the window's first tip; -999 when the first side ended early.
 extern r32 ZTPSAV;
 
-constexpr i32 PASSED = 999;      // the sweep went through a groin at a breakwater end
+constexpr i32 PASSED = 999;      // IGRT: the sweep went through a groin at a breakwater end
+constexpr i32 NO_GROIN = -1;     // IGRT: no diffracting groin stands exposed on the wall
 constexpr r32 NO_RAY = -99.0f;   // ZGEOM outside the shadow of both tips
 constexpr r32 EARLY = -999.0f;   // ZTPSAV when the first side ended early
 constexpr r32 NO_TIP = 999.0f;   // ZTP of a side without a diffracting tip
@@ -53,7 +54,7 @@ struct Call {
     KdgodaArgs& a;
     int N = 0;
     bool first = true;  // ID = 1
-    int ITIP = 0;       // wall of this tip, or a sentinel
+    int ITIP = 0;       // wall of this tip, or an open model end (tip::)
     int ITIP1 = 0;      // wall of the window's first tip
     r32 HBTIP = 0.0f;   // breaking height at the tip wall
     r32 SW = 0.0f;      // SMAX / WMAX
@@ -64,7 +65,7 @@ struct Call {
     // Per sweep and per wall.
     int sweep = 1;
     bool LIT = true;
-    int IGRT = -1;
+    int IGRT = NO_GROIN;  // the breakwater ends (igrtyp::) of the groin met, or PASSED
     int IFLAG = 0;
 
     // What the tip gives every wall alike, fixed once the set-up is done.

@@ -50,7 +50,7 @@ void classify_walls(Call& c, int lo, int hi) {
         a.CGB(k) = hb > 0.0f ? shoaled_group_speed(hb, wk) : 0.0f;
     }
     shorelines(lo, hi, a.IBEG, c.N);
-    if (c.ITIP != -2) {
+    if (c.ITIP != tip::OPEN_RIGHT_END) {
         const r32 yt = a.YTP(a.ITP);
         const r32 DTIP = a.DTIP;
         for (int k = lo; k <= hi; ++k) {

@@ -70,7 +70,7 @@ void flag_coefficients(int flag, int lo, int hi) {
 // second side reached the sentinel past the buried tips.
 Go common_course(const Call& c, int flag) {
     if (flag == 1) return c.a.KT >= 0.99f ? Go::NextWall : Go::Store;
-    if (c.ITIP == -2 || flag == 2) return Go::Combine;
+    if (c.ITIP == tip::OPEN_RIGHT_END || flag == 2) return Go::Combine;
     return c.a.IDIFF == 0 ? Go::Store : Go::Coefficient;
 }
 
@@ -106,14 +106,14 @@ void combine_walls(Call& c, int lo, int hi) {
     if (a.IDIFF == 1) {
         for (int k = lo; k <= hi; ++k) KDMAT(k, a.ITP) = KDT(k);
     }
-    const int prev = a.ITP > 1 ? a.IXTP(a.ITP - 1) : -1;
-    if (a.IDIFF == 0 && c.ITIP != -2 && prev > 0) {
+    const int prev = a.ITP > 1 ? a.IXTP(a.ITP - 1) : tip::OPEN_LEFT_END;
+    if (a.IDIFF == 0 && c.ITIP != tip::OPEN_RIGHT_END && prev > 0) {
         // A window that transmits less than its neighbours gets the energy
         // they did not diffract behind its tips.
         complements(KDT, a.ITP, lo, hi);
         if (a.LAS(prev) != 1) complements(KDT1, a.ITP - 1, lo, hi);
     } else if (a.ITP > 1 && a.KT <= 0.99f &&
-               (c.ITIP == -2 || (c.ITIP > 0 && a.LDG(c.ITIP) == ldg::DIFFRACTING_EXPOSED))) {
+               (c.ITIP == tip::OPEN_RIGHT_END || (c.ITIP > 0 && a.LDG(c.ITIP) == ldg::DIFFRACTING_EXPOSED))) {
         complements(KDT1, a.ITP - 1, lo, hi);
     }
     for (int k = lo; k <= hi; ++k) a.HB(k) = KDT(k) * KDT1(k) * a.HB(k);
@@ -155,7 +155,7 @@ void classify(Call& c, int k) {
 Go shadow_wall(Call& c, int k) {
     auto& a = c.a;
     const auto& spd = a2spd;
-    if (c.IGRT != PASSED) c.IGRT = -1;
+    if (c.IGRT != PASSED) c.IGRT = NO_GROIN;
     if (a.LDG(k) == ldg::DIFFRACTING_EXPOSED) {
         for (int g = 1; g <= spd.NGR; ++g) {
             if (spd.IXGR(g) == k) {
@@ -163,7 +163,8 @@ Go shadow_wall(Call& c, int k) {
                 break;
             }
         }
-        const bool end_groin = (c.sweep == 1 && c.IGRT == 2) || (c.sweep == 2 && c.IGRT == 1);
+        const bool end_groin =
+            (c.sweep == 1 && c.IGRT == igrtyp::SECOND_END) || (c.sweep == 2 && c.IGRT == igrtyp::FIRST_END);
         if (end_groin) {
             if (IBOUND(k) == 0) {
                 if (!c.first) IBOUND(k) = 1;
@@ -173,12 +174,12 @@ Go shadow_wall(Call& c, int k) {
                 a.HB(k) = 0.0f;
                 KDT(k) = 0.0f;
             }
-        } else if (c.IGRT == 3) {
+        } else if (c.IGRT == igrtyp::JOINT) {
             a.HB(k) = 0.0f;
             KDT(k) = 0.0f;
         }
     }
-    if (c.IGRT < 0) a.HB(k) = 0.0f;
+    if (c.IGRT == NO_GROIN) a.HB(k) = 0.0f;
     return c.IGRT == PASSED ? Go::Store : Go::NextWall;
 }
 

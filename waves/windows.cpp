@@ -2,6 +2,7 @@
 // through which waves reach the beach.
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
+#include "state/structure_codes.hpp"
 #include "textio/listout.hpp"
 #include "waves/scratch.hpp"
 #include "waves/waves.hpp"
@@ -119,7 +120,7 @@ void WINDOW(i32 NCELL, i32& NEW, Arr<i32, MAXTIP>& IXTP, Arr<r32, MAXTIP>& YTP, 
         ++IW;
         set(IW, BLOCKED);
         if (open_next) set(IW - 1, OPEN_WATER);
-    } else if (IXTP(NTP) == -2) {
+    } else if (IXTP(NTP) == tip::OPEN_RIGHT_END) {
         set(IW, OPEN_WATER);
     } else {
         bad_list();

@@ -11,8 +11,10 @@
 
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/apps/programs.hpp"
 #include "tests/support/scratch.hpp"
@@ -261,6 +263,102 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
             EXPECT_EQ(r.out.find("run completed"), std::string::npos) << r.out;
             if (fs::exists("Wave_inputs.dat")) {
                 EXPECT_EQ(read("Wave_inputs.dat"), "");
+            }
+        }
+    }
+}
+
+// The wave stations and the breakwaters a run leaves out or refuses are named
+// on the console, and a warning also reaches the print file: a record count
+// of 1 (a dated file needs two records), fewer WAVEID lines than NUMWAVES, a
+// WAVEID line beyond NUMWAVES, a breakwater that transmits the whole wave.  A
+// run with a WAVEID line beyond NUMWAVES otherwise writes what it wrote
+// without the line.
+TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
+    const std::string station = "WAVEID: 50 9.144 2920 beach.wav\n";
+    struct Row {
+        const char* what;
+        std::string from, to;  // a line of the example's configuration and what replaces it
+        int status;
+        std::vector<std::string> lines;  // whole lines of the console, and of the print file with status 0
+        bool same_run;                   // every other output as without the change
+    };
+    const Row rows[] = {
+        {"a record count of 1", station, "WAVEID: 50 9.144 1 beach.wav\n", 1,
+         {" ERROR. WAVEID LINE 1: A DATED WAVE FILE NEEDS AT LEAST 2 RECORDS, NOT 1.",
+          " PLEASE CORRECT THE RECORD COUNT OF THAT LINE IN YOUR .cfg FILE."},
+         false},
+        {"fewer WAVEID lines than NUMWAVES", "NUMWAVES: 1\n", "NUMWAVES: 2\n", 1,
+         {" ERROR. FEWER WAVEID LINES (1) THAN WAVE STATIONS \"NUMWAVES\" (2).",
+          " PLEASE GIVE A WAVEID LINE FOR EVERY STATION OF \"NUMWAVES\" IN YOUR .cfg FILE."},
+         false},
+        {"a WAVEID line beyond NUMWAVES", station, station + "WAVEID: 80 9.144 2920 beach2.wav\n", 0,
+         {" WARNING. \"NUMWAVES\" IS 1: WAVEID LINE 2 GIVES NO WAVE STATION.",
+          " THE WAVES OF ITS FILE beach2.wav ARE NOT USED IN THIS RUN."},
+         true},
+        {"a breakwater that transmits the whole wave", "DCLOS: 7.62\n",
+         "DCLOS: 7.62\nDBI1: 45\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 56\nDBY2: 200\nDBDEP2: 3.5\nTRANDB: 1\n", 0,
+         {" WARNING. DETACHED BREAKWATER 1 TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",
+          " IT IS LEFT OUT OF THE RUN."},
+         false},
+    };
+    // The files of a run, by name, the console included.
+    const auto outputs = [](const std::string& console) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(".")) files[e.path().filename().string()] = read(e.path());
+        files["console"] = console;
+        return files;
+    };
+    // A text without the lines given.
+    const auto without = [](std::string text, const std::vector<std::string>& lines) {
+        for (const std::string& l : lines) {
+            const std::size_t at = text.find(l);
+            if (at != std::string::npos) text.erase(at, l.size());
+        }
+        return text;
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        std::map<std::string, std::string> plain;
+        {
+            testing::ScratchDir dir;
+            copy_example("straight_beach");
+            write("beach.wav2", read("beach.wav"));
+            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+            const auto r = run(program);
+            ASSERT_EQ(r.exit_code, 0) << r.out;
+            plain = outputs(r.out);
+        }
+        for (const Row& row : rows) {
+            SCOPED_TRACE(program + ": " + row.what);
+            testing::ScratchDir dir;
+            copy_example("straight_beach");
+            write("beach.wav2", read("beach.wav"));
+            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+            std::string cfg = read("beach.cfg");
+            ASSERT_NE(cfg.find(row.from), std::string::npos);
+            cfg.replace(cfg.find(row.from), row.from.size(), row.to);
+            write("beach.cfg", cfg);
+            if (row.to.find("beach2.wav") != std::string::npos) fs::rename("beach.wav2", "beach2.wav");
+            const auto r = run(program);
+            EXPECT_EQ(r.exit_code, row.status) << r.out;
+            std::string said;
+            for (const std::string& l : row.lines) said += " " + l + "\n";
+            EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+            if (row.status == 0) {
+                EXPECT_NE(read("beach.prt").find(said), std::string::npos);
+            } else {
+                EXPECT_FALSE(fs::exists("beach.prt"));
+            }
+            if (row.same_run) {
+                std::map<std::string, std::string> got = outputs(r.out);
+                got["beach.prt"] = without(got["beach.prt"], {said});
+                got["console"] = without(got["console"], {said, " Opening Wave Input File: beach2.wav\n"});
+                fs::rename("beach2.wav", "beach.wav2");
+                got["beach.wav2"] = read("beach.wav2");
+                got.erase("beach2.wav");
+                got["beach.cfg"] = plain["beach.cfg"];
+                EXPECT_EQ(got.size(), plain.size());
+                for (const auto& [name, text] : plain) EXPECT_TRUE(got[name] == text) << name;
             }
         }
     }

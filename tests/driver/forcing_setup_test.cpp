@@ -51,10 +51,11 @@ TEST(WaveInterval, FromTheFirstTwoDatedRecords) {
         {"19990131 2100;19990201 0000", 3.0f, "", ""},
         {"19990228 2200;19990301 0100", 3.0f, "", ""},
         {"20000228 2200;20000301 0100", 27.0f, "", ""},
+        {"21000228 2200;21000301 0100", 27.0f, "", ""},
         {"19990131 0000;19990303 0000", 744.0f, "", ""},
         {"19991215 0000;20000115 0000", 744.0f, "", ""},
-        // No second record, records out of time order or more than a month apart.
-        {"19990101 0000", 0.0f, year, "ERROR. Wave time step exceeds one year."},
+        // Records out of time order or more than a month apart.  (A record
+        // count of 1 is refused with the WAVEID lines, before the set-up.)
         {"20000101 0000;19991231 2100", 0.0f, year, "ERROR. Wave time step exceeds one year."},
         {"19990201 0000;19990131 2100", 0.0f, month, "ERROR. Wave time step exceeds one month."},
         {"19990131 0000;19990303 0030", 0.0f, month, "ERROR. Wave time step exceeds one month."},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/state.hpp"
+#include "state/structure_codes.hpp"
 #include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/driver_harness.hpp"
 #include "textio/listout.hpp"
@@ -280,16 +281,42 @@ TEST(StructureTables, ExposedGroinAtABreakwaterOnTheConsole) {
     }
 }
 
-// A shoreline past the first breakwater of a chain buries the whole chain.
+// A shoreline past the first breakwater of a chain buries the whole chain,
+// and with it a diffracting groin on which a breakwater begins; the tips on a
+// breakwater's second end follow the cell before it.
 TEST(StructureTables, BurialOfAChain) {
-    testing::Realisation real(
-        driver_config(40, kGrid + breakwater(10, 20, 100, 110) + breakwater(20, 30, 110, 120)), shore(40, 50.0));
-    ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
-    a2spd.Y(12) = drv.DBY(12) + 1.0;
-    ASSERT_TRUE(real.to(Phase::Tables));
-    for (int i = 10; i <= 29; ++i) EXPECT_EQ(a2spd.LDB(i), -2) << "cell " << i;
-    EXPECT_EQ(drv.IBURYDB(1), 0);
-    EXPECT_EQ(drv.IBURYDB(2), -1);
+    const std::string groin20 = "IXDG: 20\nYDG: 110\nDDG: 2\nPDG: 0\n";
+    struct Row {
+        const char* what;
+        std::string structures;
+        int last_cell;       // of the buried cells, from 10
+        i32 buried1, buried2;  // IBURYDB of the two breakwaters
+        i32 ldg20;             // LDG of wall 20
+        i32 tips20;            // IBURYTP of the tips on wall 20
+    };
+    const Row rows[] = {
+        {"a chain", breakwater(10, 20, 100, 110) + breakwater(20, 30, 110, 120), 29, 0, -1, ldg::NONE, 1},
+        {"a chain joined on a groin's tip", breakwater(10, 20, 100, 110) + breakwater(20, 30, 110, 120) + groin20, 29,
+         0, -1, ldg::DIFFRACTING_BURIED, 1},
+        {"a groin's tip on the second end", breakwater(10, 20, 100, 110) + groin20, 19, -1, 0,
+         ldg::DIFFRACTING_EXPOSED, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(40, kGrid + r.structures), shore(40, 50.0));
+        ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
+        a2spd.Y(12) = drv.DBY(12) + 1.0;
+        ASSERT_TRUE(real.to(Phase::Tables));
+        for (int i = 10; i <= r.last_cell; ++i) EXPECT_EQ(a2spd.LDB(i), ldb::BURIED) << "cell " << i;
+        EXPECT_EQ(drv.IBURYDB(1), r.buried1);
+        EXPECT_EQ(drv.IBURYDB(2), r.buried2);
+        EXPECT_EQ(drv.LDG(20), r.ldg20);
+        for (int t = 1; t <= drv.in.NTP; ++t) {
+            if (drv.in.IXTP(t) == 20) {
+                EXPECT_EQ(a2spd.IBURYTP(t), r.tips20) << "tip " << t;
+            }
+        }
+    }
 }
 
 }  // namespace

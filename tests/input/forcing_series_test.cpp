@@ -158,6 +158,9 @@ TEST_F(ForcingSeries, WaterLevelIntervalInHoursAndSteps) {
         {"over midnight", records(20000101, "2300", 20000102, "0000"), 0.5f, 1.0f, 2},
         {"over the new year", records(19991231, "2330", 20000101, "0000"), 0.5f, 0.5f, 1},
         {"over a leap day", records(20000228, "2300", 20000229, "0100"), 1.0f, 2.0f, 2},
+        // The series follow the run's calendar, in which 2100 is a leap year.
+        {"over the leap day of 2100", records(21000228, "2300", 21000229, "0100"), 1.0f, 2.0f, 2},
+        {"from the leap day of 2100", records(21000229, "2300", 21000301, "0100"), 1.0f, 2.0f, 2},
     };
     for (const Case& c : cases) {
         textio::close_all();
@@ -192,6 +195,8 @@ TEST_F(ForcingSeries, WaterLevelIntervalChecksStopTheRun) {
     const Case cases[] = {
         {"seven hours", records(20000101, "0000", 20000101, "0700"), 2, 0.5f, kLevelOverSix},
         {"a day at the same clock time", records(20000101, "0000", 20000102, "0000"), 2, 0.5f, kLevelOverSix},
+        // A series without the leap day of 2100, which the run's calendar holds.
+        {"past a missing 29 February 2100", records(21000228, "2300", 21000301, "0100"), 2, 0.5f, kLevelOverSix},
         {"half hour against one-hour steps", records(20000101, "0130", 20000101, "0200"), 2, 1.0f, kLevelBelowStep},
         {"clock going back", records(20000101, "2300", 20000101, "0000"), 2, 0.5f, kLevelBelowStep},
         {"a single record", "20000101 0000 0.5\n", 1, 0.5f, kLevelBelowStep},

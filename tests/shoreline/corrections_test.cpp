@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "state/structure_codes.hpp"
 #include "tests/shoreline/coast.hpp"
 
 namespace shorvex {
@@ -128,6 +129,33 @@ TEST(BreakwaterEdge, HalfOfThePassingTransportGoesIntoTheShadow) {
             EXPECT_EQ(a2spd.QDB(other), 0.0f);
             EXPECT_EQ(coast->Q(other), open);
         }
+    }
+}
+
+// The split measures the depth at the breakwater line on the profile alone:
+// a water level of the record, which deepens a groin's tip, leaves it as it
+// is.  The breakwater of the test above, its line 20 m seaward.
+TEST(BreakwaterEdge, TheWaterLevelOfTheRecordLeavesTheSplitAlone) {
+    const double DLT = 1.27 / 0.78;
+    const double pass = 1.0 - 0.1 * std::pow(20.0, 0.667) / DLT;
+    for (const r32 level : {0.0f, 0.5f, -0.5f}) {
+        SCOPED_TRACE(level);
+        auto coast = oblique_coast(9, 0.3f);
+        coast->HBTOT.fill(1.0f);
+        a2dwl.NWL = 1;
+        a2dwl.IWL = 2;
+        a2dwl.DLTDEPDB(1) = level;
+        ASSERT_EQ(record_water_level(), level);
+        coast->rates();
+        const r32 open = coast->Q(4);
+        for (int cell = 4; cell <= 6; ++cell) {
+            a2spd.LDB(cell) = ldb::OFFSHORE;
+            coast->DBY(cell) = 120.0;
+        }
+        coast->rates();
+        a2dwl.DLTDEPDB.clear();
+        a2dwl.NWL = 0;
+        EXPECT_NEAR(a2spd.QDB(4), 0.5 * pass * open, 1e-6 * std::fabs(open));
     }
 }
 

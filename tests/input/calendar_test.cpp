@@ -1,0 +1,100 @@
+// The calendar of the run: its leap years, the parts of a date and the
+// number of days between two dates.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "input/calendar.hpp"
+
+namespace shorvex {
+namespace {
+
+TEST(RunCalendar, EveryFourthYearIsALeapYearCenturiesIncluded) {
+    struct Row {
+        i32 year;
+        bool leap;
+    };
+    const Row rows[] = {{2012, true}, {2013, false}, {2014, false}, {2015, false}, {2016, true},
+                        {1900, true}, {2000, true},  {2100, true},  {2200, true},  {2300, true},
+                        {1, false},   {4, true},     {0, true},     {-1, false},   {-4, true}};
+    for (const Row& r : rows) EXPECT_EQ(calendar::leap_year(r.year), r.leap) << r.year;
+    EXPECT_EQ(calendar::days_in_month(2100, 2), 29);
+    EXPECT_EQ(calendar::days_in_month(2101, 2), 28);
+    EXPECT_EQ(calendar::days_in_month(2101, 12), 31);
+    EXPECT_EQ(calendar::days_in_month(2101, 4), 30);
+}
+
+TEST(RunCalendar, DatesSplitByIntegerDivision) {
+    struct Row {
+        i32 date;
+        i32 year, month, day;
+    };
+    const Row rows[] = {{20100315, 2010, 3, 15}, {21000229, 2100, 2, 29}, {19991301, 1999, 13, 1},
+                        {20100100, 2010, 1, 0},  {1000, 0, 10, 0},        {-20100315, -2010, -3, -15}};
+    for (const Row& r : rows) {
+        const calendar::Date d = calendar::split(r.date);
+        EXPECT_EQ(d.year, r.year) << r.date;
+        EXPECT_EQ(d.month, r.month) << r.date;
+        EXPECT_EQ(d.day, r.day) << r.date;
+        EXPECT_EQ(calendar::join(d.year, d.month, d.day), r.date);
+    }
+}
+
+TEST(RunCalendar, DaysBetweenTwoDates) {
+    struct Row {
+        i32 from, to;
+        std::int64_t days;
+    };
+    const Row rows[] = {
+        {20100101, 20110101, 365},  {20000101, 20010101, 366},  {19000101, 19010101, 366},
+        {21000101, 21010101, 366},  {20991231, 21010101, 367},  {21000228, 21000301, 2},
+        {21000228, 21000229, 1},    {21010228, 21010301, 1},    {19990115, 20000315, 425},
+        {20000301, 20010301, 365},  {20000215, 20010301, 380},  {20100131, 20100201, 1},
+        {18991231, 19000101, 1},    {20100101, 20100101, 0},    {20110101, 20100101, -365},
+        {10101, 50101, 4 * 365 + 1},  // years 1 to 5 hold the leap day of year 4
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(calendar::day_number(r.to) - calendar::day_number(r.from), r.days) << r.from << " " << r.to;
+    }
+}
+
+// Day by day from 1890 to 2110, each day of the calendar is one day after the
+// one before it, and a day that is none (31 April) does not come between.
+TEST(RunCalendar, EveryDayFollowsTheDayBefore) {
+    i32 before = 18900101;
+    int days = 0;
+    for (i32 year = 1890; year <= 2110; ++year) {
+        for (i32 month = 1; month <= 12; ++month) {
+            for (i32 day = 1; day <= 31; ++day) {
+                const i32 date = calendar::join(year, month, day);
+                if (!calendar::is_day(date)) {
+                    EXPECT_GT(day, 28) << date;
+                    continue;
+                }
+                if (date == before) continue;
+                ASSERT_EQ(calendar::day_number(date) - calendar::day_number(before), 1) << date;
+                before = date;
+                ++days;
+            }
+        }
+    }
+    // 221 years of 365 days and 55 leap days (1892, 1896, ..., 2108), less
+    // the first day.
+    EXPECT_EQ(days, 221 * 365 + 55 - 1);
+}
+
+// A malformed date still gives a number, without faulting: a record that
+// was never set, a month beyond 12, the ends of the integer range.
+TEST(RunCalendar, AnyValueGivesADayNumber) {
+    for (const i32 date : {0, -1, 19991301, 20109999, 2147483647, -2147483647 - 1}) {
+        const std::int64_t n = calendar::day_number(date);
+        EXPECT_LT(n < 0 ? -n : n, std::int64_t{1} << 40) << date;
+    }
+    EXPECT_FALSE(calendar::is_day(0));
+    EXPECT_FALSE(calendar::is_day(19991301));
+    EXPECT_FALSE(calendar::is_day(21010229));
+    EXPECT_TRUE(calendar::is_day(21000229));
+}
+
+}  // namespace
+}  // namespace shorvex
