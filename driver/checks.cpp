@@ -92,7 +92,7 @@ void fill_checks() {
     const auto& in = drv.in;
     if (in.IBF != 1) return;
     for (int k = 1; k <= spd.NBF && k <= MAXSTRUCT; ++k) {
-        if (spd.BFDATS(k) > 18000000) {
+        if (spd.BFDATS(k) > calendar::kDatesFrom) {
             bool bad = false;
             for (const i32 date : {spd.BFDATS(k), spd.BFDATE(k)}) {
                 const calendar::Date d = calendar::split(date);

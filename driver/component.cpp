@@ -6,6 +6,7 @@
 
 #include "driver/loop.hpp"
 #include "extension/extension.hpp"
+#include "input/calendar.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/extension.hpp"
 #include "state/structure_codes.hpp"
@@ -55,7 +56,7 @@ void calm_actions() {
 void place_beach_fills() {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
-    const bool dates = spd.BFDATS(1) > 18000000;
+    const bool dates = spd.BFDATS(1) > calendar::kDatesFrom;
     const i32 next = dates ? drv.DATUT : drv.NS + 1;
     const i32 run_start = dates ? drv.in.SIMDTS : 1;
     Arr<r32, MAXSTRUCT>& YADD = spd.YADD;
@@ -94,7 +95,7 @@ bool prepare_component() {
     if (cfg.IREG != 3) OFFIN(drv.YOFFIN, drv.YOFF, N, a2cfg.ISMOOTH);
     wall_angles(drv.YOFF, drv.ZOC);
 
-    drv.NUM = spd.BFDATS(1) > 18000000 ? cfg.DATE : drv.NS;
+    drv.NUM = spd.BFDATS(1) > calendar::kDatesFrom ? cfg.DATE : drv.NS;
     if (drv.in.IBF == 1 && drv.IWAVE == 1) place_beach_fills();
 
     bool calm = false;

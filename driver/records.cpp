@@ -7,6 +7,7 @@
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
 #include "driver/results.hpp"
+#include "input/calendar.hpp"
 #include "driver/setup.hpp"
 #include "state/extension.hpp"
 #include "textio/fields.hpp"
@@ -196,7 +197,7 @@ void print_date_table() {
 // otherwise a step number by the step count.
 bool print_date_reached(int p) {
     const i32 when = a2cfg.TOUT(p);
-    return when > 18000000 ? a2cfg.DATE >= when : drv.NS >= when;
+    return when > calendar::kDatesFrom ? a2cfg.DATE >= when : drv.NS >= when;
 }
 
 const std::string kWave1 = "-.,_,." + [] {

@@ -82,7 +82,7 @@ void bypass_sources() {
         for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
     }
     if (drv.IBYPSW != 1) return;
-    drv.NUM = spd.BPDATS(1) > 18000000 ? a2cfg.DATE : drv.NS;
+    drv.NUM = spd.BPDATS(1) > calendar::kDatesFrom ? a2cfg.DATE : drv.NS;
     const i32 NUM = drv.NUM;
     if (drv.IBYPKIND == 1) {
         const auto call = [&] {

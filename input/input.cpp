@@ -154,7 +154,7 @@ r32 prepare_run_control(InputArgs& a) {
         a.NDAYS = static_cast<i32>(calendar::day_number(a.SIMDTE) - calendar::day_number(a.SIMDTS));
         run_steps = static_cast<r32>(a.NDAYS) * a.TLPD;
         a.NTS = dated_step_count(a, run_steps);
-    } else if (a.SIMDTE < 18000000) {
+    } else if (a.SIMDTE < calendar::kDatesFrom) {
         a.NTS = a.SIMDTE;
         run_steps = static_cast<r32>(a.NTS);
         if (a.NTS < 1) {

@@ -40,7 +40,7 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {
     const auto& spd = a2spd;
-    if (spd.BFDATS(1) > 18000000) {
+    if (spd.BFDATS(1) > calendar::kDatesFrom) {
         const auto [Y1, M1, D1] = calendar::split(spd.BFDATS(k));
         const auto [Y2, M2, D2] = calendar::split(spd.BFDATE(k));
         i32 S = 0;
