@@ -82,6 +82,7 @@ Background::Background(const std::string& program, const std::string& config, co
         const int fd = open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDOUT_FILENO);
         dup2(fd, STDERR_FILENO);
+        testing::default_stop_signals();
         if (before) before();
         execl(program.c_str(), program.c_str(), config.c_str(), static_cast<char*>(nullptr));
         std::_Exit(127);

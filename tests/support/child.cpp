@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,7 @@ ChildResult collect(const std::function<void()>& body, bool with_errors) {
         dup2(fds[1], STDOUT_FILENO);
         if (with_errors) dup2(fds[1], STDERR_FILENO);
         close(fds[1]);
+        default_stop_signals();
         body();
         std::exit(0);
     }
@@ -40,6 +42,16 @@ ChildResult collect(const std::function<void()>& body, bool with_errors) {
 }
 
 }  // namespace
+
+void default_stop_signals() {
+    sigset_t stop;
+    sigemptyset(&stop);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
+        std::signal(s, SIG_DFL);
+        sigaddset(&stop, s);
+    }
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+}
 
 ChildResult run_in_child(const std::function<void()>& body) { return collect(body, false); }
 

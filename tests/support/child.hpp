@@ -13,6 +13,12 @@ struct ChildResult {
     int exit_code = -1;  // exit status, or -1 when the child did not exit normally
 };
 
+// SIGINT, SIGTERM and SIGHUP as a terminal gives them to a program it starts:
+// not ignored, not blocked, whatever the test runner was started with (a
+// background job of a script ignores SIGINT).  Every child of the tests
+// starts so; a test that wants one ignored says so itself.
+void default_stop_signals();
+
 // Runs body() in a forked child; if body returns, the child exits with 0.
 ChildResult run_in_child(const std::function<void()>& body);
 
