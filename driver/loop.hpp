@@ -50,8 +50,7 @@ void sea_level_rise_of_step();
 void transport_volumes();
 // The stop of a run whose shoreline, transport or mean annual transport is no
 // longer a finite number: lines to the print file and the console, then the
-// error stop naming
-// what ("TRANSPORT AT WALL"), the cell or wall and the date.
+// error stop naming what ("TRANSPORT AT WALL"), the cell or wall and the date.
 [[noreturn]] void stop_not_finite(std::string_view what, int index);
 // The stop of a run whose tidal-current series has no record left.
 [[noreturn]] void tidal_series_ended();

@@ -75,11 +75,12 @@ void check_station_cells(int NX) {
 
 namespace {
 
-// Line k of the configuration's WAVEID lines opened its wave file as unit
-// 100 + k (constant form) or 200 + k (dated form).
-bool has_wave_line(int k) {
+// The wave file of line k of the configuration's WAVEID lines, opened as unit
+// 100 + k (constant form) or 200 + k (dated form), or nullptr without one.
+const textio::Stream* wave_line_file(int k) {
     using textio::Role;
-    return textio::unit(Role::WaveConstant, 100 + k) != nullptr || textio::unit(Role::WaveDated, 200 + k) != nullptr;
+    const textio::Stream* s = textio::unit(Role::WaveConstant, 100 + k);
+    return s != nullptr ? s : textio::unit(Role::WaveDated, 200 + k);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ bool has_wave_line(int k) {
 void check_wave_lines() {
     const auto& xrw = a2xrw;
     int lines = 0;
-    while (lines < MAXWALL && has_wave_line(lines + 1)) ++lines;
+    while (lines < MAXWALL && wave_line_file(lines + 1) != nullptr) ++lines;
     // The record count of the last line is that of the dated files: their
     // first two records give the record interval.
     if (a2osw.NWAVREC == 1) {
@@ -104,23 +105,20 @@ void check_wave_lines() {
     // A line beyond the stations is kept, as a stored case may hold one, but
     // no station takes its waves: the user hears of it where the results are.
     for (int k = xrw.NWFIL + 1; k <= lines; ++k) {
-        const textio::Stream* s = textio::unit(textio::Role::WaveConstant, 100 + k);
-        if (!s) s = textio::unit(textio::Role::WaveDated, 200 + k);
         input_detail::warn_in_print_file(
             {" WARNING. \"NUMWAVES\" IS " + std::to_string(xrw.NWFIL) + ": WAVEID LINE " + station_text(k) +
                  " GIVES NO WAVE STATION.",
-             " THE WAVES OF ITS FILE " + s->name() + " ARE NOT USED IN THIS RUN."});
+             " THE WAVES OF ITS FILE " + wave_line_file(k)->name() + " ARE NOT USED IN THIS RUN."});
     }
 }
 
 void check_station_depths() {
-    using textio::Role;
     const auto& xrw = a2xrw;
     for (int k = 1; k <= xrw.NWFIL && k <= MAXWALL; ++k) {
         // A station without a WAVEID line stops the run elsewhere: with the
         // WAVEID lines (check_wave_lines), or with the wave input when
         // "NUMWAVES" is beyond 4001.
-        if (!textio::unit(Role::WaveConstant, 100 + k) && !textio::unit(Role::WaveDated, 200 + k)) continue;
+        if (wave_line_file(k) == nullptr) continue;
         if (!(xrw.WMDEP(k) > 0.0f)) {
             stop_with({" ERROR. THE DEPTH OF WAVE STATION " + station_text(k) + " MUST BE GREATER THAN ZERO.",
                        " PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE."});

@@ -348,8 +348,7 @@ Sink& stopping_lines() {
 
 Stream::Stream(std::FILE* f, std::string name, const FileId& id, bool output)
     : f_(f), name_(std::move(name)), id_(id), output_(output) {
-    struct stat st {};
-    waits_ = f_ != nullptr && fstat(fileno(f_), &st) == 0 && !S_ISREG(st.st_mode);
+    if (f_ != nullptr) attach(f_);
 }
 
 Stream::~Stream() {

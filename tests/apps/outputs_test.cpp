@@ -409,14 +409,13 @@ TEST(Inputs, APipeGivesWhatTheRegularFileGives) {
 TEST(Outputs, AnInputPipeIsNeverAnOutput) {
     struct Row {
         const char* what;
-        std::string edit;  // replaces "PRFILE: beach.prt"
+        bool print_first;  // the print file's line names the pipe, else a last line
         std::string said;
     };
     const Row rows[] = {
-        {"print file before the wave file", "PRFILE: beach.wav",
+        {"print file before the wave file", true,
          "Cannot not open wave file beach.wav: the same file as the print file beach.wav"},
-        {"print file after the wave file", "PRFILE: beach.prt\nPRFILE: beach.wav",
-         "the same file as the wave file beach.wav"},
+        {"print file after the wave file", false, "the same file as the wave file beach.wav"},
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const Row& r : rows) {
@@ -425,8 +424,8 @@ TEST(Outputs, AnInputPipeIsNeverAnOutput) {
             example();
             write("beach.cntmcxsh", kControl);
             std::string cfg = read("beach.cfg");
-            if (r.edit.find('\n') == std::string::npos) {
-                cfg.replace(cfg.find("PRFILE: beach.prt"), 17, r.edit);
+            if (r.print_first) {
+                cfg.replace(cfg.find("PRFILE: beach.prt"), 17, "PRFILE: beach.wav");
             } else {
                 cfg += "PRFILE: beach.wav\n";
             }

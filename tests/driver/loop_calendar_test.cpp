@@ -257,7 +257,12 @@ TEST(StepForcing, TidalCurrentsAlongTheRun) {
         int records;
     };
     const Row rows[] = {
-        {"0.1 m/s", 0.1, 9}, {"0.2 m/s", 0.2, 9}, {"-0.1 m/s", -0.1, 9}, {"a series of 3 records", 0.1, 3}};
+        {"0.1 m/s", 0.1, 9},
+        // Eight records of three hours are exactly the run's eight steps.
+        {"0.2 m/s, a series exactly as long as the run", 0.2, 8},
+        {"-0.1 m/s", -0.1, 9},
+        {"a series of 3 records", 0.1, 3},
+        {"a series one record short of the run", 0.1, 7}};
     std::vector<double> rates;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -272,7 +277,7 @@ TEST(StepForcing, TidalCurrentsAlongTheRun) {
             driver_config(20, "TIDEFILE: 1 " + std::to_string(r.records) + " beach.tid\n"),
             {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(1.0, 8.0, 0.0)},
              {"beach.tid", series}});
-        if (r.records < 9) {
+        if (r.records < 8) {
             EXPECT_EQ(run.exit_code, 1);
             // Refused at set-up: no file written, the console has the lines.
             EXPECT_TRUE(run.console.ends_with(
