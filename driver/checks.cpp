@@ -205,6 +205,11 @@ void setup_checks() {
         (static_cast<std::int64_t>(in.NTS) - 1) / tid.NTIDSTEP + 1 > tid.TMPTIDE.extent2()) {
         tidal_series_ended();
     }
+    // The wave records the run will read: those of its wave intervals, or,
+    // with the adaptive step, every record of the files.
+    const std::int64_t wave_reads =
+        in.step.DTADAPT == 1 ? -1 : (static_cast<std::int64_t>(in.NTS) - 1) / drv.NWAVESTEP + 1;
+    check_wave_input(a2spd.NX, wave_reads);
     bypass_checks();
 }
 

@@ -2,6 +2,8 @@
 // water-level series and the tidal-current series.
 #pragma once
 
+#include <cstdint>
+
 #include "state/groups.hpp"
 #include "textio/streams.hpp"
 
@@ -22,8 +24,19 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
 // The cell of every wave station, and of every further WAVEID line up to the
 // first cell 0, must lie on walls 1..NX+1; otherwise the run stops with
 // console lines naming the station.  The regional angles check it before they
-// take blocks from the stations, and WAVIN at every wave record.
+// take blocks from the stations, the set-up before any output is written
+// (check_wave_input), and WAVIN at every wave record.
 void check_station_cells(int NX);
+
+// At set-up, before any output is written, what the run's wave input will
+// meet: the count and the cells of the stations, as above, and every record
+// of a station's wave file that the run will read, read with the run's own
+// reader: the first record of a constant file; `reads` records at or after
+// the start date of a dated file, or its every record when `reads` is
+// negative or the run would read the file to its end.  The files are given
+// back at their start.  A failure stops the run as the run's own read would,
+// a value that cannot be read naming its line.
+void check_wave_input(int NX, std::int64_t reads);
 
 // At input preparation: the WAVEID lines against "NUMWAVES".  The run stops,
 // with console lines naming the line, when the record count of the dated

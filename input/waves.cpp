@@ -1,5 +1,6 @@
 // Wave records per station, cleaned and carried onto every cell wall.
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -66,10 +67,15 @@ void check_station_cells(int NX) {
     // The regional angles take one block per WAVEID line, up to the first
     // cell 0 after the stations: those lines' cells bound blocks as well.
     for (int k = 1; k <= MAXWALL && (k <= xrw.NWFIL || xrw.IWBND(k) != 0); ++k) {
-        if (xrw.IWBND(k) < 1 || xrw.IWBND(k) > NX + 1) {
-            stop_with({" ERROR. WAVE STATION " + station_text(k) + " LIES OUTSIDE THE CALCULATION GRID.",
-                       " PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE."});
+        if (xrw.IWBND(k) >= 1 && xrw.IWBND(k) <= NX + 1) continue;
+        // A line beyond the stations was said to give no wave station.
+        if (k > xrw.NWFIL) {
+            stop_with({" ERROR. THE CELL " + std::to_string(xrw.IWBND(k)) + " OF WAVEID LINE " + station_text(k) +
+                           " LIES OUTSIDE THE CALCULATION GRID.",
+                       " PLEASE CORRECT THAT LINE IN YOUR .cfg FILE."});
         }
+        stop_with({" ERROR. WAVE STATION " + station_text(k) + " LIES OUTSIDE THE CALCULATION GRID.",
+                   " PLEASE CORRECT ITS WAVEID LINE IN YOUR .cfg FILE."});
     }
 }
 
@@ -103,12 +109,34 @@ void check_wave_lines() {
                    " PLEASE GIVE A WAVEID LINE FOR EVERY STATION OF \"NUMWAVES\" IN YOUR .cfg FILE."});
     }
     // A line beyond the stations is kept, as a stored case may hold one, but
-    // no station takes its waves: the user hears of it where the results are.
+    // no station takes its waves: the user hears of it where the results are,
+    // and of each of its values that the run still takes.
+    bool bounds_block = a2cfg.IREG == 1 && a2cfg.WAVREGANG == 2;
     for (int k = xrw.NWFIL + 1; k <= lines; ++k) {
+        const std::string file = wave_line_file(k)->name();
         input_detail::warn_in_print_file(
             {" WARNING. \"NUMWAVES\" IS " + std::to_string(xrw.NWFIL) + ": WAVEID LINE " + station_text(k) +
                  " GIVES NO WAVE STATION.",
-             " THE WAVES OF ITS FILE " + wave_line_file(k)->name() + " ARE NOT USED IN THIS RUN."});
+             " THE WAVES OF ITS FILE " + file + " ARE NOT USED IN THIS RUN."});
+        // The last line gives the form of every wave file and, dated, the
+        // record count and the record interval.
+        if (k == lines && a2osw.NWAVREC > 0) {
+            input_detail::warn_in_print_file(
+                {" ITS RECORD COUNT " + std::to_string(a2osw.NWAVREC) + " IS STILL THAT OF EVERY DATED WAVE FILE,",
+                 " AND THE DATES OF " + file + " STILL GIVE THE RECORD INTERVAL OF THE WAVES."});
+        } else if (k == lines) {
+            input_detail::warn_in_print_file(
+                {" ITS RECORD COUNT 0 STILL MAKES EVERY WAVE FILE ONE CONSTANT RECORD."});
+        }
+        // The regional angles of rule 2 take a block per line, up to the
+        // first cell 0 after the stations.
+        if (bounds_block) {
+            const i32 cell = xrw.IWBND(k);
+            input_detail::warn_in_print_file({" ITS CELL " + std::to_string(cell) +
+                                              (cell != 0 ? " STILL BOUNDS A BLOCK" : " STILL ENDS THE BLOCKS") +
+                                              " OF THE REGIONAL ANGLES (WAVREGANG 2)."});
+        }
+        bounds_block = bounds_block && xrw.IWBND(k) != 0;
     }
 }
 
@@ -128,22 +156,45 @@ void check_station_depths() {
 
 namespace {
 
+// One record of a dated wave file.
+struct DatedRecord {
+    i32 date = 0;
+    i16 time = 0;
+    r32 height = 0.0f, period = 0.0f, direction = 0.0f;
+};
+
 // Next record of a dated file at or after the start date.  A file that runs
-// out is read again from its start; returns true when that happened.
-bool read_dated(int k, textio::Stream& s) {
+// out is read again from its start; returns true when that happened.  A value
+// that cannot be read stops the run naming its line.
+bool read_dated(textio::Stream& s, DatedRecord& w) {
     bool cycled = false;
     for (;;) {
-        const textio::ReadResult r = textio::read_file(s, {YMD1NOW(k), HM1NOW(k), HIN(k), TIN(k), AIN(k)});
-        if (r.status == textio::ReadStatus::Error) textio::fail_read(s.name(), r.detail);
+        const textio::ReadResult r = textio::read_file(s, {w.date, w.time, w.height, w.period, w.direction});
+        if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(s, r.detail);
         if (r.status == textio::ReadStatus::End) {
-            if (r.filled > 0) textio::fail_read(s.name(), "end of file within a record");
+            if (r.filled > 0) textio::fail_read_at_line(s, "end of file within a record");
             if (cycled) textio::fail_read(s.name(), "no wave record at or after the start date");
             s.rewind();
             cycled = true;
             continue;
         }
-        if (YMD1NOW(k) >= a2cfg.SIMDATS) return cycled;
+        if (w.date >= a2cfg.SIMDATS) return cycled;
     }
+}
+
+// The record station k holds: a read that a slash ends early leaves the
+// values it does not give as they were.
+DatedRecord held_record(int k) { return {YMD1NOW(k), HM1NOW(k), HIN(k), TIN(k), AIN(k)}; }
+
+bool read_dated(int k, textio::Stream& s) {
+    DatedRecord w = held_record(k);
+    const bool cycled = read_dated(s, w);
+    YMD1NOW(k) = w.date;
+    HM1NOW(k) = w.time;
+    HIN(k) = w.height;
+    TIN(k) = w.period;
+    AIN(k) = w.direction;
+    return cycled;
 }
 
 void draw(int k, i32 DATUT) {
@@ -179,7 +230,36 @@ void clean(int k) {
     }
 }
 
+// Monte Carlo wave mode draws every station's record instead of reading it.
+bool drawing() { return random_draw != nullptr && PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO && !is_v1(); }
+
 }  // namespace
+
+void check_wave_input(int NX, std::int64_t reads) {
+    check_stations(NX);
+    const bool dated = a2osw.NWAVREC > 0;
+    const bool drawn = drawing();
+    for (int k = 1; k <= a2xrw.NWFIL; ++k) {
+        if (!dated) {
+            // Every wave interval reads the first record again.
+            textio::Stream& s = station_stream(k, false);
+            if (drawn) continue;
+            s.rewind();
+            r32 H = HIN(k), T = TIN(k), A = AIN(k);
+            textio::read_file_or_stop(s, {H, T, A});
+            s.rewind();
+        } else if (!drawn) {
+            // The file is at its start, where the run's first read begins.
+            // Once it has been read to its end every record has been read.
+            textio::Stream& s = station_stream(k, true);
+            DatedRecord w = held_record(k);
+            for (std::int64_t n = 0; reads < 0 || n < reads; ++n) {
+                if (read_dated(s, w)) break;
+            }
+            s.rewind();
+        }
+    }
+}
 
 void set_random_waves(RandomWaveDraw draw_routine, textio::Sink* log) {
     random_draw = draw_routine;
@@ -193,7 +273,7 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
     const auto& cfg = a2cfg;
     const r32 PI = a2dim.PI;
     const bool dated = a2osw.NWAVREC > 0;
-    const bool montecarlo = random_draw != nullptr && PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO && !is_v1();
+    const bool montecarlo = drawing();
     check_stations(NX);
 
     bool cycled = false;

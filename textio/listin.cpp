@@ -338,7 +338,11 @@ ReadResult read_file(Stream& stream, std::initializer_list<Item> items) {
 void read_file_or_stop(Stream& stream, std::initializer_list<Item> items) {
     const ReadResult r = read_file(stream, items);
     if (r.status == ReadStatus::End) fail_read(stream.name(), "end of file");
-    if (r.status == ReadStatus::Error) fail_read(stream.name(), r.detail);
+    if (r.status == ReadStatus::Error) fail_read_at_line(stream, r.detail);
+}
+
+void fail_read_at_line(const Stream& stream, std::string_view what) {
+    fail_read(stream.name(), "line " + std::to_string(stream.line_number()) + ": " + std::string(what));
 }
 
 }  // namespace shorvex::textio

@@ -107,7 +107,11 @@ ReadResult read_file(Stream& stream, std::initializer_list<Item> items);
 
 // One read statement from a file that must succeed: at the end of the file or
 // on a value that cannot be read, the process ends with a line naming the file
-// (exit status 2).
+// (and the line of the file that holds the value), exit status 2.
 void read_file_or_stop(Stream& stream, std::initializer_list<Item> items);
+
+// A value of a file that cannot be read: the process ends with a line naming
+// the file and the line of the file that the last read reached, exit status 2.
+[[noreturn]] void fail_read_at_line(const Stream& stream, std::string_view what);
 
 }  // namespace shorvex::textio

@@ -393,6 +393,7 @@ GetStatus Stream::read_record(std::string& record) {
     std::size_t from = 0;
     if (at_start_ && len >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) from = 3;
     at_start_ = false;
+    ++line_number_;
     record.assign(line_ + from, len - from);
     return GetStatus::Ok;
 }
@@ -472,6 +473,7 @@ void Stream::rewind() {
     last_ = Last::None;
     cut_on_write_ = true;
     at_start_ = true;
+    line_number_ = 0;
 }
 
 void Stream::backspace() {
@@ -498,6 +500,7 @@ void Stream::backspace() {
     last_ = Last::None;
     cut_on_write_ = true;
     at_start_ = start == 0;
+    line_number_ = at_start_ || line_number_ == 0 ? 0 : line_number_ - 1;
 }
 
 void Stream::flush() {

@@ -92,6 +92,10 @@ public:
     // record.  A read that a signal interrupts ends the run as an interrupted
     // run.
     GetStatus read_record(std::string& record);
+    // The line of the file that the last read_record gave (1 for the first
+    // line), or 0 at the start of the file: a value that cannot be read is
+    // named with its line.
+    long line_number() const { return line_number_; }
     // Writes one record at the current position; the file ends after it.  A
     // failed write ends the run (status 2) naming the file and the reason.
     void put_record(std::string_view record) override;
@@ -138,6 +142,7 @@ private:
     bool waits_ = false;        // a pipe or a device, whose reads and writes may wait
     bool cut_on_write_ = true;  // the first write after a move ends the file there
     bool at_start_ = true;      // the position is the start of the file
+    long line_number_ = 0;      // lines read from the start of the file
     bool held_ = false;         // an output whose records wait in memory
     bool created_ = false;      // the open created the file
     std::string held_records_;

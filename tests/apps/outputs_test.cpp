@@ -470,6 +470,7 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
         std::map<std::string, std::string> files;  // inputs written anew
         std::string said;                          // the console says so
         bool both = true;                          // shorvex_v1 too; else the full model only
+        int status = 1;
     };
     const std::string earlier_case =
         "BFDATS: 20100301\nBFDATE: 20100401\nIBFS: 35\nIBFE: 45\nYADD: 30.0\n";
@@ -481,6 +482,13 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
     }
     std::string waves = read(example_dir("straight_beach") / "beach.wav");
     waves.replace(waves.find("20100101 0300"), 13, "20100301 0300");
+    // A dated wave file with a bad value in a record the run reads late in
+    // the year, or a last record cut short.
+    std::string late_typo = read(example_dir("straight_beach") / "beach.wav");
+    late_typo.replace(late_typo.find("20100908 0000 0.70"), 18, "20100908 0000 0.7x");
+    std::string cut_short = read(example_dir("straight_beach") / "beach.wav");
+    cut_short.erase(cut_short.rfind(' ', cut_short.size() - 2));
+    const std::string station = "WAVEID: 50 9.144 2920 beach.wav";
     std::string slopes = "slopes\n\n\n\n";
     for (int k = 0; k < 9; ++k) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
     const Row rows[] = {
@@ -515,6 +523,23 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          "slopes for", false},
         {"random waves of no height", "", {}, {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 0\n"}},
          "MEAN_WAVEHEIGHT", false},
+        {"a wave station beyond the last wall", "", {"WAVEID: 50 ", "WAVEID: 500 "}, {},
+         " ERROR. WAVE STATION 1 LIES OUTSIDE THE CALCULATION GRID."},
+        {"a wave station on cell 0", "", {"WAVEID: 50 ", "WAVEID: 0 "}, {},
+         " ERROR. WAVE STATION 1 LIES OUTSIDE THE CALCULATION GRID."},
+        {"a wave station on cell -3", "", {"WAVEID: 50 ", "WAVEID: -3 "}, {},
+         " ERROR. WAVE STATION 1 LIES OUTSIDE THE CALCULATION GRID."},
+        {"no wave station", "NUMWAVES: 0\n", {}, {}, "\"NUMWAVES\" MUST LIE BETWEEN 1 AND 4001."},
+        {"a WAVEID line beyond the stations off the grid", "WAVEID: 105 9.144 2920 beach.wav\n", {}, {},
+         " ERROR. THE CELL 105 OF WAVEID LINE 2 LIES OUTSIDE THE CALCULATION GRID."},
+        {"a typo in a wave record read late in the run", "", {}, {{"beach.wav", late_typo}},
+         " Cannot read file beach.wav: line 2001: not a number: \"0.7x\"", true, 2},
+        {"a last wave record cut short", "", {}, {{"beach.wav", cut_short}},
+         " Cannot read file beach.wav: line 2920: end of file within a record", true, 2},
+        {"a constant wave file without a number", "", {station, "WAVEID: 50 9.144 0 beach.cst"},
+         {{"beach.cst", "1.0 8.0 high\n"}}, " Cannot read file beach.cst: line 1: not a number: \"high\"", true, 2},
+        {"wave files of two forms", "NUMWAVES: 2\n", {station, "WAVEID: 1 9.144 0 beach.cst\n" + station},
+         {{"beach.cst", "1.0 8.0 10.0\n"}}, " ERROR. WAVE FILE beach.cst OF STATION 1 IS GIVEN IN THE"},
     };
     for (const std::string& program : {kV1, kFull}) {
         std::map<std::string, std::string> earlier;
@@ -537,7 +562,7 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
             for (const auto& [name, content] : r.files) write(name, content);
             const auto before = folder();
             const auto result = run(program);
-            EXPECT_EQ(result.exit_code, 1) << result.out;
+            EXPECT_EQ(result.exit_code, r.status) << result.out;
             EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
             expect_unchanged(before);
         }

@@ -235,7 +235,7 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
     const Row rows[] = {
         {"IWAVREGSMOOTH: -2147483648\n", "", "ERROR:  ERROR. \"IWAVREGSMOOTH\" MUST NOT BE NEGATIVE."},
         {"WAVREGANG: 2\nWAVEID: 2147483647 9.144 2920 beach.wav\nWAVEID: 2147483647 9.144 2920 beach.wav\n", "",
-         "  ERROR. WAVE STATION 2 LIES OUTSIDE THE CALCULATION GRID."},
+         "  ERROR. THE CELL 2147483647 OF WAVEID LINE 2 LIES OUTSIDE THE CALCULATION GRID."},
         {"DT: 1e-45\n", "", "ERROR:  ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUN"},
         {"DT: 100\nDTSAVE: 100\n", "",
          "ERROR:  ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\"."},
@@ -294,7 +294,9 @@ TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
          false},
         {"a WAVEID line beyond NUMWAVES", station, station + "WAVEID: 80 9.144 2920 beach2.wav\n", 0,
          {" WARNING. \"NUMWAVES\" IS 1: WAVEID LINE 2 GIVES NO WAVE STATION.",
-          " THE WAVES OF ITS FILE beach2.wav ARE NOT USED IN THIS RUN."},
+          " THE WAVES OF ITS FILE beach2.wav ARE NOT USED IN THIS RUN.",
+          " ITS RECORD COUNT 2920 IS STILL THAT OF EVERY DATED WAVE FILE,",
+          " AND THE DATES OF beach2.wav STILL GIVE THE RECORD INTERVAL OF THE WAVES."},
          true},
         {"a breakwater that transmits the whole wave", "DCLOS: 7.62\n",
          "DCLOS: 7.62\nDBI1: 45\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 56\nDBY2: 200\nDBDEP2: 3.5\nTRANDB: 1\n", 0,
@@ -360,6 +362,99 @@ TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
                 EXPECT_EQ(got.size(), plain.size());
                 for (const auto& [name, text] : plain) EXPECT_TRUE(got[name] == text) << name;
             }
+        }
+    }
+}
+
+// A WAVEID line beyond NUMWAVES gives no wave station, but the run still takes
+// some of its values: the last line's record count and the dates of its file
+// (the record interval), and with the regional angles of WAVREGANG 2 its cell.
+// Its warning names each of them: changed one at a time, a value that the
+// warning does not name changes no byte of what the run writes.
+TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
+    const std::string station = "WAVEID: 50 9.144 2920 beach.wav\n";
+    const std::string constant = "WAVEID: 50 9.144 0 const.wav\n";
+    const std::string regional = "IREG: 1\nREGFILE: beach.reg\n";
+    struct Row {
+        const char* what;
+        std::string station;        // the station's own line
+        std::string extra;          // further configuration lines
+        std::string line, changed;  // the line beyond NUMWAVES, and with one value changed
+        std::string named;          // the warning's line that names the value, or none: then the
+                                    // changed line must leave the run as it was
+    };
+    const std::string line = "WAVEID: 30 9.144 2920 other.wav\n";
+    const Row rows[] = {
+        {"the cell", station, "", line, "WAVEID: 60 9.144 2920 other.wav\n", ""},
+        {"the depth", station, "", line, "WAVEID: 30 5 2920 other.wav\n", ""},
+        {"the record count", station, "", line, "WAVEID: 30 9.144 1460 other.wav\n",
+         " ITS RECORD COUNT 2920 IS STILL THAT OF EVERY DATED WAVE FILE,"},
+        {"the file", station, "", line, "WAVEID: 30 9.144 2920 other6.wav\n",
+         " AND THE DATES OF other.wav STILL GIVE THE RECORD INTERVAL OF THE WAVES."},
+        {"the cell, blocks of the regional angles", station, regional + "WAVREGANG: 2\n", line,
+         "WAVEID: 60 9.144 2920 other.wav\n",
+         " ITS CELL 30 STILL BOUNDS A BLOCK OF THE REGIONAL ANGLES (WAVREGANG 2)."},
+        {"the cell 0 that ends the blocks of the regional angles", station, regional + "WAVREGANG: 2\n",
+         "WAVEID: 0 9.144 2920 other.wav\n", line,
+         " ITS CELL 0 STILL ENDS THE BLOCKS OF THE REGIONAL ANGLES (WAVREGANG 2)."},
+        {"the depth, blocks of the regional angles", station, regional + "WAVREGANG: 2\n", line,
+         "WAVEID: 30 5 2920 other.wav\n", ""},
+        {"the cell, regional angles in blocks of cells", station, regional + "WAVREGANG: 0\nIWAVREGSMOOTH: 10\n",
+         line, "WAVEID: 60 9.144 2920 other.wav\n", ""},
+        {"the file of a constant wave", constant, "", "WAVEID: 30 9.144 0 const2.wav\n",
+         "WAVEID: 30 9.144 0 const3.wav\n", ""},
+        {"the record count of a constant wave", constant, "", "WAVEID: 30 9.144 0 const2.wav\n",
+         "WAVEID: 30 9.144 2 const2.wav\n", " ITS RECORD COUNT 0 STILL MAKES EVERY WAVE FILE ONE CONSTANT RECORD."},
+    };
+    // A contour whose direction turns along the coast.
+    std::string contour = "regional contour\n\n\n\n";
+    for (int i = 1; i <= 100; ++i) contour += std::to_string(100.0 + 0.002 * (i - 50) * (i - 50)) + (i % 10 ? " " : "\n");
+    // The record interval of a dated file comes from its first two records.
+    std::string six_hours = read(example_dir("straight_beach") / "beach.wav");
+    six_hours.replace(six_hours.find("20100101 0300"), 13, "20100101 0600");
+    const auto case_run = [&](const std::string& program, const Row& row, const std::string& extra_line) {
+        testing::ScratchDir dir;
+        copy_example("straight_beach");
+        write("other.wav", read("beach.wav"));
+        write("other6.wav", six_hours);
+        write("const.wav", "1.0 8.0 10.0\n");
+        write("const2.wav", "2.0 9.0 -20.0\n");
+        write("const3.wav", "0.5 5.0 30.0\n");
+        write("beach.reg", contour);
+        write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+        std::string cfg = read("beach.cfg");
+        cfg.replace(cfg.find(station), station.size(), row.station + extra_line);
+        write("beach.cfg", cfg + row.extra + "SIMDATE: 20100401\n");
+        const auto r = run(program);
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(".")) files[e.path().filename().string()] = read(e.path());
+        files.erase("beach.cfg");
+        files["console"] = r.out;
+        files["status"] = std::to_string(r.exit_code);
+        return files;
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(program + ": " + row.what);
+            const auto base = case_run(program, row, row.line);
+            ASSERT_EQ(base.at("status"), "0") << base.at("console");
+            if (!row.named.empty()) {
+                EXPECT_NE(base.at("console").find(row.named + "\n"), std::string::npos) << base.at("console");
+                EXPECT_NE(base.at("beach.prt").find(row.named + "\n"), std::string::npos);
+                continue;
+            }
+            auto changed = case_run(program, row, row.changed);
+            // The console and the warning name the file of the line as they open it.
+            const std::string file = row.line.substr(row.line.rfind(' ') + 1, row.line.size() - row.line.rfind(' ') - 2);
+            const std::string other = row.changed.substr(row.changed.rfind(' ') + 1,
+                                                         row.changed.size() - row.changed.rfind(' ') - 2);
+            for (auto& [name, text] : changed) {
+                for (std::size_t at = 0; file != other && (at = text.find(other, at)) != std::string::npos;) {
+                    text.replace(at, other.size(), file);
+                }
+            }
+            EXPECT_EQ(changed.size(), base.size());
+            for (const auto& [name, text] : base) EXPECT_TRUE(changed.count(name) && changed.at(name) == text) << name;
         }
     }
 }

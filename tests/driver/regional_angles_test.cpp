@@ -127,6 +127,7 @@ TEST(RegionalAngles, StationsOffTheGridStopRule2) {
                           Case{{-100, 15}, 1}, Case{{5, 15, -2147483647}, 3}}) {
         contour(rising(20));
         a2cfg.WAVREGANG = 2;
+        a2xrw.NWFIL = static_cast<i32>(c.stations.size());
         for (std::size_t k = 0; k < c.stations.size(); ++k) a2xrw.IWBND(static_cast<int>(k) + 1) = c.stations[k];
         const auto r = testing::run_in_child([] { regional_angles(); });
         if (c.station == 0) {
