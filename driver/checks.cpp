@@ -2,9 +2,11 @@
 // forcing and the output, the fill and bypass schedules turned into per-step
 // quantities, and the stop of a run whose results are no longer finite
 // numbers.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -121,6 +123,46 @@ void fill_checks() {
     }
 }
 
+// A negative wave-height factor makes the wave of its cell a negative
+// height, which stops the run at the first wave that reaches the coast.
+void wave_height_factors() {
+    for (int i = 1; i <= a2spd.NX; ++i) {
+        if (a2cfg.HCNGF(i) < 0.0f) {
+            setup_fatal({" ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL " + std::to_string(i) + " IS BELOW 0.",
+                         " PLEASE CORRECT \"HAMP\" IN YOUR .cfg FILE."},
+                        "ERROR. Wave-height factor HAMP below 0.");
+        }
+    }
+}
+
+// The submerged-crest transmission (method 1) holds only for a crest under
+// the water: a water level of the run that leaves the crest of such a
+// breakwater at or above it would stop the run at the first wave there.
+// `records` counts the water-level records the run takes, from the first.
+void submerged_crests(std::int64_t records) {
+    const auto& spd = a2spd;
+    auto& dwl = a2dwl;
+    if (a2cfg.IKTMET != 1) return;
+    const int stored = std::min(dwl.NWL, water_level_capacity());
+    const int last = static_cast<int>(std::clamp<std::int64_t>(records, 1, std::max(stored, 1)));
+    for (int k = 1; k <= spd.NDB; ++k) {
+        if (spd.KTMETDB(k) != 1) continue;
+        for (int r = 1; r <= last; ++r) {
+            // As the transmission takes them: the level of the record in use.
+            const r32 level = stored < 1 ? 0.0f : dwl.DLTDEPDB(r);
+            const r32 DEPDB = drv.AVGDDB(k) + level;
+            const r32 RC = spd.HDB(k) - DEPDB;
+            if (RC >= 0.0f) {
+                setup_fatal({" ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER",
+                             " THE CREST OF DETACHED BREAKWATER " + std::to_string(k) +
+                                 " (\"KTMETDB\" 1) IS NOT UNDER THE WATER LEVEL OF RECORD " + std::to_string(r) + ".",
+                             " PLEASE CORRECT \"HDB\", \"KTMETDB\" OR THE WATER LEVELS OF YOUR .cfg FILE."},
+                            "ERROR. Breakwater crest not submerged for KTMETDB 1.");
+            }
+        }
+    }
+}
+
 void bypass_warnings(int k, bool table) {
     const auto& spd = a2spd;
     const char* what = table ? " WARNING. BYPASS DATA " : " WARNING. BYPASS OPERATION ";
@@ -205,11 +247,15 @@ void setup_checks() {
         (static_cast<std::int64_t>(in.NTS) - 1) / tid.NTIDSTEP + 1 > tid.TMPTIDE.extent2()) {
         tidal_series_ended();
     }
-    // The wave records the run will read: those of its wave intervals, or,
-    // with the adaptive step, every record of the files.
-    const std::int64_t wave_reads =
-        in.step.DTADAPT == 1 ? -1 : (static_cast<std::int64_t>(in.NTS) - 1) / drv.NWAVESTEP + 1;
-    check_wave_input(a2spd.NX, wave_reads);
+    // The records the run will take: one a wave or water-level interval,
+    // or, with the adaptive step, every record of the files.
+    const auto records = [&](i32 interval_steps) -> std::int64_t {
+        if (in.step.DTADAPT == 1) return std::numeric_limits<std::int64_t>::max();
+        return (static_cast<std::int64_t>(in.NTS) - 1) / interval_steps + 1;
+    };
+    check_wave_input(a2spd.NX, records(drv.NWAVESTEP));
+    wave_height_factors();
+    submerged_crests(records(a2dwl.NWLSTEP));
     bypass_checks();
 }
 

@@ -31,18 +31,37 @@ constexpr int MAX_HEIGHT_DRAWS = 100;
 
 }  // namespace
 
-r32 RAYLEIGH(i32 JSEED) {
-    const r32 u = UNI(JSEED);
-    return rayleigh_root(-(1.2732395f * std::log(1.0f - u)));
+namespace {
+
+r32 rayleigh_of(r32 u) { return rayleigh_root(-(1.2732395f * std::log(1.0f - u))); }
+
+r32 wdband_of(r32 u, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI) {
+    if (u > PX) return A0 * std::pow(-std::log((1.0f - u) / CW), 1.0f / K0) + B0;
+    return rayleigh_root(-((4.0f / PI) * std::log(1.0f - u)));
 }
 
-void WDBAND(i32 JSEED, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI, r32& X) {
-    const r32 u = UNI(JSEED);
-    if (u > PX) {
-        X = A0 * std::pow(-std::log((1.0f - u) / CW), 1.0f / K0) + B0;
-    } else {
-        X = rayleigh_root(-((4.0f / PI) * std::log(1.0f - u)));
+// The height that the uniform number u of the stream gives.
+r32 height_of(r32 u) {
+    const auto& p = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    if (p.WAVE_PDF == 2) {
+        return wdband_of(u, p.CW_WEIBULL, p.PX_WEIBULL, p.A0_WEIBULL, p.B0_WEIBULL, p.K0_WEIBULL, p.PI_WAVES) *
+               p.MEAN_WAVEHEIGHT;
     }
+    return p.MEAN_WAVEHEIGHT * rayleigh_of(u);
+}
+
+// Parameters that leave the distribution undefined give no height.
+bool accepted(r32 H) {
+    const auto& p = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    return std::isfinite(H) && H <= p.MAX_WAVEHEIGHT && H >= p.MIN_WAVEHEIGHT;
+}
+
+}  // namespace
+
+r32 RAYLEIGH(i32 JSEED) { return rayleigh_of(UNI(JSEED)); }
+
+void WDBAND(i32 JSEED, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI, r32& X) {
+    X = wdband_of(UNI(JSEED), CW, PX, A0, B0, K0, PI);
 }
 
 void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN) {
@@ -50,16 +69,9 @@ void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN) {
     int NTRY_WAVEHEIGHT = 0;
     r32 H = 0.0f;
     for (;;) {
-        if (p.WAVE_PDF == 2) {
-            r32 X = 0.0f;
-            WDBAND(p.JSEED, p.CW_WEIBULL, p.PX_WEIBULL, p.A0_WEIBULL, p.B0_WEIBULL, p.K0_WEIBULL, p.PI_WAVES, X);
-            H = X * p.MEAN_WAVEHEIGHT;
-        } else {
-            H = p.MEAN_WAVEHEIGHT * RAYLEIGH(p.JSEED);
-        }
+        H = height_of(UNI(p.JSEED));
         if (++NTRY_WAVEHEIGHT > MAX_HEIGHT_DRAWS) stop_with_text("Fail to make wave height");
-        // Parameters that leave the distribution undefined give no height.
-        if (std::isfinite(H) && H <= p.MAX_WAVEHEIGHT && H >= p.MIN_WAVEHEIGHT) break;
+        if (accepted(H)) break;
     }
     r32 A = RANDGS(p.MEAN_ANGLE, p.STD_ANGLE, p.JSEED);
     if (std::fabs(A) > p.MAX_WAVEANGLE) A = RANDGS(p.MEAN_ANGLE, p.STD_ANGLE, 0);
@@ -81,9 +93,19 @@ void check_random_wave_values() {
                !std::isfinite(p.MEAN_ANGLE - p.STD_ANGLE * RANDGS_SPAN)) {
         key = "MEAN_ANGLE";
     }
-    if (!key) return;
-    textio::list(textio::console()) << " ERROR: " + std::string(key) +
-                                           " is too large: random waves would not be finite";
+    if (key) {
+        textio::list(textio::console()) << " ERROR: " + std::string(key) +
+                                               " is too large: random waves would not be finite";
+        textio::stop_run(1);
+    }
+    // The stream gives the numbers K / 32767 only: a window of heights that
+    // none of them reaches (or that holds no height above 0) would stop the
+    // run at its first wave, for want of a height or of a wave.
+    for (i32 K = 0; K < 32767; ++K) {
+        const r32 H = height_of(static_cast<r32>(K) / static_cast<r32>(32767));
+        if (accepted(H) && H > 0.0f) return;
+    }
+    textio::list(textio::console()) << " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT leave no random wave height above 0";
     textio::stop_run(1);
 }
 

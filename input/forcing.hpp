@@ -32,10 +32,10 @@ void check_station_cells(int NX);
 // meet: the count and the cells of the stations, as above, and every record
 // of a station's wave file that the run will read, read with the run's own
 // reader: the first record of a constant file; `reads` records at or after
-// the start date of a dated file, or its every record when `reads` is
-// negative or the run would read the file to its end.  The files are given
-// back at their start.  A failure stops the run as the run's own read would,
-// a value that cannot be read naming its line.
+// the start date of a dated file, or its every record when the run would read
+// the file to its end.  The files are given back at their start.  A failure
+// stops the run as the run's own read would, a value that cannot be read
+// naming its line.
 void check_wave_input(int NX, std::int64_t reads);
 
 // At input preparation: the WAVEID lines against "NUMWAVES".  The run stops,

@@ -253,7 +253,7 @@ void check_wave_input(int NX, std::int64_t reads) {
             // Once it has been read to its end every record has been read.
             textio::Stream& s = station_stream(k, true);
             DatedRecord w = held_record(k);
-            for (std::int64_t n = 0; reads < 0 || n < reads; ++n) {
+            for (std::int64_t n = 0; n < reads; ++n) {
                 if (read_dated(s, w)) break;
             }
             s.rewind();

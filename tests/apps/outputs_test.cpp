@@ -36,7 +36,8 @@ std::map<std::string, std::string> folder() {
 }
 
 const std::string kControl = "TURNOFF_MONTECARLO T\n";
-const std::string kRandomWaves = "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1.0\nMEAN_ANGLE 10\nSTD_ANGLE 5\n";
+const std::string kRandomWaves =
+    "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1.0\nMAX_WAVEHEIGHT 3.0\nMEAN_ANGLE 10\nSTD_ANGLE 5\n";
 
 // The names of the files of the folder; a failing comparison of two lists
 // shows which file is new or gone without printing whole files.
@@ -540,6 +541,14 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          {{"beach.cst", "1.0 8.0 high\n"}}, " Cannot read file beach.cst: line 1: not a number: \"high\"", true, 2},
         {"wave files of two forms", "NUMWAVES: 2\n", {station, "WAVEID: 1 9.144 0 beach.cst\n" + station},
          {{"beach.cst", "1.0 8.0 10.0\n"}}, " ERROR. WAVE FILE beach.cst OF STATION 1 IS GIVEN IN THE"},
+        {"a negative wave-height factor", "HAMP: -1.0\n", {}, {}, " ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 1 IS BELOW 0."},
+        {"a submerged-crest breakwater whose crest stands above the water",
+         breakwater + "KTMETDB: 1\nHDB: 5\nBDB: 5\nWLFILE: 3 beach.wl\n", {},
+         {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\n20100101 0600 0.7\n"}},
+         " ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER"},
+        {"random waves whose window of heights no draw reaches", "", {},
+         {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 50\nMAX_WAVEHEIGHT 60\n"}},
+         " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT leave no random wave height above 0", false},
     };
     for (const std::string& program : {kV1, kFull}) {
         std::map<std::string, std::string> earlier;

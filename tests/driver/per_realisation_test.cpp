@@ -181,10 +181,13 @@ TEST(FillVolumes, BookedAtTheFillsOwnCellsInEveryRealisation) {
 }
 
 // No height within the window in 100 draws: the run stops with its line and
-// status 1 at the first wave, and what was written so far stays written.
+// status 1 at the first wave, and what was written so far stays written.  Of
+// the numbers of the stream only 32765 / 32767 gives a height between 3.5
+// and 3.6 times the mean, one draw in 32767, so the window can be drawn and
+// the run is not refused at start-up.
 TEST(RandomWaveFailure, StopsWithEveryStreamClosed) {
     const std::string window =
-        "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 50\nMAX_WAVEHEIGHT 60\nWAVE_INTERVAL_MC 3\n";
+        "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 3.5\nMAX_WAVEHEIGHT 3.6\nWAVE_INTERVAL_MC 3\n";
     for (const bool fills : {false, true}) {
         SCOPED_TRACE(fills ? "random fills on" : "random fills off");
         testing::ScratchDir dir;
