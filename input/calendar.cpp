@@ -22,6 +22,30 @@ bool is_day(i32 date) {
     return d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= days_in_month(d.year, d.month);
 }
 
+namespace {
+
+bool leap_day_start(i32 start) {
+    const Date d = split(start);
+    return start > kDatesFrom && d.month == 2 && d.day == 29;
+}
+
+}  // namespace
+
+i32 anniversary(i32 start, i32 years) {
+    if (leap_day_start(start)) {
+        const i32 year = split(start).year + years;
+        if (!leap_year(year)) return join(year, 2, 28);
+    }
+    return start + 10000 * years;
+}
+
+i32 whole_years(i32 start, i32 date) {
+    // Whole years of 10000 in YYYYMMDD are the anniversaries reached, but for
+    // a 29 February start on 28 February of a year without 29 February.
+    const i32 years = (date - start) / 10000;
+    return leap_day_start(start) && date >= anniversary(start, years + 1) ? years + 1 : years;
+}
+
 std::int64_t day_number(i32 date) {
     const Date d = split(date);
     // Years are counted from 1 March, so that a leap day ends its year: the

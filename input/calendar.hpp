@@ -52,6 +52,16 @@ i32 days_in_month(i32 year, i32 month);
 // that month).
 bool is_day(i32 date);
 
+// The anniversary of the start of a run `years` years on: the same month and
+// day, except that a start on 29 February has its anniversary on 28 February
+// in a year without a 29 February, so that every year has one.  A start that
+// is a step number, not a date, moves on by 10000 a year all the same.
+i32 anniversary(i32 start, i32 years);
+
+// The whole years from `start` to `date`: the anniversaries of the start
+// that `date` has reached.
+i32 whole_years(i32 start, i32 date);
+
 // The number of a date counted from a fixed origin: the difference of the
 // numbers of two days of the calendar is the number of days between them.
 // Any value gives a number, a month or a day out of range included, so that

@@ -58,6 +58,41 @@ TEST(RunCalendar, DaysBetweenTwoDates) {
     }
 }
 
+// The anniversary of a start on 29 February is 28 February in a year without
+// a 29 February (2100 has one in this calendar); every other start, and a
+// step number that only looks like 29 February, keeps its month and day.
+TEST(RunCalendar, AnniversariesOfTheStart) {
+    struct Row {
+        i32 start, years;
+        i32 anniversary;
+    };
+    const Row rows[] = {
+        {20120229, 0, 20120229}, {20120229, 1, 20130228}, {20120229, 3, 20150228}, {20120229, 4, 20160229},
+        {20960229, 4, 21000229}, {20960229, 5, 21010228}, {19000229, 1, 19010228}, {20120301, 1, 20130301},
+        {20120228, 1, 20130228}, {20120228, 4, 20160228}, {20100101, 2, 20120101}, {21001231, 1, 21011231},
+        {229, 1, 10229},         {1000, 2, 21000},
+    };
+    for (const Row& r : rows) EXPECT_EQ(calendar::anniversary(r.start, r.years), r.anniversary) << r.start << " " << r.years;
+}
+
+// The whole years from the start to a date count the anniversaries reached:
+// 28 February is one for a 29 February start in a year without a 29
+// February, the day before it is not.  Other starts count as ever.
+TEST(RunCalendar, WholeYearsCountTheAnniversariesReached) {
+    struct Row {
+        i32 start, date;
+        i32 years;
+    };
+    const Row rows[] = {
+        {20120229, 20120229, 0}, {20120229, 20130227, 0}, {20120229, 20130228, 1}, {20120229, 20130301, 1},
+        {20120229, 20150228, 3}, {20120229, 20150315, 3}, {20120229, 20160228, 3}, {20120229, 20160229, 4},
+        {20960229, 21000228, 3}, {20960229, 21000229, 4}, {20960229, 21010228, 5}, {20120301, 20130228, 0},
+        {20120301, 20130301, 1}, {20120228, 20130227, 0}, {20120228, 20130228, 1}, {20120301, 20150315, 3},
+        {229, 10228, 0},         {1000, 25000, 2},
+    };
+    for (const Row& r : rows) EXPECT_EQ(calendar::whole_years(r.start, r.date), r.years) << r.start << " " << r.date;
+}
+
 // Day by day from 1890 to 2110, each day of the calendar is one day after the
 // one before it, and a day that is none (31 April) does not come between.
 TEST(RunCalendar, EveryDayFollowsTheDayBefore) {
