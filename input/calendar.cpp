@@ -58,6 +58,23 @@ std::int64_t day_number(i32 date) {
     return 365 * y + leap_years_before(y + 1) + before_month + d.day - 1;
 }
 
+Clock split_clock(i32 hhmm) {
+    const i32 hour = static_cast<i32>(static_cast<r32>(hhmm) / 100.0f);
+    return {hour, hhmm - 100 * hour};
+}
+
+std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2) {
+    const auto minutes_of_day = [](i32 hhmm) {
+        const Clock c = split_clock(hhmm);
+        return 60 * std::int64_t{c.hour} + c.minute;
+    };
+    return 1440 * (day_number(date2) - day_number(date1)) + minutes_of_day(time2) - minutes_of_day(time1);
+}
+
+r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2) {
+    return static_cast<r32>(minutes_apart(date1, time1, date2, time2)) / 60.0f;
+}
+
 }  // namespace calendar
 
 void refuse_impossible_date(std::string_view key, i32 value) {

@@ -42,6 +42,21 @@ constexpr Date split(i32 date) {
 
 constexpr i32 join(i32 year, i32 month, i32 day) { return year * 10000 + month * 100 + day; }
 
+// The month and day of a date as MMDD, the same for that day of every year.
+constexpr i32 month_and_day(i32 date) {
+    const Date d = split(date);
+    return 100 * d.month + d.day;
+}
+
+// A clock time HHMM split into its hours and minutes.  The hours come from a
+// single-precision division, as the dated series have always been read.
+struct Clock {
+    i32 hour;
+    i32 minute;
+};
+
+Clock split_clock(i32 hhmm);
+
 // Days of a month 1..12 of a year that is not a leap year.
 i32 common_month_days(i32 month);
 
@@ -67,6 +82,15 @@ i32 whole_years(i32 start, i32 date);
 // Any value gives a number, a month or a day out of range included, so that
 // an unset or malformed record cannot fault.
 std::int64_t day_number(i32 date);
+
+// Minutes from one record of a dated series to another (dates YYYYMMDD, clock
+// times HHMM): records on different days count the days between them in
+// this calendar, 29 February of every fourth year included.
+std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2);
+
+// The record interval of a dated series in hours, single precision: from its
+// first record to its second.
+r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2);
 
 }  // namespace shorvex::calendar
 
