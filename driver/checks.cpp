@@ -33,9 +33,9 @@ bool multiple_of(r32 interval, r32 dt) {
 void first_wave_record() {
     auto& osw = a2osw;
     if (osw.NWAVREC <= 0) return;
-    const i32 start = drv.in.SIMDTS % 10000;
+    const i32 start = calendar::month_and_day(drv.in.SIMDTS);
     for (int i = 1; i <= osw.NWAVREC && i <= MAXREC; ++i) {
-        if (osw.YMD1(i) % 10000 == start) {
+        if (calendar::month_and_day(osw.YMD1(i)) == start) {
             drv.IWVPTR = i;
             return;
         }

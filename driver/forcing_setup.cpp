@@ -79,40 +79,29 @@ r32 dated_wave_interval() {
     for (int k = 1; k <= osw.NWAVREC; ++k) textio::read_file_or_stop(*s, {osw.YMD1(k), osw.HM1(k)});
     s->rewind();
 
-    i32 H[3], M[3];
-    for (int k = 1; k <= 2; ++k) {
-        const i32 hm = osw.HM1(k);
-        H[k] = static_cast<i32>(static_cast<r32>(hm) / 100.0f);
-        M[k] = hm - 100 * H[k];
-    }
-    i32 minutes = 60 * (H[2] - H[1]) + (M[2] - M[1]);
-    if (osw.YMD1(1) != osw.YMD1(2)) {
-        const calendar::Date d1 = calendar::split(osw.YMD1(1));
-        const calendar::Date d2 = calendar::split(osw.YMD1(2));
-        if (d1.year == d2.year && d1.month == d2.month) {
-            minutes += 60 * static_cast<i32>(24.0f * static_cast<r32>(d2.day - d1.day));
-        } else {
-            // Records across a month or a year end are as far apart as the
-            // calendar makes them; records more than a month apart (or out of
-            // time order) give no record interval.
-            constexpr std::int64_t kMonthMinutes = 31 * 1440;
-            const bool dated = calendar::is_day(osw.YMD1(1)) && calendar::is_day(osw.YMD1(2));
-            const std::int64_t apart =
-                dated ? 1440 * (calendar::day_number(osw.YMD1(2)) - calendar::day_number(osw.YMD1(1))) + minutes : -1;
-            if (apart <= 0 || apart > kMonthMinutes) {
-                if (d1.year != d2.year && (apart <= 0 || apart > 365 * 1440)) {
-                    setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
-                                 " review and revise your input wave files."},
-                                "ERROR. Wave time step exceeds one year.");
-                }
-                setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
+    const i32 date1 = osw.YMD1(1);
+    const i32 date2 = osw.YMD1(2);
+    const calendar::Date d1 = calendar::split(date1);
+    const calendar::Date d2 = calendar::split(date2);
+    if (d1.year != d2.year || d1.month != d2.month) {
+        // Records across a month or a year end are as far apart as the
+        // calendar makes them; records more than a month apart (or out of
+        // time order) give no record interval.
+        constexpr std::int64_t kMonthMinutes = 31 * 1440;
+        const bool dated = calendar::is_day(date1) && calendar::is_day(date2);
+        const std::int64_t apart = dated ? calendar::minutes_apart(date1, osw.HM1(1), date2, osw.HM1(2)) : -1;
+        if (apart <= 0 || apart > kMonthMinutes) {
+            if (d1.year != d2.year && (apart <= 0 || apart > 365 * 1440)) {
+                setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one year.  Please",
                              " review and revise your input wave files."},
-                            "ERROR. Wave time step exceeds one month.");
+                            "ERROR. Wave time step exceeds one year.");
             }
-            minutes = static_cast<i32>(apart);
+            setup_fatal({" ERROR.  Time step in WAVEFILE exceeds one month.  Please",
+                         " review and revise your input wave files."},
+                        "ERROR. Wave time step exceeds one month.");
         }
     }
-    return static_cast<r32>(minutes) / 60.0f;
+    return calendar::record_interval(date1, osw.HM1(1), date2, osw.HM1(2));
 }
 
 void wave_interval() {

@@ -225,7 +225,7 @@ void anniversary_summary() {
     const auto& cfg = a2cfg;
     const int N = spd.NX;
     drv.ANNIVLATCH = 1;
-    const i32 years = (drv.DATUT - drv.in.SIMDTS) / 10000;
+    const i32 years = calendar::whole_years(drv.in.SIMDTS, drv.DATUT);
     for (int i = 1; i <= N; ++i) drv.YDIFF(i) = static_cast<r32>(spd.Y(i) - drv.YINIT(i));
 
     const auto heading = [&](textio::Sink& out, std::string_view what) {
@@ -357,7 +357,7 @@ void print_dates_and_anniversaries() {
         drv.YMAX(i) = std::max(drv.YMAX(i), y);
         drv.YMIN(i) = std::min(drv.YMIN(i), y);
     }
-    const i32 anniversary = drv.in.SIMDTS + 10000 * drv.NYEAR;
+    const i32 anniversary = calendar::anniversary(drv.in.SIMDTS, drv.NYEAR);
     if ((cfg.DATE == anniversary && drv.ANNIVLATCH == 0) || last) anniversary_summary();
 }
 

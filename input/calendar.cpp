@@ -22,6 +22,30 @@ bool is_day(i32 date) {
     return d.year >= 1 && d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= days_in_month(d.year, d.month);
 }
 
+namespace {
+
+bool leap_day_start(i32 start) {
+    const Date d = split(start);
+    return start > kDatesFrom && d.month == 2 && d.day == 29;
+}
+
+}  // namespace
+
+i32 anniversary(i32 start, i32 years) {
+    if (leap_day_start(start)) {
+        const i32 year = split(start).year + years;
+        if (!leap_year(year)) return join(year, 2, 28);
+    }
+    return start + 10000 * years;
+}
+
+i32 whole_years(i32 start, i32 date) {
+    // Whole years of 10000 in YYYYMMDD are the anniversaries reached, but for
+    // a 29 February start on 28 February of a year without 29 February.
+    const i32 years = (date - start) / 10000;
+    return leap_day_start(start) && date >= anniversary(start, years + 1) ? years + 1 : years;
+}
+
 std::int64_t day_number(i32 date) {
     const Date d = split(date);
     // Years are counted from 1 March, so that a leap day ends its year: the
@@ -32,6 +56,23 @@ std::int64_t day_number(i32 date) {
     const std::int64_t from_march = (d.month + 9) % 12;
     const std::int64_t before_month = (153 * from_march + 2) / 5;
     return 365 * y + leap_years_before(y + 1) + before_month + d.day - 1;
+}
+
+Clock split_clock(i32 hhmm) {
+    const i32 hour = static_cast<i32>(static_cast<r32>(hhmm) / 100.0f);
+    return {hour, hhmm - 100 * hour};
+}
+
+std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2) {
+    const auto minutes_of_day = [](i32 hhmm) {
+        const Clock c = split_clock(hhmm);
+        return 60 * std::int64_t{c.hour} + c.minute;
+    };
+    return 1440 * (day_number(date2) - day_number(date1)) + minutes_of_day(time2) - minutes_of_day(time1);
+}
+
+r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2) {
+    return static_cast<r32>(minutes_apart(date1, time1, date2, time2)) / 60.0f;
 }
 
 }  // namespace calendar

@@ -42,6 +42,21 @@ constexpr Date split(i32 date) {
 
 constexpr i32 join(i32 year, i32 month, i32 day) { return year * 10000 + month * 100 + day; }
 
+// The month and day of a date as MMDD, the same for that day of every year.
+constexpr i32 month_and_day(i32 date) {
+    const Date d = split(date);
+    return 100 * d.month + d.day;
+}
+
+// A clock time HHMM split into its hours and minutes.  The hours come from a
+// single-precision division, as the dated series have always been read.
+struct Clock {
+    i32 hour;
+    i32 minute;
+};
+
+Clock split_clock(i32 hhmm);
+
 // Days of a month 1..12 of a year that is not a leap year.
 i32 common_month_days(i32 month);
 
@@ -52,11 +67,30 @@ i32 days_in_month(i32 year, i32 month);
 // that month).
 bool is_day(i32 date);
 
+// The anniversary of the start of a run `years` years on: the same month and
+// day, except that a start on 29 February has its anniversary on 28 February
+// in a year without a 29 February, so that every year has one.  A start that
+// is a step number, not a date, moves on by 10000 a year all the same.
+i32 anniversary(i32 start, i32 years);
+
+// The whole years from `start` to `date`: the anniversaries of the start
+// that `date` has reached.
+i32 whole_years(i32 start, i32 date);
+
 // The number of a date counted from a fixed origin: the difference of the
 // numbers of two days of the calendar is the number of days between them.
 // Any value gives a number, a month or a day out of range included, so that
 // an unset or malformed record cannot fault.
 std::int64_t day_number(i32 date);
+
+// Minutes from one record of a dated series to another (dates YYYYMMDD, clock
+// times HHMM): records on different days count the days between them in
+// this calendar, 29 February of every fourth year included.
+std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2);
+
+// The record interval of a dated series in hours, single precision: from its
+// first record to its second.
+r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2);
 
 }  // namespace shorvex::calendar
 

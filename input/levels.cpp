@@ -1,6 +1,7 @@
 // The water-level series.
 #include <string>
 
+#include "input/calendar.hpp"
 #include "input/series.hpp"
 #include "textio/listin.hpp"
 #include "textio/listout.hpp"
@@ -42,7 +43,7 @@ bool GETWLIN(i32& /*IERR*/) {
     }
     for (int k = 1; k <= dwl.NWL; ++k) dwl.DLTDEPDB(k) = dwl.DLTDEPDB(k) * a2cfg.FLEN;
 
-    dwl.DTWL = forcing_detail::record_interval(dwl.YMDWL(1), dwl.HMWL(1), dwl.YMDWL(2), dwl.HMWL(2));
+    dwl.DTWL = calendar::record_interval(dwl.YMDWL(1), dwl.HMWL(1), dwl.YMDWL(2), dwl.HMWL(2));
     forcing_detail::check_interval(dwl.DTWL, a2cfg.DT, kWaterLevel);
     dwl.NWLSTEP = interval_steps(dwl.DTWL, a2cfg.DT);
     dwl.IWL = 1;

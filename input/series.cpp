@@ -1,31 +1,14 @@
 #include "input/series.hpp"
 
 #include <cmath>
-#include <cstdint>
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
-#include "input/calendar.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
 
 namespace forcing_detail {
-
-namespace {
-
-std::int64_t minutes_of_day(i16 hhmm) {
-    const std::int64_t h = static_cast<std::int64_t>(static_cast<r32>(hhmm) / 100.0f);
-    return 60 * h + (hhmm - 100 * h);
-}
-
-}  // namespace
-
-r32 record_interval(i32 date1, i16 time1, i32 date2, i16 time2) {
-    const std::int64_t days = calendar::day_number(date2) - calendar::day_number(date1);
-    const std::int64_t minutes = days * 1440 + minutes_of_day(time2) - minutes_of_day(time1);
-    return static_cast<r32>(minutes) / 60.0f;
-}
 
 void check_interval(r32 interval, r32 dt, const IntervalMessages& m) {
     auto stop = [](const char* const (&lines)[2], const char* summary) {

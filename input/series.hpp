@@ -1,5 +1,5 @@
 // What the forcing readers share: the interpolation of station values along
-// the coast, and the record interval of a dated series with its checks.
+// the coast, and the checks of the record interval of a dated series.
 #pragma once
 
 #include <algorithm>
@@ -44,11 +44,6 @@ void along_stations(int nsta, const Arr<i32, MAXWALL>& cell, int N, const WallAr
         f(I, lsta, rsta, fraction);
     }
 }
-
-// Hours from record 1 to record 2 of a dated series (dates YYYYMMDD, clock
-// times HHMM); records on different days count the days between them in the
-// run's calendar, 29 February of every fourth year included.
-r32 record_interval(i32 date1, i16 time1, i32 date2, i16 time2);
 
 // The print-file lines and summaries of the interval checks of one series.
 struct IntervalMessages {

@@ -2,6 +2,7 @@
 // walls record by record.
 #include <string>
 
+#include "input/calendar.hpp"
 #include "input/series.hpp"
 #include "textio/listin.hpp"
 #include "textio/listout.hpp"
@@ -79,7 +80,7 @@ bool GETTIDIN(i32& WALLS, i32& /*IERR*/) {
     }
     a2cfg.U_TID = 600 + tid.NTIDSTA;
 
-    tid.DTTID = forcing_detail::record_interval(tid.YMDTID(1), tid.HMTID(1), tid.YMDTID(2), tid.HMTID(2));
+    tid.DTTID = calendar::record_interval(tid.YMDTID(1), tid.HMTID(1), tid.YMDTID(2), tid.HMTID(2));
     forcing_detail::check_interval(tid.DTTID, a2cfg.DT, kTidalCurrent);
     tid.NTIDSTEP = interval_steps(tid.DTTID, a2cfg.DT);
     tid.ITID = 1;

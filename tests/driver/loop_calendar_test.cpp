@@ -165,9 +165,17 @@ TEST(Calendar, AnniversarySummaries) {
          // (The step count and the date of the last summary follow the
          // hourly calendar, which falls behind; see above.)
          {"AFTER   1 YEARS  =", ""}},
-        {"from 29 February 1996 in daily steps: only in 2000", "SIMDATS: 19960229\nSIMDATE: 20000302\nDT: 24\n",
-         {"AFTER   4 YEARS  =    1461 TIME STEPS.  DATE IS 20000301",
+        // 28 February is the anniversary in a year without 29 February.
+        {"from 29 February 1996 in daily steps", "SIMDATS: 19960229\nSIMDATE: 20000302\nDT: 24\n",
+         {"AFTER   1 YEARS  =     365 TIME STEPS.  DATE IS 19970301",
+          "AFTER   2 YEARS  =     730 TIME STEPS.  DATE IS 19980301",
+          "AFTER   3 YEARS  =    1095 TIME STEPS.  DATE IS 19990301",
+          "AFTER   4 YEARS  =    1461 TIME STEPS.  DATE IS 20000301",
           "AFTER   4 YEARS  =    1463 TIME STEPS.  DATE IS 20000303"}},
+        // A year is complete on 28 February, the date of the summary.
+        {"from 29 February 2012 in six-hour steps", "SIMDATS: 20120229\nSIMDATE: 20130302\nDT: 6\n",
+         {"AFTER   1 YEARS  =    1460 TIME STEPS.  DATE IS 20130228",
+          "AFTER   1 YEARS  =    1468 TIME STEPS.  DATE IS 20130302"}},
         {"from 15 June 1995 in daily steps", "SIMDATS: 19950615\nSIMDATE: 19971215\nDT: 24\n",
          {"AFTER   1 YEARS  =     366 TIME STEPS.  DATE IS 19960616",
           "AFTER   2 YEARS  =     731 TIME STEPS.  DATE IS 19970616",

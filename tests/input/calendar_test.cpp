@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "input/calendar.hpp"
 
@@ -40,6 +41,61 @@ TEST(RunCalendar, DatesSplitByIntegerDivision) {
     }
 }
 
+// The month and day of a date are the same for that day of every year; any
+// value gives them, as the remainder of its division by 10000.
+TEST(RunCalendar, MonthAndDay) {
+    struct Row {
+        i32 date, month_and_day;
+    };
+    const Row rows[] = {{20120229, 229}, {21001231, 1231}, {20100101, 101},  {19991301, 1301},
+                        {1000, 1000},    {0, 0},           {-20100315, -315}};
+    for (const Row& r : rows) EXPECT_EQ(calendar::month_and_day(r.date), r.month_and_day) << r.date;
+    for (const i32 date : {2147483647, -2147483647 - 1, 18991231, 21000229}) {
+        EXPECT_EQ(calendar::month_and_day(date), date % 10000) << date;
+    }
+}
+
+// A clock time HHMM: its hours from a single-precision division, which a
+// value beyond the clock's range shows (1677721599 is 1677721600 in single
+// precision), and the minutes that remain.
+TEST(RunCalendar, ClockTimesSplitIntoHoursAndMinutes) {
+    struct Row {
+        i32 hhmm;
+        i32 hour, minute;
+    };
+    const Row rows[] = {{0, 0, 0},        {30, 0, 30},         {1230, 12, 30},
+                        {2359, 23, 59},   {2400, 24, 0},       {-150, -1, -50},
+                        {32767, 327, 67}, {-32768, -327, -68}, {1677721599, 16777216, -1}};
+    for (const Row& r : rows) {
+        const calendar::Clock c = calendar::split_clock(r.hhmm);
+        EXPECT_EQ(c.hour, r.hour) << r.hhmm;
+        EXPECT_EQ(c.minute, r.minute) << r.hhmm;
+    }
+}
+
+// The minutes and hours from one record of a dated series to the next count
+// the days of this calendar between their dates, 29 February 2100 included.
+TEST(RunCalendar, RecordIntervals) {
+    struct Row {
+        i32 date1, time1, date2, time2;
+        std::int64_t minutes;
+    };
+    const Row rows[] = {
+        {19990101, 0, 19990101, 300, 180},       {19990105, 1230, 19990105, 1300, 30},
+        {19990101, 2300, 19990102, 100, 120},    {19990131, 2100, 19990201, 0, 180},
+        {21000228, 2300, 21000301, 100, 1560},   {21010228, 2300, 21010301, 100, 120},
+        {19991231, 2300, 20000101, 0, 60},       {19990131, 0, 19990303, 0, 31 * 1440},
+        {19990102, 0, 19990101, 2100, -180},     {19990105, 1300, 19990105, 1230, -30},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.date1) + " " + std::to_string(r.time1) + " to " + std::to_string(r.date2) +
+                     " " + std::to_string(r.time2));
+        EXPECT_EQ(calendar::minutes_apart(r.date1, r.time1, r.date2, r.time2), r.minutes);
+        EXPECT_EQ(calendar::record_interval(r.date1, r.time1, r.date2, r.time2),
+                  static_cast<r32>(r.minutes) / 60.0f);
+    }
+}
+
 TEST(RunCalendar, DaysBetweenTwoDates) {
     struct Row {
         i32 from, to;
@@ -56,6 +112,41 @@ TEST(RunCalendar, DaysBetweenTwoDates) {
     for (const Row& r : rows) {
         EXPECT_EQ(calendar::day_number(r.to) - calendar::day_number(r.from), r.days) << r.from << " " << r.to;
     }
+}
+
+// The anniversary of a start on 29 February is 28 February in a year without
+// a 29 February (2100 has one in this calendar); every other start, and a
+// step number that only looks like 29 February, keeps its month and day.
+TEST(RunCalendar, AnniversariesOfTheStart) {
+    struct Row {
+        i32 start, years;
+        i32 anniversary;
+    };
+    const Row rows[] = {
+        {20120229, 0, 20120229}, {20120229, 1, 20130228}, {20120229, 3, 20150228}, {20120229, 4, 20160229},
+        {20960229, 4, 21000229}, {20960229, 5, 21010228}, {19000229, 1, 19010228}, {20120301, 1, 20130301},
+        {20120228, 1, 20130228}, {20120228, 4, 20160228}, {20100101, 2, 20120101}, {21001231, 1, 21011231},
+        {229, 1, 10229},         {1000, 2, 21000},
+    };
+    for (const Row& r : rows) EXPECT_EQ(calendar::anniversary(r.start, r.years), r.anniversary) << r.start << " " << r.years;
+}
+
+// The whole years from the start to a date count the anniversaries reached:
+// 28 February is one for a 29 February start in a year without a 29
+// February, the day before it is not.  Other starts count as ever.
+TEST(RunCalendar, WholeYearsCountTheAnniversariesReached) {
+    struct Row {
+        i32 start, date;
+        i32 years;
+    };
+    const Row rows[] = {
+        {20120229, 20120229, 0}, {20120229, 20130227, 0}, {20120229, 20130228, 1}, {20120229, 20130301, 1},
+        {20120229, 20150228, 3}, {20120229, 20150315, 3}, {20120229, 20160228, 3}, {20120229, 20160229, 4},
+        {20960229, 21000228, 3}, {20960229, 21000229, 4}, {20960229, 21010228, 5}, {20120301, 20130228, 0},
+        {20120301, 20130301, 1}, {20120228, 20130227, 0}, {20120228, 20130228, 1}, {20120301, 20150315, 3},
+        {229, 10228, 0},         {1000, 25000, 2},
+    };
+    for (const Row& r : rows) EXPECT_EQ(calendar::whole_years(r.start, r.date), r.years) << r.start << " " << r.date;
 }
 
 // Day by day from 1890 to 2110, each day of the calendar is one day after the
