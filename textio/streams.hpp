@@ -6,15 +6,18 @@
 // gets a stream of its own.
 //
 // An input file is opened for reading and must exist: opening never creates
-// it.  An output file is opened for writing from its start (an earlier run's
-// records are gone before the first new one is written) and is locked against
-// a second run for the life of the process.  An output that is a pipe or a
-// device is written only: a pipe's reader gets every record.  No output is ever the same file
-// as an input of the run or as another of its outputs.  Reads and writes go record by
-// record; a write replaces whatever followed the write position.  Every
-// write, flush and close of an output file is checked: the first failure ends
-// the run naming the file and the system's reason.  Every open stream is
-// flushed and closed however the process ends.
+// it.  An output that is a regular file is opened for writing from its start
+// (an earlier run's records are gone before the first new one is written) and
+// locked against a second run from its open until the run ends.  One that is
+// a pipe or a device is written only, so that a pipe's reader gets every
+// record; while outputs are held (hold_outputs) it is opened only at their
+// release, and a pipe is locked there, not before; a device is never locked.
+// No output is ever the same file as an input of the run or as another of
+// its outputs.  Reads and writes go record by record; a write replaces
+// whatever followed the write position.  Every write, flush and close of an
+// output file is checked: the first failure ends the run naming the file and
+// the system's reason.  Every open stream is flushed and closed however the
+// process ends.
 #pragma once
 
 #include <sys/types.h>
@@ -76,7 +79,8 @@ struct FileId {
 class Stream final : public Sink {
 public:
     // A stream of the file `id`, open as `f`; without `f` (an output that is
-    // a pipe or a device, held) the file is opened at write_out.
+    // a pipe or a device, held) the file is opened and attached at the
+    // release of the outputs.
     Stream(std::FILE* f, std::string name, const FileId& id, bool output = false);
     ~Stream() override;
     Stream(const Stream&) = delete;
@@ -110,8 +114,9 @@ public:
     bool close();
 
     // A held output keeps its records in memory; write_out empties the file
-    // (or opens the pipe or device, which may wait for a reader) and writes
-    // them (a failure ends the run as a failed write).
+    // (a pipe or a device, already opened and attached by then, is not
+    // emptied) and writes them, which may wait for a pipe's reader (a failure
+    // ends the run as a failed write).
     void hold(bool created) {
         held_ = true;
         created_ = created;
@@ -157,18 +162,23 @@ private:
 // another file than the one named), when a stream of another role has the same
 // file open, when the file is one an output of the run has used (or, for an
 // output, one that an input or another output of the run has used), when
-// another process holds the lock of an output file, or when the process would
-// be left with almost no file descriptors (the stop that follows a failure
-// still needs a few).  An open that a signal interrupts (a pipe without a
-// writer) ends the run as an interrupted run.
+// another process holds the lock of an output file (a pipe opened while
+// outputs are held is locked, and found locked, only at their release), or
+// when the process would be left with almost no file descriptors (the stop
+// that follows a failure still needs a few).  An open that a signal
+// interrupts (a pipe without a writer) ends the run as an interrupted run.
 //
 // An input that is a named pipe is read to its end at its first open and
 // served from memory from then on, however often the run reads it again or
 // opens it anew (the next realisation): a pipe gives its records once.  One
 // that holds more than kPipeInputLimit bytes is refused.  An output that is
-// a pipe or a device, opened while outputs are held, is opened only at their
-// release, when every input of the run is known: its open waits for a
-// reader, and an input of the run must never be it.
+// a pipe or a device, opened while outputs are held, is only checked against
+// the run's files here, and opened at their release, when every input of the
+// run is known: its open waits for a reader, an input of the run must never
+// be it, and a pipe is locked only then (one that another run holds stops
+// this run there).  Opened after the release (the print file of the next
+// realisation), it is opened and a pipe locked at once; a pipe this run has
+// opened before goes on through the descriptor that keeps it open.
 inline constexpr long long kPipeInputLimit = 1LL << 30;
 bool open_unit(Role role, int unit, std::string_view name, Access access = Access::ByRole);
 
@@ -231,12 +241,17 @@ void guard_from_outputs(Role role, int unit, std::string_view name);
 bool file_exists(std::string_view name);
 
 // Outputs held back until the run knows all its files and has accepted its
-// input.  While outputs are held, an output opened is checked and locked but
-// not emptied, and what is written to it is kept in memory; release_outputs
-// empties every held output and writes out what it kept, and every output
-// opened later is emptied at its open.  A run that ends before the release,
-// however it ends, leaves its outputs as they were (a file it had to create
-// is removed again).  Outputs are not held unless a run asks for it.
+// input.  While outputs are held, an output file opened is checked and locked
+// but not emptied, an output that is a pipe or a device is checked but not
+// opened (nor, a pipe, locked), and what is written to either is kept in
+// memory.  release_outputs first opens the held pipes and devices (each open
+// may wait for a reader; a pipe is locked then, and a run that cannot open or
+// lock one stops there, before any file is emptied), then empties every held
+// output file and writes out what each output kept.  An output opened after
+// the release is opened, locked (a device never) and, a regular file,
+// emptied at its open.  A run that ends before the release, however it ends,
+// leaves its outputs as they were (a file it had to create is removed
+// again).  Outputs are not held unless a run asks for it.
 void hold_outputs();
 void release_outputs();
 
