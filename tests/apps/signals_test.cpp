@@ -217,6 +217,43 @@ TEST(Signals, ACloseCutShortIsAnInterruption) {
     }
 }
 
+// A console that is a pipe whose reader takes nothing (it is full) while the
+// run is interrupted: what the console could not take is dropped, so that
+// the run ends instead of waiting for ever to write it, and the console then
+// waits again as it did at the start.
+TEST(Signals, AStalledConsoleDoesNotHoldTheEnd) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        example();
+        write("beach.cntmcxsh", kControl);
+        fs::remove("beach.wav");
+        ASSERT_EQ(mkfifo("beach.wav", 0644), 0);
+        int console[2];
+        ASSERT_EQ(pipe(console), 0);
+        ASSERT_EQ(fcntl(console[1], F_SETPIPE_SZ, 4096), 4096);
+        const int mode = fcntl(console[1], F_GETFL);
+        fcntl(console[1], F_SETFL, mode | O_NONBLOCK);
+        const std::string fill(4096, '.');
+        while (::write(console[1], fill.data(), fill.size()) > 0) {
+        }
+        fcntl(console[1], F_SETFL, mode);
+        Background b(program, "beach.cfg", [&] {
+            dup2(console[1], STDOUT_FILENO);
+            close(console[0]);
+        });
+        // The console's lines so far wait in the run's buffer.
+        const bool blocked = b.wait_blocked_in_an_open();
+        b.signal(SIGTERM);
+        const int status = b.wait_at_most_ten_minutes();
+        EXPECT_TRUE(blocked);
+        EXPECT_EQ(status, 143);
+        EXPECT_EQ(fcntl(console[1], F_GETFL) & O_NONBLOCK, 0);
+        close(console[0]);
+        close(console[1]);
+    }
+}
+
 // A console that is gone (its reader closed, as `| head -1` does, or a full
 // device) loses its lines and nothing else: the run goes on to its end.
 TEST(Signals, ALostConsoleCutsNoResultFile) {
