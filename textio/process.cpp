@@ -69,7 +69,8 @@ void give_console_back() {
 // then ends).  While the handler runs the other stop signals wait.  The
 // run's orderly end (the step, its records, the closes) takes moments: a
 // further signal does not cut it, unless the run still waits on an open
-// that the first could not end.
+// that the first could not end (a device, or a pipe that the handler could
+// not open), which only the immediate exit ends.
 extern "C" void note_signal(int signal) {
     if (pending_signal != 0) {
         if (waiting_on == WaitingOn::kOpening) {
@@ -85,9 +86,13 @@ extern "C" void note_signal(int signal) {
         stop_waiting_on(fd);
         waiting_on = WaitingOn::kNothing;
     }
-    if (fd == WaitingOn::kOpening && opening_pipe != nullptr) {
-        // Kept open until the process ends.
-        open(opening_pipe, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    // The open no longer waits once the pipe has both ends (this descriptor
+    // is kept open until the process ends), and then it is no longer marked:
+    // a second signal, often sent together with the first, must not cut the
+    // orderly end.
+    if (fd == WaitingOn::kOpening && opening_pipe != nullptr &&
+        open(opening_pipe, O_RDWR | O_NONBLOCK | O_CLOEXEC) >= 0) {
+        waiting_on = WaitingOn::kNothing;
     }
     if (console_is_pipe) stop_waiting_on(STDOUT_FILENO);
     errno = saved;

@@ -37,9 +37,10 @@ int interrupting_signal();
 // pending signal is looked at, so that no signal falls between the two: a
 // signal pending already makes the descriptor stop waiting at once (the
 // call is then no longer marked), one that comes during the call makes it
-// stop waiting then, and completes the open of a named pipe.  A later signal
-// during a marked open ends the process at once.  A descriptor of -1 marks
-// nothing.
+// stop waiting then, and completes the open of a named pipe, which is then
+// no longer marked either.  A later signal during an open still marked (one
+// that the first could not end: a device) ends the process at once.  A
+// descriptor of -1 marks nothing.
 class WaitingOn {
 public:
     static constexpr int kNothing = -1;

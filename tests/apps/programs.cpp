@@ -120,16 +120,31 @@ bool Background::wait_for_records() const {
     });
 }
 
-bool Background::wait_blocked_on_a_pipe() const {
+bool Background::wait_in(const std::vector<std::string>& where) const {
     const std::string wchan = "/proc/" + std::to_string(pid_) + "/wchan";
     return poll([&] {
-        const std::string where = read(wchan);
-        return where.find("pipe") != std::string::npos || where.find("partner") != std::string::npos ||
-               where.find("fifo") != std::string::npos;
+        const std::string now = read(wchan);
+        for (const std::string& w : where) {
+            if (now.find(w) != std::string::npos) return true;
+        }
+        return false;
     });
 }
 
+bool Background::wait_blocked_on_a_pipe() const { return wait_in({"pipe", "partner", "fifo"}); }
+
+// The open of a named pipe waits in the kernel's wait_for_partner.
+bool Background::wait_blocked_in_an_open() const { return wait_in({"partner"}); }
+
 void Background::signal(int s) const { kill(pid_, s); }
+
+bool Background::stop() const {
+    kill(pid_, SIGSTOP);
+    // Left to be waited for: a later wait() takes the exit.
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+           info.si_code == CLD_STOPPED;
+}
 
 int Background::wait_at_most_ten_minutes() {
     if (!poll([] { return false; }) && !ended()) return -1;

@@ -59,7 +59,14 @@ public:
     // Waits until the run waits on a pipe (opening, reading or writing it);
     // false when the run ended first.
     bool wait_blocked_on_a_pipe() const;
+    // Waits until the run waits in the open of a named pipe (for its writer
+    // or its reader); false when the run ended first.
+    bool wait_blocked_in_an_open() const;
     void signal(int s) const;
+    // Stops the run (SIGSTOP) and waits until it is stopped, so that the
+    // signals sent next are all pending when it continues (SIGCONT); false
+    // when the run ended first.
+    bool stop() const;
     // The exit status, or -1 when the run did not exit by itself.
     int wait();
     // The exit status, or -1 when the run has not ended after ten minutes
@@ -73,6 +80,8 @@ private:
     // Polls until ready() holds (true), or until the run has ended without
     // it or ten minutes have passed (false).
     bool poll(const std::function<bool()>& ready) const;
+    // Polls until the kernel's wait channel of the run names one of `where`.
+    bool wait_in(const std::vector<std::string>& where) const;
 
     pid_t pid_ = -1;
     bool waited_ = false;

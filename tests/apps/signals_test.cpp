@@ -112,6 +112,48 @@ TEST(Signals, OneOrTwoSignalsEndWithWholeRecords) {
     }
 }
 
+// Two signals that come together while the run waits in the open of a named
+// pipe (an input that nobody writes, a result file that nobody reads): the
+// first ends the open, so the second does not cut the run's orderly end.
+// The run is stopped while both are sent, so that both are pending when it
+// goes on, whatever the machine's speed; the kernel decides which it takes
+// first.  The run says it was interrupted, the console keeps its earlier
+// lines, and no file that the run created is left behind.
+TEST(Signals, TwoSignalsInTheOpenOfAPipeEndInOrder) {
+    const auto names = [] {
+        std::vector<std::string> list;
+        for (const auto& e : fs::directory_iterator(".")) {
+            if (e.path().filename() != "console.txt") list.push_back(e.path().filename().string());
+        }
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const std::string fifo : {"beach.wav", "beach.slo"}) {
+            SCOPED_TRACE(program + ": " + fifo);
+            testing::ScratchDir dir;
+            example();
+            write("beach.cntmcxsh", kControl);
+            fs::remove(fifo);
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+            const auto before = names();
+            Background b(program);
+            ASSERT_TRUE(b.wait_blocked_in_an_open());
+            ASSERT_TRUE(b.stop());
+            b.signal(SIGTERM);
+            b.signal(SIGHUP);
+            b.signal(SIGCONT);
+            const int status = b.wait();
+            EXPECT_TRUE(status == 143 || status == 129) << status;
+            const auto console = lines_of(read("console.txt"));
+            EXPECT_EQ(console.empty() ? "" : console.back(), " run interrupted before the first time step");
+            EXPECT_NE(read("console.txt").find("\n Reading CONFIGFILE: beach.cfg\n"), std::string::npos)
+                << read("console.txt");
+            EXPECT_EQ(names(), before);
+        }
+    }
+}
+
 // A run that waits in the last write of a close (a result file that is a
 // pipe whose reader holds) and is then interrupted ends as an interrupted
 // run, not as a failed write; and its console, a pipe that the next command
@@ -172,6 +214,43 @@ TEST(Signals, ACloseCutShortIsAnInterruption) {
         EXPECT_NE(said.find(" run interrupted after the time step of "), std::string::npos) << said;
         EXPECT_EQ(said.find("Cannot write file"), std::string::npos) << said;
         EXPECT_TRUE(lines_of(read("beach.prt")).back().starts_with(" run interrupted after the time step of "));
+    }
+}
+
+// A console that is a pipe whose reader takes nothing (it is full) while the
+// run is interrupted: what the console could not take is dropped, so that
+// the run ends instead of waiting for ever to write it, and the console then
+// waits again as it did at the start.
+TEST(Signals, AStalledConsoleDoesNotHoldTheEnd) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        example();
+        write("beach.cntmcxsh", kControl);
+        fs::remove("beach.wav");
+        ASSERT_EQ(mkfifo("beach.wav", 0644), 0);
+        int console[2];
+        ASSERT_EQ(pipe(console), 0);
+        ASSERT_EQ(fcntl(console[1], F_SETPIPE_SZ, 4096), 4096);
+        const int mode = fcntl(console[1], F_GETFL);
+        fcntl(console[1], F_SETFL, mode | O_NONBLOCK);
+        const std::string fill(4096, '.');
+        while (::write(console[1], fill.data(), fill.size()) > 0) {
+        }
+        fcntl(console[1], F_SETFL, mode);
+        Background b(program, "beach.cfg", [&] {
+            dup2(console[1], STDOUT_FILENO);
+            close(console[0]);
+        });
+        // The console's lines so far wait in the run's buffer.
+        const bool blocked = b.wait_blocked_in_an_open();
+        b.signal(SIGTERM);
+        const int status = b.wait_at_most_ten_minutes();
+        EXPECT_TRUE(blocked);
+        EXPECT_EQ(status, 143);
+        EXPECT_EQ(fcntl(console[1], F_GETFL) & O_NONBLOCK, 0);
+        close(console[0]);
+        close(console[1]);
     }
 }
 
