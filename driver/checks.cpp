@@ -124,7 +124,9 @@ void fill_checks() {
 }
 
 // A negative wave-height factor makes the wave of its cell a negative
-// height, which stops the run at the first wave that reaches the coast.
+// height, which stops the run at the first wave that reaches the coast.  It
+// is refused whatever the waves: a run whose every wave is calm, the only
+// one that went on with it, computes nothing.
 void wave_height_factors() {
     for (int i = 1; i <= a2spd.NX; ++i) {
         if (a2cfg.HCNGF(i) < 0.0f) {
@@ -137,8 +139,10 @@ void wave_height_factors() {
 
 // The submerged-crest transmission (method 1) holds only for a crest under
 // the water: a water level of the run that leaves the crest of such a
-// breakwater at or above it would stop the run at the first wave there.
-// `records` counts the water-level records the run takes, from the first.
+// breakwater at or above it stops the run at the first wave that reaches the
+// coast while the level holds.  It is refused whatever the waves, calm ones
+// included: the method does not hold for that case.  `records` counts the
+// water-level records the run takes, from the first.
 void submerged_crests(std::int64_t records) {
     const auto& spd = a2spd;
     auto& dwl = a2dwl;

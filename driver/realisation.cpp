@@ -191,9 +191,9 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
     run_statistics();
     const bool budget_written = sediment_budget_report();
     end_of_realisation(budget_written);
-    // A run that the model stopped (a diffraction coefficient or a breaking
-    // wave that cannot be found, too few tidal-current points) has written
-    // its reports up to the stop; it is not a complete run.
+    // A run that the model stopped (a diffraction coefficient that does not
+    // converge) has written its reports up to the stop; it is not a complete
+    // run.
     if (a2err.IERR == 1) textio::stop_run(1);
 }
 

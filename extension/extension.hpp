@@ -61,7 +61,8 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 N2, std::string_view FILENAME);
 // the count says.  Random waves are also refused when a drawn height or
 // direction could be no finite number: MEAN_WAVEHEIGHT times the largest
 // Rayleigh factor, or MEAN_ANGLE plus or minus 6 STD_ANGLE, beyond single
-// precision.
+// precision; and when no number of the uniform stream gives a height above 0
+// within MIN_WAVEHEIGHT to MAX_WAVEHEIGHT.
 void check_monte_carlo_run();
 
 // At the start of every realisation: T_SLR and the carried rise back to 0, the beach-face slopes
@@ -125,8 +126,9 @@ void WDBAND(i32 JSEED, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI, r32& X);
 // (0 for a height that is not positive).
 void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN);
 
-// The start-up check of check_monte_carlo_run on the random-wave values: a
-// console line naming the keyword, then status 1.
+// The start-up check of check_monte_carlo_run on the random-wave values (the
+// finite draws and the window of heights): a console line naming the keyword,
+// then status 1.
 void check_random_wave_values();
 
 // Hands MAKE_RANDOM_WAVE and the wave log to the wave input when MONTECARLO is

@@ -29,10 +29,6 @@ WaveLog wave_log;
 
 constexpr int MAX_HEIGHT_DRAWS = 100;
 
-}  // namespace
-
-namespace {
-
 r32 rayleigh_of(r32 u) { return rayleigh_root(-(1.2732395f * std::log(1.0f - u))); }
 
 r32 wdband_of(r32 u, r32 CW, r32 PX, r32 A0, r32 B0, r32 K0, r32 PI) {
@@ -98,9 +94,10 @@ void check_random_wave_values() {
                                                " is too large: random waves would not be finite";
         textio::stop_run(1);
     }
-    // The stream gives the numbers K / 32767 only: a window of heights that
-    // none of them reaches (or that holds no height above 0) would stop the
-    // run at its first wave, for want of a height or of a wave.
+    // The stream gives the numbers K / 32767 only.  A window of heights that
+    // none of them reaches would stop the run at its first wave, after the
+    // outputs are written; one whose only height is 0 makes every wave calm,
+    // a run that computes nothing.
     for (i32 K = 0; K < 32767; ++K) {
         const r32 H = height_of(static_cast<r32>(K) / static_cast<r32>(32767));
         if (accepted(H) && H > 0.0f) return;

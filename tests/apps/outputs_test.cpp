@@ -490,6 +490,8 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
     std::string cut_short = read(example_dir("straight_beach") / "beach.wav");
     cut_short.erase(cut_short.rfind(' ', cut_short.size() - 2));
     const std::string station = "WAVEID: 50 9.144 2920 beach.wav";
+    const std::string past_the_end =
+        read(example_dir("straight_beach") / "beach.wav") + "20110101 0000 0.7x 9.5 24.1\n";
     std::string slopes = "slopes\n\n\n\n";
     for (int k = 0; k < 9; ++k) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
     const Row rows[] = {
@@ -535,13 +537,16 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          " ERROR. THE CELL 105 OF WAVEID LINE 2 LIES OUTSIDE THE CALCULATION GRID."},
         {"a typo in a wave record read late in the run", "", {}, {{"beach.wav", late_typo}},
          " Cannot read file beach.wav: line 2001: not a number: \"0.7x\"", true, 2},
+        {"with the adaptive step, a bad wave record past the run's last", "DTADAPT: 1\n", {},
+         {{"beach.wav", past_the_end}}, " Cannot read file beach.wav: line 2921: not a number: \"0.7x\"", true, 2},
         {"a last wave record cut short", "", {}, {{"beach.wav", cut_short}},
          " Cannot read file beach.wav: line 2920: end of file within a record", true, 2},
         {"a constant wave file without a number", "", {station, "WAVEID: 50 9.144 0 beach.cst"},
          {{"beach.cst", "1.0 8.0 high\n"}}, " Cannot read file beach.cst: line 1: not a number: \"high\"", true, 2},
         {"wave files of two forms", "NUMWAVES: 2\n", {station, "WAVEID: 1 9.144 0 beach.cst\n" + station},
          {{"beach.cst", "1.0 8.0 10.0\n"}}, " ERROR. WAVE FILE beach.cst OF STATION 1 IS GIVEN IN THE"},
-        {"a negative wave-height factor", "HAMP: -1.0\n", {}, {}, " ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 1 IS BELOW 0."},
+        {"a negative wave-height factor", "HAMP: -1.0\n", {}, {},
+         " ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 1 IS BELOW 0."},
         {"a submerged-crest breakwater whose crest stands above the water",
          breakwater + "KTMETDB: 1\nHDB: 5\nBDB: 5\nWLFILE: 3 beach.wl\n", {},
          {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\n20100101 0600 0.7\n"}},
@@ -574,6 +579,76 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
             EXPECT_EQ(result.exit_code, r.status) << result.out;
             EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
             expect_unchanged(before);
+        }
+    }
+}
+
+// What a run never reads or never reaches is not refused: a bad wave record
+// past the last one that the run reads, the wave file of a run that draws
+// random waves, a water level past the last that the run takes which would
+// leave a submerged crest dry.  The run completes as it does without it; the
+// same change where the run does reach it is refused.
+TEST(Outputs, WhatARunNeverReachesIsNotRefused) {
+    struct Edit {
+        std::string file, from, to;  // a text of the file and what replaces it
+    };
+    struct Row {
+        const char* what;
+        std::string example, config;
+        std::vector<Edit> setting;  // the case
+        Edit unread, reached;       // a change the run never reaches, and the same where it does
+        std::string said;           // the refusal of the change that the run reaches
+        bool both = true;           // shorvex_v1 too; else the full model only
+    };
+    const std::string last_record = "20101231 2100 1.55 9.5 24.1\n";
+    const Row rows[] = {
+        {"a bad wave record past the run's last", "straight_beach", "beach.cfg", {},
+         {"beach.wav", last_record, last_record + "20110101 0000 0.7x 9.5 24.1\n"},
+         {"beach.wav", last_record, "20101231 2100 0.7x 9.5 24.1\n"}, "line 2920: not a number: \"0.7x\""},
+        {"a water level past the run's last that leaves the crest dry", "breakwater_transmission", "bwkt.cfg",
+         {{"bwkt.cfg", "KTMETDB: 2", "KTMETDB: 1"}, {"bwkt.cfg", "HDB: 4.5", "HDB: 2.5"},
+          {"bwkt.cfg", "SIMDATE: 20110101", "SIMDATE: 20100201"}},
+         {"levels.dat", "20100201 0000 -0.342", "20100201 0000 -1.500"},
+         {"levels.dat", "20100131 2300 -0.538", "20100131 2300 -1.500"}, "OF RECORD 744."},
+        {"the wave file of a run that draws random waves", "monte_carlo", "mc.cfg", {},
+         {"mc.wav", "1.0 8.0 15.0", "1.0 8.0 high"}, {}, "", false},
+    };
+    const auto apply = [](const Edit& e) {
+        std::string text = read(e.file);
+        ASSERT_NE(text.find(e.from), std::string::npos) << e.file << ": " << e.from;
+        text.replace(text.find(e.from), e.from.size(), e.to);
+        write(e.file, text);
+    };
+    for (const Row& r : rows) {
+        for (const std::string& program : {kV1, kFull}) {
+            if (!r.both && program == kV1) continue;
+            SCOPED_TRACE(std::string(r.what) + ": " + program);
+            // Every file of the folder but the input changed, the console and
+            // the status: without the change and with it.
+            std::map<std::string, std::string> runs[2];
+            for (int k = 0; k < 2; ++k) {
+                testing::ScratchDir dir;
+                copy_example(r.example);
+                for (const Edit& e : r.setting) apply(e);
+                if (k == 1) apply(r.unread);
+                const auto result = run(program, {}, r.config);
+                runs[k]["status"] = std::to_string(result.exit_code);
+                runs[k]["console"] = result.out;
+                for (const auto& e : fs::directory_iterator(".")) {
+                    if (e.path().filename() != r.unread.file) runs[k][e.path().filename().string()] = read(e.path());
+                }
+            }
+            EXPECT_EQ(runs[0].at("status"), "0") << runs[0].at("console");
+            EXPECT_EQ(runs[1].size(), runs[0].size());
+            for (const auto& [name, text] : runs[0]) EXPECT_TRUE(runs[1][name] == text) << name;
+            if (r.reached.file.empty()) continue;
+            testing::ScratchDir dir;
+            copy_example(r.example);
+            for (const Edit& e : r.setting) apply(e);
+            apply(r.reached);
+            const auto refused = run(program, {}, r.config);
+            EXPECT_NE(refused.exit_code, 0);
+            EXPECT_NE(refused.out.find(r.said), std::string::npos) << refused.out;
         }
     }
 }

@@ -408,7 +408,9 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
     };
     // A contour whose direction turns along the coast.
     std::string contour = "regional contour\n\n\n\n";
-    for (int i = 1; i <= 100; ++i) contour += std::to_string(100.0 + 0.002 * (i - 50) * (i - 50)) + (i % 10 ? " " : "\n");
+    for (int i = 1; i <= 100; ++i) {
+        contour += std::to_string(100.0 + 0.002 * (i - 50) * (i - 50)) + (i % 10 ? " " : "\n");
+    }
     // The record interval of a dated file comes from its first two records.
     std::string six_hours = read(example_dir("straight_beach") / "beach.wav");
     six_hours.replace(six_hours.find("20100101 0300"), 13, "20100101 0600");
@@ -445,9 +447,11 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
             }
             auto changed = case_run(program, row, row.changed);
             // The console and the warning name the file of the line as they open it.
-            const std::string file = row.line.substr(row.line.rfind(' ') + 1, row.line.size() - row.line.rfind(' ') - 2);
-            const std::string other = row.changed.substr(row.changed.rfind(' ') + 1,
-                                                         row.changed.size() - row.changed.rfind(' ') - 2);
+            const auto file_of = [](const std::string& l) {
+                return l.substr(l.rfind(' ') + 1, l.size() - l.rfind(' ') - 2);
+            };
+            const std::string file = file_of(row.line);
+            const std::string other = file_of(row.changed);
             for (auto& [name, text] : changed) {
                 for (std::size_t at = 0; file != other && (at = text.find(other, at)) != std::string::npos;) {
                     text.replace(at, other.size(), file);

@@ -128,7 +128,9 @@ TEST(RunCalendar, AnniversariesOfTheStart) {
         {20120228, 1, 20130228}, {20120228, 4, 20160228}, {20100101, 2, 20120101}, {21001231, 1, 21011231},
         {229, 1, 10229},         {1000, 2, 21000},
     };
-    for (const Row& r : rows) EXPECT_EQ(calendar::anniversary(r.start, r.years), r.anniversary) << r.start << " " << r.years;
+    for (const Row& r : rows) {
+        EXPECT_EQ(calendar::anniversary(r.start, r.years), r.anniversary) << r.start << " " << r.years;
+    }
 }
 
 // The whole years from the start to a date count the anniversaries reached:

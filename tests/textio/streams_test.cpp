@@ -152,6 +152,36 @@ TEST(Streams, RewindBackspaceAndWrites) {
     EXPECT_EQ(dir.read("r.dat"), "first\nnew\nmore\n");
 }
 
+// A value that cannot be read is named with the line that holds it: the line
+// count follows every read, step back and rewind, and a last line without a
+// line end.
+TEST(Streams, TheLineNumberFollowsThePosition) {
+    testing::ScratchDir dir;
+    dir.write("w.dat", "one\ntwo\nthree\nfour");
+    ASSERT_TRUE(open_unit(Role::WaveDated, 201, "w.dat"));
+    Stream& s = *unit(Role::WaveDated, 201);
+    EXPECT_EQ(s.line_number(), 0);
+    s.backspace();
+    EXPECT_EQ(s.line_number(), 0);
+    for (const char* line : {"one", "two", "three"}) EXPECT_EQ(next(s), line);
+    EXPECT_EQ(s.line_number(), 3);
+    s.backspace();
+    EXPECT_EQ(s.line_number(), 2);
+    EXPECT_EQ(next(s), "three");
+    EXPECT_EQ(next(s), "four");
+    EXPECT_EQ(s.line_number(), 4);
+    EXPECT_EQ(next(s), "<end>");
+    EXPECT_EQ(s.line_number(), 4);
+    s.backspace();
+    EXPECT_EQ(s.line_number(), 3);
+    EXPECT_EQ(next(s), "four");
+    s.rewind();
+    EXPECT_EQ(s.line_number(), 0);
+    EXPECT_EQ(next(s), "one");
+    EXPECT_EQ(s.line_number(), 1);
+    close_all();
+}
+
 TEST(Streams, ByteOrderMarkAndCarriageReturnsAreNotPartOfARecord) {
     testing::ScratchDir dir;
     dir.write("bom.dat", "\xEF\xBB\xBF" "1 2\r\r\n\xEF\xBB\xBF" "x\r\n3\r\r\r");
