@@ -18,6 +18,7 @@
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "textio/listout.hpp"
+#include "waves/waves.hpp"
 
 namespace shorvex {
 
@@ -145,18 +146,13 @@ void wave_height_factors() {
 // water-level records the run takes, from the first.
 void submerged_crests(std::int64_t records) {
     const auto& spd = a2spd;
-    auto& dwl = a2dwl;
     if (a2cfg.IKTMET != 1) return;
-    const int stored = std::min(dwl.NWL, water_level_capacity());
+    const int stored = std::min(a2dwl.NWL, water_level_capacity());
     const int last = static_cast<int>(std::clamp<std::int64_t>(records, 1, std::max(stored, 1)));
     for (int k = 1; k <= spd.NDB; ++k) {
-        if (spd.KTMETDB(k) != 1) continue;
         for (int r = 1; r <= last; ++r) {
-            // As the transmission takes them: the level of the record in use.
-            const r32 level = stored < 1 ? 0.0f : dwl.DLTDEPDB(r);
-            const r32 DEPDB = drv.AVGDDB(k) + level;
-            const r32 RC = spd.HDB(k) - DEPDB;
-            if (RC >= 0.0f) {
+            const r32 RC = crest_freeboard(spd.HDB(k), drv.AVGDDB(k), water_level_of_record(r));
+            if (submerged_crest_fails(spd.KTMETDB(k), RC)) {
                 setup_fatal({" ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER",
                              " THE CREST OF DETACHED BREAKWATER " + std::to_string(k) +
                                  " (\"KTMETDB\" 1) IS NOT UNDER THE WATER LEVEL OF RECORD " + std::to_string(r) + ".",
@@ -246,17 +242,18 @@ void setup_checks() {
     // A series that ends before the run is refused before any file is
     // written.  With the adaptive step the steps are known only as the run
     // goes: the step head stops the run where the series ends.
-    const auto& tid = a2tid;
-    if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && in.step.DTADAPT != 1 &&
-        (static_cast<std::int64_t>(in.NTS) - 1) / tid.NTIDSTEP + 1 > tid.TMPTIDE.extent2()) {
-        tidal_series_ended();
-    }
-    // The records the run will take: one a wave or water-level interval,
-    // or, with the adaptive step, every record of the files.
+    // The records of a series the run will take, one an interval of
+    // `interval_steps` steps from the first step on; with the adaptive step,
+    // every record of the series.
     const auto records = [&](i32 interval_steps) -> std::int64_t {
         if (in.step.DTADAPT == 1) return std::numeric_limits<std::int64_t>::max();
         return (static_cast<std::int64_t>(in.NTS) - 1) / interval_steps + 1;
     };
+    const auto& tid = a2tid;
+    if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && in.step.DTADAPT != 1 &&
+        records(tid.NTIDSTEP) > tid.TMPTIDE.extent2()) {
+        tidal_series_ended();
+    }
     check_wave_input(a2spd.NX, records(drv.NWAVESTEP));
     wave_height_factors();
     submerged_crests(records(a2dwl.NWLSTEP));

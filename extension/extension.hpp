@@ -85,6 +85,10 @@ void check_beachface_slopes(i32 N, r64 TAN_PHI);
 // Random numbers: one process-wide stream that is never seeded; every
 // execution draws the same sequence and each realisation continues it.
 
+// The uniform stream gives the numbers K / kUniformModulus, K = 0 to
+// kUniformModulus - 1, and no others.
+inline constexpr i32 kUniformModulus = 32767;  // 2^15 - 1
+
 // The state of the uniform stream: a lag table of 17 integers below 32767 and
 // two cursors.
 struct UniformStream {

@@ -4,7 +4,7 @@
 namespace shorvex {
 
 namespace {
-constexpr i32 MODULUS = 32767;  // 2^15 - 1
+constexpr i32 MODULUS = kUniformModulus;
 UniformStream stream;
 }  // namespace
 

@@ -79,7 +79,7 @@ void MAKE_RANDOM_WAVE(r32& HIN, r32& TIN, r32& AIN) {
 void check_random_wave_values() {
     const auto& p = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
     // The largest uniform number of the stream gives the largest factor.
-    const r32 largest = rayleigh_root(-(1.2732395f * std::log(1.0f - 32766.0f / 32767.0f)));
+    const r32 largest = rayleigh_of(static_cast<r32>(kUniformModulus - 1) / static_cast<r32>(kUniformModulus));
     const char* key = nullptr;
     if (!std::isfinite(p.MEAN_WAVEHEIGHT * largest)) {
         key = "MEAN_WAVEHEIGHT";
@@ -94,12 +94,12 @@ void check_random_wave_values() {
                                                " is too large: random waves would not be finite";
         textio::stop_run(1);
     }
-    // The stream gives the numbers K / 32767 only.  A window of heights that
-    // none of them reaches would stop the run at its first wave, after the
-    // outputs are written; one whose only height is 0 makes every wave calm,
-    // a run that computes nothing.
-    for (i32 K = 0; K < 32767; ++K) {
-        const r32 H = height_of(static_cast<r32>(K) / static_cast<r32>(32767));
+    // The stream gives the numbers K / kUniformModulus only.  A window of
+    // heights that none of them reaches would stop the run at its first wave,
+    // after the outputs are written; one whose only height is 0 makes every
+    // wave calm, a run that computes nothing.
+    for (i32 K = 0; K < kUniformModulus; ++K) {
+        const r32 H = height_of(static_cast<r32>(K) / static_cast<r32>(kUniformModulus));
         if (accepted(H) && H > 0.0f) return;
     }
     textio::list(textio::console()) << " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT leave no random wave height above 0";

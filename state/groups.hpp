@@ -423,16 +423,17 @@ int regional_contour_unit();
 // Capacity of the water-level series: 1,000,000 records, or 100,000 in release 1.1.
 int water_level_capacity();
 
-// The still-water level of the water-level record in use, the one before IWL
-// (the step head moves IWL on before the stages read it).  An index outside
-// the records read takes the nearest record read; without records the level
-// is 0 and the series is not touched.
-inline r32 record_water_level() {
+// The still-water level of a water-level record, and of the record in use,
+// the one before IWL (the step head moves IWL on before the stages read it).
+// An index outside the records read takes the nearest record read; without
+// records the level is 0 and the series is not touched.
+inline r32 water_level_of_record(int record) {
     auto& dwl = a2dwl;
     const int last = std::min(dwl.NWL, water_level_capacity());
     if (last < 1) return 0.0f;
-    return dwl.DLTDEPDB(std::clamp(dwl.IWL - 1, 1, last));
+    return dwl.DLTDEPDB(std::clamp(record, 1, last));
 }
+inline r32 record_water_level() { return water_level_of_record(a2dwl.IWL - 1); }
 
 // ---------------------------------------------------------------------------
 // Per-realisation reset: every Zero member to zero, then the fixed values

@@ -151,9 +151,10 @@ TransmissionTerms transmission_terms(i32 method, r32 H, r32 L, r32 L0, r32 RC, r
 
 void TRANSMISSION(i32 NS, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
                   r32 /*PDB*/, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB) {
-    const r32 DEPDB = AVGDDB + record_water_level();
+    const r32 level = record_water_level();
+    const r32 DEPDB = AVGDDB + level;
     const r32 L0 = G_ * T * T / TWO_PI;
-    const r32 RC = HDB - DEPDB;
+    const r32 RC = crest_freeboard(HDB, AVGDDB, level);
 
     // The wave at the structure, where there is water to carry it.
     r32 TRK = 0.0f;
@@ -167,7 +168,7 @@ void TRANSMISSION(i32 NS, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r
             textio::list(textio::console()) << DBKRF << HRF << ZRF << DBCGRF << ZOC << DEPDB << TRK << HIDB << NS;
         }
     }
-    if (KTMETDB == 1 && RC >= 0.0f) emerged_crest_stop();
+    if (submerged_crest_fails(KTMETDB, RC)) emerged_crest_stop();
     if (!wet) {
         keep_coefficient(TRANDB, KTMETDB, " !!WARNING-DRY BREAKWATER (DEPTH <= 0.01 M), KT KEPT:");
         return;

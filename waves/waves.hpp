@@ -100,6 +100,14 @@ struct TransmissionTerms {
 TransmissionTerms transmission_terms(i32 method, r32 H, r32 L, r32 L0, r32 RC, r32 B, r32 SSDB, r32 D50DB,
                                      r32 DBAREA, r32 HDB);
 
+// The height of a breakwater's crest above the still water (negative when it
+// is submerged) at the still-water depth AVGDDB plus a water level.
+inline r32 crest_freeboard(r32 HDB, r32 AVGDDB, r32 level) { return HDB - (AVGDDB + level); }
+
+// The submerged-crest method (KTMETDB 1) holds only for a crest below the
+// still water.
+inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return KTMETDB == 1 && RC >= 0.0f; }
+
 // The transmission coefficient of one detached breakwater for the current
 // wave and water level: the wave (DBKRF, HRF, ZRF, DBCGRF over contours of
 // angle ZOC) is carried to the still-water depth AVGDDB plus the level of the
