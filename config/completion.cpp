@@ -3,9 +3,11 @@
 // the run dates and intervals.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "config/errgen.hpp"
+#include "config/print_file.hpp"
 #include "config/reader_memory.hpp"
 #include "config/text_helpers.hpp"
 #include "textio/listout.hpp"
@@ -50,31 +52,77 @@ struct Alongshore {
     const char* notice;
 };
 
+// The cells of the grid that a list leaves at 0 because its value line gave
+// fewer values than it has segments: the first and the last, or none (0);
+// and the segments of the list.
+struct Unvalued {
+    int first = 0, last = 0;
+    int segments = 0;
+};
+
 // Segment I covers cells E(I-1)+1 to E(I); the segment whose end is 0 (none
 // given) or N runs to N+1.  Only the first segment ending that way means the
-// parameter is constant alongshore, which the notice reports.
-void expand(const Alongshore& p, int N) {
+// parameter is constant alongshore, which the notice reports.  A segment
+// beyond the values given takes the value its list holds there, 0 unless an
+// earlier reading gave one.
+Unvalued expand(const Alongshore& p, int N) {
     // N is the cell count as read; no wall lies beyond the capacity.
     const int last = N >= MAXWALL ? MAXWALL : N + 1;
-    const bool write = !p.keeps_preset || cfgmem.value_lines.count(p.value_key) > 0;
-    auto fill = [&](int from, int to, r32 v) {
+    const auto given = cfgmem.values_given.find(p.value_key);
+    const int values = given == cfgmem.values_given.end() ? 0 : given->second;
+    const bool write = !p.keeps_preset || values > 0;
+    Unvalued unvalued;
+    auto fill = [&](int I, int from, int to) {
+        unvalued.segments = I;
         if (!write) return;
+        const r32 v = p.V(I);
         for (int c = std::max(from, 1); c <= std::min(to, MAXWALL); ++c) p.T(c) = v * p.factor;
+        // Only a list with a value line says which segments it left out.
+        if (values == 0 || I <= values || v != 0.0f) return;
+        const int first = std::max(from, 1), end = std::min(to, N);
+        if (first > end) return;
+        if (unvalued.first == 0) unvalued.first = first;
+        unvalued.last = end;
     };
     p.S(1) = 1;
     for (int I = 1; I <= last; ++I) {
         const i32 e = p.E(I);
         if (e == 0 || e == N) {
             if (I == 1) reader_notice(p.notice);
-            fill(p.S(I), last, p.V(I));
-            return;
+            fill(I, p.S(I), last);
+            return unvalued;
         }
         if (e < 1 || e > MAXWALL) {
             reader_error(std::string(p.end_key) + ": end cell " + std::to_string(e) + " outside 1 to " +
                          std::to_string(MAXWALL));
         }
         if (I < MAXWALL) p.S(I + 1) = e + 1;
-        fill(p.S(I), e, p.V(I));
+        fill(I, p.S(I), e);
+    }
+    return unvalued;
+}
+
+// The warnings of the alongshore lists, on the console and in the print file:
+// the cells a short value list leaves at 0, and a wave-height factor of 0,
+// which makes the wave height 0 at its walls and so every wave step calm on
+// the whole coast.  Both are rules that stored cases may rely on.
+void warn_of_zeros(const Alongshore& p, const Unvalued& u, int N) {
+    textio::Sink& out = print_file_and_console();
+    if (u.first > 0) {
+        const int values = cfgmem.values_given.at(p.value_key);
+        textio::list(out) << " WARNING. \"" + std::string(p.value_key) + "\" GIVES " + std::to_string(values) +
+                                 (values == 1 ? " VALUE" : " VALUES") + " FOR " + std::to_string(u.segments) +
+                                 " SEGMENTS (\"" + p.end_key + "\"):";
+        textio::list(out) << (u.first == u.last ? " CELL " + std::to_string(u.first) + " TAKES 0."
+                                                : " CELLS " + std::to_string(u.first) + " TO " +
+                                                      std::to_string(u.last) + " TAKE 0.");
+    }
+    if (std::string_view(p.value_key) != "HAMP") return;
+    for (int c = 1; c <= std::min(N, MAXCELL); ++c) {
+        if (p.T(c) != 0.0f) continue;
+        textio::list(out) << " WARNING. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL " + std::to_string(c) + " IS 0:";
+        textio::list(out) << " EVERY WAVE STEP OF THE RUN IS CALM ON THE WHOLE COAST.";
+        return;
     }
 }
 
@@ -131,7 +179,7 @@ bool complete_configuration() {
         {m.DCLOSVARIN, m.IDCLOSNE, m.IDCLOSNS, cfg.DCLOS, 1.0f, "DCLOS", "IDCLOSEND", false,
          "No IDCLOSEND specified. DCLOS is constant alongshore"},
     };
-    for (const Alongshore& p : params) expand(p, spd.NX);
+    for (const Alongshore& p : params) warn_of_zeros(p, expand(p, spd.NX), spd.NX);
 
     if (cfg.PRTOUT && cfg.PRTFIL(1) == ' ') reader_error("PRTFILE filename omitted in config file");
 

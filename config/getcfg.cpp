@@ -163,6 +163,15 @@ void scalar_int(i32& v) { read_integer(v); }
 void scalar_real(r32& v) { read_values({v}); }
 void scalar_list_int(i32& v) { read_values({v}); }
 
+// The value line of an alongshore list: one value per segment, from the
+// first; how many it gave tells the completion which segments had none.
+void alongshore_values(Arr<r32, MAXWALL>& values) {
+    const int filled = read_values({whole(values)}).filled;
+    if (filled == 0) return;
+    int& given = cfgmem.values_given[RECTYP];
+    given = std::max(given, filled);
+}
+
 // A repeatable key: the value is read into the key's temporary, then counted
 // and stored.  A line with no value stores the temporary again.  Returns the
 // new count, or 0 when nothing was stored.
@@ -259,7 +268,7 @@ void start_of_reading(AdaptiveStepArgs& step, BudgetArgs& budget) {
     cfgmem.DDDG = 0.0f;
     cfgmem.drday_given = false;
     cfgmem.count.clear();
-    cfgmem.value_lines.clear();
+    cfgmem.values_given.clear();
     cfgmem.itemp.clear();
     cfgmem.rtemp.clear();
 
@@ -435,11 +444,11 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
     } else if (k == "DTSAVE") {
         scalar_real(cfg.DTSAVE);
     } else if (k == "K1") {
-        read_values({whole(cfgmem.K1VARIN)});
+        alongshore_values(cfgmem.K1VARIN);
     } else if (k == "IK1END") {
         read_values({whole(cfgmem.IK1NE)});
     } else if (k == "K2") {
-        read_values({whole(cfgmem.K2VARIN)});
+        alongshore_values(cfgmem.K2VARIN);
     } else if (k == "IK2END") {
         read_values({whole(cfgmem.IK2NE)});
     } else if (k == "PRTOUT") {
@@ -469,15 +478,15 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
     } else if (k == "STABMAX") {
         read_values({step.STABMAX});
     } else if (k == "HAMP") {
-        if (read_values({whole(cfgmem.HCNGFVARIN)}).filled > 0) cfgmem.value_lines.insert(RECTYP);
+        alongshore_values(cfgmem.HCNGFVARIN);
     } else if (k == "IHAMPEND") {
         read_values({whole(cfgmem.IHCNGFNE)});
     } else if (k == "THETAAMP") {
-        if (read_values({whole(cfgmem.ZCNGFVARIN)}).filled > 0) cfgmem.value_lines.insert(RECTYP);
+        alongshore_values(cfgmem.ZCNGFVARIN);
     } else if (k == "ITHETAAMPEND") {
         read_values({whole(cfgmem.IZCNGFNE)});
     } else if (k == "THETADEL") {
-        if (read_values({whole(cfgmem.ZCNGAVARIN)}).filled > 0) cfgmem.value_lines.insert(RECTYP);
+        alongshore_values(cfgmem.ZCNGAVARIN);
     } else if (k == "ITHETADELEND") {
         read_values({whole(cfgmem.IZCNGANE)});
     } else if (k == "GAMMA") {
@@ -491,11 +500,11 @@ bool run_control_key(const std::string& k, AdaptiveStepArgs& step) {
     } else if (k == "D50") {
         scalar_real(cfg.D50);
     } else if (k == "BERMHT") {
-        read_values({whole(cfgmem.ABHVARIN)});
+        alongshore_values(cfgmem.ABHVARIN);
     } else if (k == "IBERMHTEND") {
         read_values({whole(cfgmem.IABHNE)});
     } else if (k == "DCLOS") {
-        read_values({whole(cfgmem.DCLOSVARIN)});
+        alongshore_values(cfgmem.DCLOSVARIN);
     } else if (k == "IDCLOSEND") {
         read_values({whole(cfgmem.IDCLOSNE)});
     } else {

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "state/groups.hpp"
 
@@ -37,8 +36,9 @@ struct CfgReaderMemory {
     std::unordered_map<std::string, int> count;
     std::unordered_map<std::string, i32> itemp;
     std::unordered_map<std::string, r32> rtemp;
-    // The alongshore keys whose lines gave at least one value.
-    std::unordered_set<std::string> value_lines;
+    // The alongshore keys whose lines gave values, with the most values one
+    // of their lines gave (each line fills the list from its first value).
+    std::unordered_map<std::string, int> values_given;
 };
 
 extern CfgReaderMemory cfgmem;

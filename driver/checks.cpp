@@ -239,9 +239,6 @@ void setup_checks() {
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);
     a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, DT);
-    // A series that ends before the run is refused before any file is
-    // written.  With the adaptive step the steps are known only as the run
-    // goes: the step head stops the run where the series ends.
     // The records of a series the run will take, one an interval of
     // `interval_steps` steps from the first step on; with the adaptive step,
     // every record of the series.
@@ -249,6 +246,9 @@ void setup_checks() {
         if (in.step.DTADAPT == 1) return std::numeric_limits<std::int64_t>::max();
         return (static_cast<std::int64_t>(in.NTS) - 1) / interval_steps + 1;
     };
+    // A tidal-current series that ends before the run is refused before any
+    // file is written.  With the adaptive step the steps are known only as
+    // the run goes: the step head stops the run where the series ends.
     const auto& tid = a2tid;
     if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && in.step.DTADAPT != 1 &&
         records(tid.NTIDSTEP) > tid.TMPTIDE.extent2()) {

@@ -10,6 +10,7 @@
 #include "state/extension.hpp"
 #include "textio/listin.hpp"
 #include "textio/listout.hpp"
+#include "textio/process.hpp"
 
 namespace shorvex {
 
@@ -76,7 +77,15 @@ r32 dated_wave_interval() {
                      " MAXIMUM NUMBER IS " + std::to_string(MAXREC)},
                     "ERROR. Too many wave records.");
     }
-    for (int k = 1; k <= osw.NWAVREC; ++k) textio::read_file_or_stop(*s, {osw.YMD1(k), osw.HM1(k)});
+    for (int k = 1; k <= osw.NWAVREC; ++k) {
+        const textio::ReadResult r = textio::read_file(*s, {osw.YMD1(k), osw.HM1(k)});
+        if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(*s, r.detail);
+        // The count must not exceed the records: say so, and how many there are.
+        if (r.status == textio::ReadStatus::End) {
+            textio::fail_read(s->name(), "end of file: the record count " + std::to_string(osw.NWAVREC) +
+                                             " of WAVEID exceeds the " + std::to_string(k - 1) + " records found");
+        }
+    }
     s->rewind();
 
     const i32 date1 = osw.YMD1(1);

@@ -102,7 +102,10 @@ void check_random_wave_values() {
         const r32 H = height_of(static_cast<r32>(K) / static_cast<r32>(kUniformModulus));
         if (accepted(H) && H > 0.0f) return;
     }
-    textio::list(textio::console()) << " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT leave no random wave height above 0";
+    // The window may well hold heights above 0 (1.0 to 1.0 does): the stream
+    // draws none of them.
+    textio::list(textio::console()) << " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT give a window in which the random";
+    textio::list(textio::console()) << " stream can draw no wave height above 0";
     textio::stop_run(1);
 }
 

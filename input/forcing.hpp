@@ -29,13 +29,15 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
 void check_station_cells(int NX);
 
 // At set-up, before any output is written, what the run's wave input will
-// meet: the count and the cells of the stations, as above, and every record
-// of a station's wave file that the run will read, read with the run's own
-// reader: the first record of a constant file; `reads` records at or after
-// the start date of a dated file, or its every record when the run would read
-// the file to its end.  The files are given back at their start.  A failure
-// stops the run as the run's own read would, a value that cannot be read
-// naming its line.
+// meet: the count and the cells of the stations, as above; a station's file
+// of the other form than the last WAVEID line gives, whether the run reads
+// the files or draws random waves; and every record of a station's wave file
+// that the run will read, read with the run's own reader: the first record
+// of a constant file (which the run rewinds before every read); `reads`
+// records at or after the start date of a dated file, or its every record
+// when the run would read the file to its end, the file given back at its
+// start.  A failure stops the run as the run's own read would, a value that
+// cannot be read naming its line.
 void check_wave_input(int NX, std::int64_t reads);
 
 // At input preparation: the WAVEID lines against "NUMWAVES".  The run stops,

@@ -119,11 +119,14 @@ void check_wave_lines() {
                  " GIVES NO WAVE STATION.",
              " THE WAVES OF ITS FILE " + file + " ARE NOT USED IN THIS RUN."});
         // The last line gives the form of every wave file and, dated, the
-        // record count and the record interval.
+        // record count, the record interval and the wave dates that the
+        // warnings of the run print (of the instability, of the adaptive
+        // step, of a file read again from its start).
         if (k == lines && a2osw.NWAVREC > 0) {
             input_detail::warn_in_print_file(
                 {" ITS RECORD COUNT " + std::to_string(a2osw.NWAVREC) + " IS STILL THAT OF EVERY DATED WAVE FILE,",
-                 " AND THE DATES OF " + file + " STILL GIVE THE RECORD INTERVAL OF THE WAVES."});
+                 " AND THE DATES OF " + file + " STILL GIVE THE RECORD INTERVAL OF THE WAVES",
+                 " AND THE WAVE DATES THAT THE WARNINGS OF THE RUN PRINT."});
         } else if (k == lines) {
             input_detail::warn_in_print_file(
                 {" ITS RECORD COUNT 0 STILL MAKES EVERY WAVE FILE ONE CONSTANT RECORD."});
@@ -240,18 +243,21 @@ void check_wave_input(int NX, std::int64_t reads) {
     const bool dated = a2osw.NWAVREC > 0;
     const bool drawn = drawing();
     for (int k = 1; k <= a2xrw.NWFIL; ++k) {
+        // A station's file of the other form than the last WAVEID line gives
+        // is refused here, before any output is written.  A run that draws
+        // random waves reads no wave file: for it this call is only that
+        // refusal, so that both forms are refused alike whatever the waves.
+        textio::Stream& s = station_stream(k, dated);
+        if (drawn) continue;
         if (!dated) {
-            // Every wave interval reads the first record again.
-            textio::Stream& s = station_stream(k, false);
-            if (drawn) continue;
+            // Every wave interval reads the first record again, from the
+            // start of the file as here.
             s.rewind();
             r32 H = HIN(k), T = TIN(k), A = AIN(k);
             textio::read_file_or_stop(s, {H, T, A});
-            s.rewind();
-        } else if (!drawn) {
+        } else {
             // The file is at its start, where the run's first read begins.
             // Once it has been read to its end every record has been read.
-            textio::Stream& s = station_stream(k, true);
             DatedRecord w = held_record(k);
             for (std::int64_t n = 0; n < reads; ++n) {
                 if (read_dated(s, w)) break;

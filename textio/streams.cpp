@@ -417,7 +417,6 @@ void Stream::put_record(std::string_view record) {
     }
     last_ = Last::Write;
     at_start_ = false;
-    ++line_number_;
     if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() || std::fputc('\n', f_) == EOF) {
         failed_write();
     }

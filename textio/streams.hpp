@@ -96,10 +96,10 @@ public:
     // record.  A read that a signal interrupts ends the run as an interrupted
     // run.
     GetStatus read_record(std::string& record);
-    // The lines of the file before the position (read, written or stepped
-    // back over): after read_record, the line it gave (1 for the first), 0 at
-    // the start of the file.  A value that cannot be read is named with its
-    // line.
+    // The line of the file that the last read_record gave (1 for the first
+    // line), or 0 at the start of the file; a rewind and a step back move it
+    // with the position.  A value that cannot be read is named with its line.
+    // Writes do not count: the line names a value of an input.
     long line_number() const { return line_number_; }
     // Writes one record at the current position; the file ends after it.  A
     // failed write ends the run (status 2) naming the file and the reason.

@@ -492,6 +492,9 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
     const std::string station = "WAVEID: 50 9.144 2920 beach.wav";
     const std::string past_the_end =
         read(example_dir("straight_beach") / "beach.wav") + "20110101 0000 0.7x 9.5 24.1\n";
+    const std::string no_window =
+        " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT give a window in which the random\n"
+        "  stream can draw no wave height above 0\n";
     std::string slopes = "slopes\n\n\n\n";
     for (int k = 0; k < 9; ++k) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
     const Row rows[] = {
@@ -545,8 +548,27 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          {{"beach.cst", "1.0 8.0 high\n"}}, " Cannot read file beach.cst: line 1: not a number: \"high\"", true, 2},
         {"wave files of two forms", "NUMWAVES: 2\n", {station, "WAVEID: 1 9.144 0 beach.cst\n" + station},
          {{"beach.cst", "1.0 8.0 10.0\n"}}, " ERROR. WAVE FILE beach.cst OF STATION 1 IS GIVEN IN THE"},
+        // A run that draws random waves reads no wave file, but refuses both
+        // forms alike.
+        {"random waves, a constant station and a dated last WAVEID line", "",
+         {station, "WAVEID: 50 9.144 0 beach.cst\nWAVEID: 80 9.144 2920 beach.wav"},
+         {{"beach.cst", "1.0 8.0 10.0\n"}, {"beach.cntmcxsh", kRandomWaves}},
+         " ERROR. WAVE FILE beach.cst OF STATION 1 IS GIVEN IN THE\n"
+         "  CONSTANT FORM (RECORD COUNT 0) WHILE THE LAST WAVEID LINE GIVES DATED RECORDS.",
+         false},
+        {"random waves, a dated station and a constant last WAVEID line", "",
+         {station, station + "\nWAVEID: 80 9.144 0 beach.cst"},
+         {{"beach.cst", "1.0 8.0 10.0\n"}, {"beach.cntmcxsh", kRandomWaves + "WAVE_INTERVAL_MC 3\n"}},
+         " ERROR. WAVE FILE beach.wav OF STATION 1 IS GIVEN IN THE\n"
+         "  DATED FORM WHILE THE LAST WAVEID LINE GIVES A RECORD COUNT OF 0.",
+         false},
+        {"a record count above the records of the file", "", {station, "WAVEID: 50 9.144 3000 beach.wav"}, {},
+         " Cannot read file beach.wav: end of file: the record count 3000 of WAVEID exceeds the 2920 records found",
+         true, 2},
         {"a negative wave-height factor", "HAMP: -1.0\n", {}, {},
          " ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 1 IS BELOW 0."},
+        {"a negative wave-height factor on the last cell only", "HAMP: 1.0 -1.0\nIHAMPEND: 99\n", {}, {},
+         " ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 100 IS BELOW 0."},
         {"a submerged-crest breakwater whose crest just meets the water",
          breakwater + "KTMETDB: 1\nHDB: 3.5\nBDB: 5\nWLFILE: 3 beach.wl\n", {},
          {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\n20100101 0600 0.7\n"}},
@@ -554,7 +576,16 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          "  THE CREST OF DETACHED BREAKWATER 1 (\"KTMETDB\" 1) IS NOT UNDER THE WATER LEVEL OF RECORD 1."},
         {"random waves whose window of heights no draw reaches", "", {},
          {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 50\nMAX_WAVEHEIGHT 60\n"}},
-         " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT leave no random wave height above 0", false},
+         no_window, false},
+        // A window of one height: the stream draws only K / 32767.
+        {"random waves whose window holds one height that no draw gives", "", {},
+         {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 1.0\nMAX_WAVEHEIGHT 1.0\n"}},
+         no_window, false},
+        // The number 0 of the stream gives the height 0, the number 1 about
+        // 0.0062 times the mean: a calm wave is all the window takes.
+        {"random waves whose window only a height of 0 reaches", "", {},
+         {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 0\nMAX_WAVEHEIGHT 0.005\n"}},
+         no_window, false},
     };
     for (const std::string& program : {kV1, kFull}) {
         std::map<std::string, std::string> earlier;

@@ -273,7 +273,9 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
 // of 1 (a dated file needs two records), fewer WAVEID lines than NUMWAVES, a
 // WAVEID line beyond NUMWAVES, a breakwater that transmits the whole wave.  A
 // run with a WAVEID line beyond NUMWAVES otherwise writes what it wrote
-// without the line.
+// without the line.  So are the cells that an alongshore list leaves at 0
+// (fewer values than segments) and a wave-height factor of 0, which makes
+// every wave step calm on the whole coast: such runs go on.
 TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
     const std::string station = "WAVEID: 50 9.144 2920 beach.wav\n";
     struct Row {
@@ -296,8 +298,20 @@ TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
          {" WARNING. \"NUMWAVES\" IS 1: WAVEID LINE 2 GIVES NO WAVE STATION.",
           " THE WAVES OF ITS FILE beach2.wav ARE NOT USED IN THIS RUN.",
           " ITS RECORD COUNT 2920 IS STILL THAT OF EVERY DATED WAVE FILE,",
-          " AND THE DATES OF beach2.wav STILL GIVE THE RECORD INTERVAL OF THE WAVES."},
+          " AND THE DATES OF beach2.wav STILL GIVE THE RECORD INTERVAL OF THE WAVES",
+          " AND THE WAVE DATES THAT THE WARNINGS OF THE RUN PRINT."},
          true},
+        {"a wave-height factor of 0", "DCLOS: 7.62\n", "DCLOS: 7.62\nHAMP: 0\n", 0,
+         {" WARNING. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 1 IS 0:",
+          " EVERY WAVE STEP OF THE RUN IS CALM ON THE WHOLE COAST."},
+         false},
+        {"a HAMP list that leaves cells at 0", "DCLOS: 7.62\n", "DCLOS: 7.62\nHAMP: 1.0\nIHAMPEND: 20\n", 0,
+         {" WARNING. \"HAMP\" GIVES 1 VALUE FOR 2 SEGMENTS (\"IHAMPEND\"):", " CELLS 21 TO 100 TAKE 0.",
+          " WARNING. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 21 IS 0:",
+          " EVERY WAVE STEP OF THE RUN IS CALM ON THE WHOLE COAST."},
+         false},
+        {"a K1 list that leaves cells at 0", "K1: 0.5\n", "K1: 0.5\nIK1END: 50 99\n", 0,
+         {" WARNING. \"K1\" GIVES 1 VALUE FOR 3 SEGMENTS (\"IK1END\"):", " CELLS 51 TO 100 TAKE 0."}, false},
         {"a breakwater that transmits the whole wave", "DCLOS: 7.62\n",
          "DCLOS: 7.62\nDBI1: 45\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 56\nDBY2: 200\nDBDEP2: 3.5\nTRANDB: 1\n", 0,
          {" WARNING. DETACHED BREAKWATER 1 TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",
@@ -382,6 +396,7 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
         std::string line, changed;  // the line beyond NUMWAVES, and with one value changed
         std::string named;          // the warning's line that names the value, or none: then the
                                     // changed line must leave the run as it was
+        bool shown = false;         // with a value named: the changed line changes the print file
     };
     const std::string line = "WAVEID: 30 9.144 2920 other.wav\n";
     const Row rows[] = {
@@ -390,7 +405,11 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
         {"the record count", station, "", line, "WAVEID: 30 9.144 1460 other.wav\n",
          " ITS RECORD COUNT 2920 IS STILL THAT OF EVERY DATED WAVE FILE,"},
         {"the file", station, "", line, "WAVEID: 30 9.144 2920 other6.wav\n",
-         " AND THE DATES OF other.wav STILL GIVE THE RECORD INTERVAL OF THE WAVES."},
+         " AND THE DATES OF other.wav STILL GIVE THE RECORD INTERVAL OF THE WAVES"},
+        // An unstable run prints the dates of the line's file, a year on, as
+        // the dates of its waves.
+        {"the dates of the file, as the wave dates of the warnings", station, "K1: 1.0\n", line,
+         "WAVEID: 30 9.144 2920 other2011.wav\n", " AND THE WAVE DATES THAT THE WARNINGS OF THE RUN PRINT.", true},
         {"the cell, blocks of the regional angles", station, regional + "WAVREGANG: 2\n", line,
          "WAVEID: 60 9.144 2920 other.wav\n",
          " ITS CELL 30 STILL BOUNDS A BLOCK OF THE REGIONAL ANGLES (WAVREGANG 2)."},
@@ -414,11 +433,17 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
     // The record interval of a dated file comes from its first two records.
     std::string six_hours = read(example_dir("straight_beach") / "beach.wav");
     six_hours.replace(six_hours.find("20100101 0300"), 13, "20100101 0600");
+    // The same waves dated a year later.
+    std::string next_year;
+    for (const std::string& l : lines_of(read(example_dir("straight_beach") / "beach.wav"))) {
+        next_year += "2011" + l.substr(4) + "\n";
+    }
     const auto case_run = [&](const std::string& program, const Row& row, const std::string& extra_line) {
         testing::ScratchDir dir;
         copy_example("straight_beach");
         write("other.wav", read("beach.wav"));
         write("other6.wav", six_hours);
+        write("other2011.wav", next_year);
         write("const.wav", "1.0 8.0 10.0\n");
         write("const2.wav", "2.0 9.0 -20.0\n");
         write("const3.wav", "0.5 5.0 30.0\n");
@@ -443,7 +468,7 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
             if (!row.named.empty()) {
                 EXPECT_NE(base.at("console").find(row.named + "\n"), std::string::npos) << base.at("console");
                 EXPECT_NE(base.at("beach.prt").find(row.named + "\n"), std::string::npos);
-                continue;
+                if (!row.shown) continue;
             }
             auto changed = case_run(program, row, row.changed);
             // The console and the warning name the file of the line as they open it.
@@ -456,6 +481,10 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
                 for (std::size_t at = 0; file != other && (at = text.find(other, at)) != std::string::npos;) {
                     text.replace(at, other.size(), file);
                 }
+            }
+            if (row.shown) {
+                EXPECT_NE(changed.at("beach.prt"), base.at("beach.prt"));
+                continue;
             }
             EXPECT_EQ(changed.size(), base.size());
             for (const auto& [name, text] : base) EXPECT_TRUE(changed.count(name) && changed.at(name) == text) << name;

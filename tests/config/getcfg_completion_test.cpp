@@ -113,6 +113,71 @@ TEST(ConfigCompletion, AlongshoreExpansion) {
     }
 }
 
+// Both rules of the alongshore lists hold and are said: a value list shorter
+// than its segments leaves the later segments at 0, and a warning names the
+// keyword and the first and last cell of the grid (20 cells) that take 0; a
+// wave-height factor of 0 on a cell, which makes every wave step calm on the
+// whole coast, is named with its first cell.  A list without a value line,
+// or whose missing segments lie beyond the grid, says nothing.
+TEST(ConfigCompletion, ListsThatLeaveCellsAt0AreNamed) {
+    struct Case {
+        std::string config;
+        std::vector<std::string> warning;  // the lines, on the console and in the print file
+    };
+    const auto short_list = [](const std::string& key, const std::string& end_key, int values, int segments,
+                               const std::string& cells) {
+        return std::vector<std::string>{" WARNING. \"" + key + "\" GIVES " + std::to_string(values) +
+                                            (values == 1 ? " VALUE" : " VALUES") + " FOR " +
+                                            std::to_string(segments) + " SEGMENTS (\"" + end_key + "\"):",
+                                        " " + cells};
+    };
+    const auto calm = [](int cell) {
+        return std::vector<std::string>{
+            " WARNING. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL " + std::to_string(cell) + " IS 0:",
+            " EVERY WAVE STEP OF THE RUN IS CALM ON THE WHOLE COAST."};
+    };
+    const auto both = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<Case> cases = {
+        {kMinimal + "K1: 1\nIK1END: 10\n", short_list("K1", "IK1END", 1, 2, "CELLS 11 TO 20 TAKE 0.")},
+        {kMinimal + "K2: 1 2\nIK2END: 5 10 19\n", short_list("K2", "IK2END", 2, 4, "CELLS 11 TO 20 TAKE 0.")},
+        {kMinimal + "BERMHT: 1\nIBERMHTEND: 19\n", short_list("BERMHT", "IBERMHTEND", 1, 2, "CELL 20 TAKES 0.")},
+        {kMinimal + "DCLOS: 8\nIDCLOSEND: 4 8\n", short_list("DCLOS", "IDCLOSEND", 1, 3, "CELLS 5 TO 20 TAKE 0.")},
+        {kMinimal + "THETAAMP: 0.5\nITHETAAMPEND: 10\n",
+         short_list("THETAAMP", "ITHETAAMPEND", 1, 2, "CELLS 11 TO 20 TAKE 0.")},
+        {kMinimal + "THETADEL: 5\nITHETADELEND: 1\n",
+         short_list("THETADEL", "ITHETADELEND", 1, 2, "CELLS 2 TO 20 TAKE 0.")},
+        {kMinimal + "HAMP: 1\nIHAMPEND: 10\n",
+         both(short_list("HAMP", "IHAMPEND", 1, 2, "CELLS 11 TO 20 TAKE 0."), calm(11))},
+        {kMinimal + "HAMP: 0\n", calm(1)},
+        {kMinimal + "HAMP: 1 0\nIHAMPEND: 19\n", calm(20)},
+        {kMinimal + "HAMP: 1 1.5\nIHAMPEND: 10\n", {}},
+        // A later line fills the list again from its first value.
+        {kMinimal + "K1: 1 2 3\nK1: 5\nIK1END: 5 10\n", {}},
+        // The segment left without a value lies beyond the grid.
+        {kMinimal + "K1: 1 2\nIK1END: 10 30\n", {}},
+        {minimal_without({"K2"}, "IK2END: 10\n"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        testing::ScratchDir dir;
+        const auto run = run_config(c.config);
+        EXPECT_EQ(run.exit_code, 0);
+        std::string said;
+        for (const std::string& l : c.warning) said += " " + l + "\n";
+        const std::string print = dir.read("beach.prt");
+        if (said.empty()) {
+            EXPECT_EQ(run.console.find("WARNING"), std::string::npos) << run.console;
+            EXPECT_EQ(print.find("WARNING"), std::string::npos) << print;
+        } else {
+            EXPECT_NE(run.console.find(said), std::string::npos) << run.console;
+            EXPECT_NE(print.find(said), std::string::npos) << print;
+        }
+    }
+}
+
 TEST(ConfigCompletion, WaveAngleAddendInRadians) {
     testing::ScratchDir dir;
     const auto run = run_config(kMinimal + "THETADEL: 10\n");

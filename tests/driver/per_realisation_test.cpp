@@ -183,33 +183,37 @@ TEST(FillVolumes, BookedAtTheFillsOwnCellsInEveryRealisation) {
 // No height within the window in 100 draws: the run stops with its line and
 // status 1 at the first wave, and what was written so far stays written.  Of
 // the numbers of the stream only 32765 / 32767 gives a height between 3.5
-// and 3.6 times the mean, one draw in 32767, so the window can be drawn and
-// the run is not refused at start-up.
+// and 3.6 times the mean, and only the largest, 32766 / 32767, one between
+// 3.6 and 3.7: one draw in 32767, so each window can be drawn and the run is
+// not refused at start-up.
 TEST(RandomWaveFailure, StopsWithEveryStreamClosed) {
-    const std::string window =
-        "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 3.5\nMAX_WAVEHEIGHT 3.6\nWAVE_INTERVAL_MC 3\n";
-    for (const bool fills : {false, true}) {
-        SCOPED_TRACE(fills ? "random fills on" : "random fills off");
-        testing::ScratchDir dir;
-        const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::beach_files(20),
-                                  window + (fills ? "RUN_MONTECARLO_BEACHFILL T\n" : ""));
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_TRUE(run.console.ends_with(line("Time Simulation begins ...") + "Fail to make wave height\n"))
-            << run.console;
-        const std::string header = "      1     2\n";
-        EXPECT_EQ(testing::read_file("Wave_inputs.dat"), fills ? "" : header);
-        EXPECT_EQ(testing::file_exists_here("Randsample_Yadd.dat"), fills);
-        if (fills) {
-            EXPECT_EQ(testing::read_file("Randsample_Yadd.dat"), header);
+    const char* windows[] = {"MIN_WAVEHEIGHT 3.5\nMAX_WAVEHEIGHT 3.6\n", "MIN_WAVEHEIGHT 3.6\nMAX_WAVEHEIGHT 3.7\n"};
+    for (const char* heights : windows) {
+        const std::string window =
+            "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\n" + std::string(heights) + "WAVE_INTERVAL_MC 3\n";
+        for (const bool fills : {false, true}) {
+            SCOPED_TRACE(std::string(heights) + (fills ? "random fills on" : "random fills off"));
+            testing::ScratchDir dir;
+            const auto run = run_full(driver_config(20, testing::kFirstDayFill), testing::beach_files(20),
+                                      window + (fills ? "RUN_MONTECARLO_BEACHFILL T\n" : ""));
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_TRUE(run.console.ends_with(line("Time Simulation begins ...") + "Fail to make wave height\n"))
+                << run.console;
+            const std::string header = "      1     2\n";
+            EXPECT_EQ(testing::read_file("Wave_inputs.dat"), fills ? "" : header);
+            EXPECT_EQ(testing::file_exists_here("Randsample_Yadd.dat"), fills);
+            if (fills) {
+                EXPECT_EQ(testing::read_file("Randsample_Yadd.dat"), header);
+            }
+            // The print file holds the set-up's report to its last line and the
+            // stop; the result files their headers; no realisation reached its end.
+            const std::string print = testing::read_file("beach.prt");
+            EXPECT_NE(print.find("  INITIAL SHORELINE POSITION (M)\n"), std::string::npos);
+            EXPECT_TRUE(print.ends_with("100.000\nFail to make wave height\n"));
+            EXPECT_EQ(testing::read_file("beach.slo"), " Shoreline Position Output     1\n");
+            EXPECT_EQ(testing::read_file("beach.hso"), " Breaking Wave Height (m)\n");
+            EXPECT_EQ(testing::read_file("finalshoreline.dat"), "");
         }
-        // The print file holds the set-up's report to its last line and the
-        // stop; the result files their headers; no realisation reached its end.
-        const std::string print = testing::read_file("beach.prt");
-        EXPECT_NE(print.find("  INITIAL SHORELINE POSITION (M)\n"), std::string::npos);
-        EXPECT_TRUE(print.ends_with("100.000\nFail to make wave height\n"));
-        EXPECT_EQ(testing::read_file("beach.slo"), " Shoreline Position Output     1\n");
-        EXPECT_EQ(testing::read_file("beach.hso"), " Breaking Wave Height (m)\n");
-        EXPECT_EQ(testing::read_file("finalshoreline.dat"), "");
     }
 }
 
