@@ -76,7 +76,9 @@ r32 dated_wave_interval() {
                      " MAXIMUM NUMBER IS " + std::to_string(MAXREC)},
                     "ERROR. Too many wave records.");
     }
-    for (int k = 1; k <= osw.NWAVREC; ++k) textio::read_file_or_stop(*s, {osw.YMD1(k), osw.HM1(k)});
+    // A record a line, as the run reads the file: a line that holds only its
+    // date is refused, never completed from the next line.
+    for (int k = 1; k <= osw.NWAVREC; ++k) textio::read_line_record_or_stop(*s, {osw.YMD1(k), osw.HM1(k)});
     s->rewind();
 
     const i32 date1 = osw.YMD1(1);
