@@ -145,7 +145,7 @@ TEST(Outputs, NeverTheSameFileAsAnInputOfTheFullModel) {
         testing::ScratchDir dir;
         example(r.extra);
         write("beach.cntmcxsh", r.control);
-        std::string slopes = "slopes\n\n\n\n";
+        std::string slopes;  // no header
         for (int line = 0; line < 10; ++line) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
         write("slope_x.dat", slopes);
         write("Wave_inputs.dat", "1.6 9.5 20.0\n");
