@@ -40,7 +40,7 @@ public:
         const textio::ReadResult r =
             textio::read_file(s_, {std::span<T>(line_, static_cast<std::size_t>(lead_ + count))});
         if (r.status == textio::ReadStatus::End) return false;
-        if (r.status == textio::ReadStatus::Error) textio::fail_read(s_.name(), r.detail);
+        if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(s_, r.detail);
         for (int k = 0; k < count; ++k) {
             const T v = line_[lead_ + k];
             // A value that is not a finite number never enters the model.

@@ -77,14 +77,16 @@ r32 dated_wave_interval() {
                      " MAXIMUM NUMBER IS " + std::to_string(MAXREC)},
                     "ERROR. Too many wave records.");
     }
+    // A record a line, as the run reads the file: a line that holds only its
+    // date is refused, never completed from the next line.
     for (int k = 1; k <= osw.NWAVREC; ++k) {
-        const textio::ReadResult r = textio::read_file(*s, {osw.YMD1(k), osw.HM1(k)});
-        if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(*s, r.detail);
+        const textio::ReadResult r = textio::read_line_record(*s, {osw.YMD1(k), osw.HM1(k)});
         // The count must not exceed the records: say so, and how many there are.
         if (r.status == textio::ReadStatus::End) {
             textio::fail_read(s->name(), "end of file: the record count " + std::to_string(osw.NWAVREC) +
                                              " of WAVEID exceeds the " + std::to_string(k - 1) + " records found");
         }
+        if (!r.ok()) textio::fail_read_at_line(*s, r.detail);
     }
     s->rewind();
 

@@ -19,11 +19,12 @@ struct Keyword {
     Item value;
 };
 
-// A value that cannot be read is a stop of the reader's own: one line naming
-// the file and the keyword, then status 1.
-[[noreturn]] void value_error(std::string_view file, std::string_view keyword, const std::string& what) {
-    textio::list(textio::console()) << "Cannot read file " + std::string(file) + ": value of " +
-                                           std::string(keyword) + ": " + what;
+// A line that cannot be read is a stop of the reader's own: one line naming
+// the file, the line of the file and what failed (the keyword whose value it
+// is), then status 1.
+[[noreturn]] void line_error(std::string_view file, const textio::Stream& s, const std::string& what) {
+    textio::list(textio::console()) << "Cannot read file " + std::string(file) + ": line " +
+                                           std::to_string(s.line_number()) + ": " + what;
     textio::stop_run(1);
 }
 
@@ -99,12 +100,14 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME) {
 
     // A line is a setting when its first item is a keyword; the value is the
     // next item, on the same line or on a later one.  Anything else is passed
-    // over, and the end of the file (or a line that cannot be read at all)
-    // ends the reading.
+    // over; the end of the file ends the reading, and a line that cannot be
+    // read at all (a bad repeat count) stops the run rather than end it
+    // early in silence.
     textio::FixedText<30> KEYWORD;
     for (;;) {
         KEYWORD = "";
         const textio::ReadResult r = textio::read_file(s, {KEYWORD});
+        if (r.status == ReadStatus::Error) line_error(name, s, r.detail);
         if (r.status != ReadStatus::Ok) break;
         // A null or absent first item is no keyword, whatever the line before held.
         if (r.filled == 0) continue;
@@ -123,7 +126,9 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME) {
         if (v.status == ReadStatus::End) {
             textio::fail_read(name, "value of " + std::string(found->name) + ": end of file");
         }
-        if (v.status == ReadStatus::Error) value_error(name, found->name, v.detail);
+        if (v.status == ReadStatus::Error) {
+            line_error(name, s, "value of " + std::string(found->name) + ": " + v.detail);
+        }
     }
     textio::close_unit(textio::Role::Control, CONTROL_UNIT);
 

@@ -27,14 +27,20 @@ Arr<r64, EXT_N1> start_slopes;
 int slope_values = -1;
 
 // One free-format read of up to `count` values into a run of elements from
-// `name`; it ends quietly at the end of the file or at the first item that
-// cannot be read.  Returns the number of values stored.
+// `name`; it ends at the end of the file (or at a slash).  A value that
+// cannot be read stops the run naming the file, its line and the value: it
+// must not end the file early in silence.  Returns the number of values
+// stored.
 template <class T, int N>
 int read_values(std::string_view name, AllocArr<T, N>& a, int count) {
     textio::Stream& s = extension_files::open_existing(textio::Role::Extension, EXT_INPUT_UNIT, name);
     const int n = std::clamp(count, 0, N);
     int filled = 0;
-    if (n > 0) filled = textio::read_file(s, {std::span<T>(&a(1), static_cast<std::size_t>(n))}).filled;
+    if (n > 0) {
+        const textio::ReadResult r = textio::read_file(s, {std::span<T>(&a(1), static_cast<std::size_t>(n))});
+        if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(s, r.detail);
+        filled = r.filled;
+    }
     textio::close_unit(textio::Role::Extension, EXT_INPUT_UNIT);
     return filled;
 }

@@ -39,7 +39,9 @@ bool GETWLIN(i32& /*IERR*/) {
     if (dwl.NWL > 0) {
         textio::Stream* s = textio::unit(textio::Role::WaterLevel, a2cfg.U_WL);
         if (!s) textio::fail_read(a2cfg.DWLFIL.trimmed(), "not open");
-        for (int k = 1; k <= dwl.NWL; ++k) textio::read_file_or_stop(*s, {dwl.YMDWL(k), dwl.HMWL(k), dwl.DLTDEPDB(k)});
+        for (int k = 1; k <= dwl.NWL; ++k) {
+            textio::read_line_record_or_stop(*s, {dwl.YMDWL(k), dwl.HMWL(k), dwl.DLTDEPDB(k)});
+        }
     }
     for (int k = 1; k <= dwl.NWL; ++k) dwl.DLTDEPDB(k) = dwl.DLTDEPDB(k) * a2cfg.FLEN;
 

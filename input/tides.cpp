@@ -70,7 +70,7 @@ bool GETTIDIN(i32& WALLS, i32& /*IERR*/) {
             textio::Stream* s = textio::unit(textio::Role::TidalCurrent, a2cfg.U_TID);
             if (!s) textio::fail_read(a2cfg.TIDFIL.trimmed(), "not open");
             r32 current = 0.0f;
-            textio::read_file_or_stop(*s, {tid.YMDTID(i), tid.HMTID(i), current});
+            textio::read_line_record_or_stop(*s, {tid.YMDTID(i), tid.HMTID(i), current});
             tid.TMPTIDE(k, i) = current;
             TMPNX(k) = current;
         }

@@ -167,15 +167,17 @@ struct DatedRecord {
 };
 
 // Next record of a dated file at or after the start date.  A file that runs
-// out is read again from its start; returns true when that happened.  A value
-// that cannot be read stops the run naming its line.
+// out is read again from its start; returns true when that happened.  A
+// record stands on its line: a line short of a value, or a value that cannot
+// be read, stops the run naming its line.
 bool read_dated(textio::Stream& s, DatedRecord& w) {
     bool cycled = false;
     for (;;) {
-        const textio::ReadResult r = textio::read_file(s, {w.date, w.time, w.height, w.period, w.direction});
-        if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(s, r.detail);
+        const textio::ReadResult r = textio::read_line_record(s, {w.date, w.time, w.height, w.period, w.direction});
+        if (r.status == textio::ReadStatus::Error || r.status == textio::ReadStatus::Short) {
+            textio::fail_read_at_line(s, r.detail);
+        }
         if (r.status == textio::ReadStatus::End) {
-            if (r.filled > 0) textio::fail_read_at_line(s, "end of file within a record");
             if (cycled) textio::fail_read(s.name(), "no wave record at or after the start date");
             s.rewind();
             cycled = true;
@@ -254,7 +256,7 @@ void check_wave_input(int NX, std::int64_t reads) {
             // start of the file as here.
             s.rewind();
             r32 H = HIN(k), T = TIN(k), A = AIN(k);
-            textio::read_file_or_stop(s, {H, T, A});
+            textio::read_line_record_or_stop(s, {H, T, A});
         } else {
             // The file is at its start, where the run's first read begins.
             // Once it has been read to its end every record has been read.
@@ -290,7 +292,7 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
             if (montecarlo) {
                 draw(k, DATUT);
             } else {
-                textio::read_file_or_stop(s, {HIN(k), TIN(k), AIN(k)});
+                textio::read_line_record_or_stop(s, {HIN(k), TIN(k), AIN(k)});
             }
         } else if (montecarlo) {
             draw(k, DATUT);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace shorvex::textio {
@@ -32,9 +33,14 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// A value as a message shows it; a control character (a binary byte in a
+// data file) stands as '?' so that the console line stays a line.
 std::string quoted(std::string_view s) {
     std::string out(1, '"');
-    out.append(s);
+    for (const char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        out.push_back(u < 32 || u == 127 ? '?' : c);
+    }
     out.push_back('"');
     return out;
 }
@@ -115,7 +121,8 @@ std::string& record_buffer() {
 
 class Engine {
 public:
-    Engine(RecordSource& src, std::initializer_list<Item> items) : src_(src) {
+    Engine(RecordSource& src, std::initializer_list<Item> items, bool one_record = false)
+        : src_(src), one_record_(one_record) {
         slots_.clear();
         rec_.clear();
         for (const Item& it : items) {
@@ -138,6 +145,8 @@ private:
     std::string take_word(bool text);
 
     RecordSource& src_;
+    bool one_record_;        // the values of one line, never of the next
+    bool started_ = false;   // a record holding more than blanks has begun
     std::vector<Slot>& slots_ = slot_buffer();
     std::string& rec_ = record_buffer();
     std::size_t pos_ = 0;
@@ -251,6 +260,12 @@ ReadResult Engine::run() {
     bool after_value = false;  // a value since the last comma
     while (next < slots_.size()) {
         while (pos_ < rec_.size() && is_blank(rec_[pos_])) ++pos_;
+        if (pos_ >= rec_.size() && one_record_ && started_) {
+            result_.status = ReadStatus::Short;
+            result_.detail = "the record holds " + std::to_string(next) + " of its " + std::to_string(slots_.size()) +
+                             " values";
+            return result_;
+        }
         if (pos_ >= rec_.size()) {
             // The end of a record separates like a blank; the read goes on.
             const GetStatus g = src_.next(rec_);
@@ -262,6 +277,7 @@ ReadResult Engine::run() {
             }
             continue;
         }
+        started_ = true;
         const char c = rec_[pos_];
         if (c == ',') {
             ++pos_;
@@ -325,6 +341,12 @@ ReadResult read_list(RecordSource& source, std::initializer_list<Item> items) {
     return e.run();
 }
 
+ReadResult read_line_record(Stream& stream, std::initializer_list<Item> items) {
+    StreamRecords src(stream);
+    Engine e(src, items, true);
+    return e.run();
+}
+
 ReadResult read_text(std::string_view text, std::initializer_list<Item> items) {
     SingleRecord src(text);
     return read_list(src, items);
@@ -335,10 +357,21 @@ ReadResult read_file(Stream& stream, std::initializer_list<Item> items) {
     return read_list(src, items);
 }
 
-void read_file_or_stop(Stream& stream, std::initializer_list<Item> items) {
-    const ReadResult r = read_file(stream, items);
+namespace {
+
+void stop_unless_read(const Stream& stream, const ReadResult& r) {
     if (r.status == ReadStatus::End) fail_read(stream.name(), "end of file");
-    if (r.status == ReadStatus::Error) fail_read_at_line(stream, r.detail);
+    if (r.status != ReadStatus::Ok) fail_read_at_line(stream, r.detail);
+}
+
+}  // namespace
+
+void read_file_or_stop(Stream& stream, std::initializer_list<Item> items) {
+    stop_unless_read(stream, read_file(stream, items));
+}
+
+void read_line_record_or_stop(Stream& stream, std::initializer_list<Item> items) {
+    stop_unless_read(stream, read_line_record(stream, items));
 }
 
 void fail_read_at_line(const Stream& stream, std::string_view what) {

@@ -11,7 +11,11 @@
 // One engine serves two sources: a single text record (the value of a
 // configuration line: its end is the end of the data) and a file read record
 // by record (a read starts at the next record, runs on over further records
-// while items remain, and skips the rest of its last record).
+// while items remain, and skips the rest of its last record).  A file whose
+// records stand each on its line (the dated wave files, the water levels, the
+// tidal currents) is read a line a record instead: a line that ends before
+// the record's last value, without a slash, is a short record, never filled
+// from the next line.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +33,7 @@ enum class ReadStatus {
     Ok,     // every item read, or a slash ended the read
     End,    // the data ended before the last item was read
     Error,  // a value does not fit its item (or the file could not be read)
+    Short,  // a record read a line a record ended before its last item
 };
 
 struct ReadResult {
@@ -109,6 +114,21 @@ ReadResult read_file(Stream& stream, std::initializer_list<Item> items);
 // on a value that cannot be read, the process ends with a line naming the file
 // (and the line of the file that holds the value), exit status 2.
 void read_file_or_stop(Stream& stream, std::initializer_list<Item> items);
+
+// One record of a file whose records stand each on its line: the read takes
+// the values of the next line that holds more than blanks (a line of blanks
+// only is no record and is passed over) and skips the rest of that line.  A
+// line that ends before the last item, without a slash, is a Short record,
+// its detail saying how many of the values the line holds ("the record holds
+// 4 of its 5 values"); a slash ends the record early as in every read (the
+// items it does not reach keep their values).  End only when the file ends
+// before a record starts.
+ReadResult read_line_record(Stream& stream, std::initializer_list<Item> items);
+
+// One record a line that must be there: at the end of the file the process
+// ends as read_file_or_stop does; a short record or a value that cannot be
+// read ends it naming the file and the line.
+void read_line_record_or_stop(Stream& stream, std::initializer_list<Item> items);
 
 // A value of a file that cannot be read: the process ends with a line naming
 // the file and the line of the file that the last read reached, exit status 2.

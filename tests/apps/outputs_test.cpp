@@ -47,6 +47,13 @@ std::vector<std::string> names(const std::map<std::string, std::string>& files) 
     return list;
 }
 
+// A line of ten equal values.
+std::string repeated_line(const std::string& value) {
+    std::string line = value;
+    for (int k = 1; k < 10; ++k) line += " " + value;
+    return line;
+}
+
 // Every file of the folder as it was: none new, none gone, none changed.
 void expect_unchanged(const std::map<std::string, std::string>& before) {
     const auto after = folder();
@@ -138,7 +145,7 @@ TEST(Outputs, NeverTheSameFileAsAnInputOfTheFullModel) {
         testing::ScratchDir dir;
         example(r.extra);
         write("beach.cntmcxsh", r.control);
-        std::string slopes = "slopes\n\n\n\n";
+        std::string slopes;  // no header
         for (int line = 0; line < 10; ++line) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
         write("slope_x.dat", slopes);
         write("Wave_inputs.dat", "1.6 9.5 20.0\n");
@@ -495,8 +502,27 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
     const std::string no_window =
         " ERROR: MIN_WAVEHEIGHT and MAX_WAVEHEIGHT give a window in which the random\n"
         "  stream can draw no wave height above 0\n";
-    std::string slopes = "slopes\n\n\n\n";
+    // The slope file has no header: 90 slopes for 100 cells.
+    std::string slopes;
     for (int k = 0; k < 9; ++k) slopes += "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
+    // Line 2001 of the wave file (its 2000th record is 20100907 2100) without
+    // its direction: the record would take the date of the next line.
+    std::string short_record = read(example_dir("straight_beach") / "beach.wav");
+    short_record.replace(short_record.find("20100908 0000 0.70 7.4 29.9"), 27, "20100908 0000 0.70 7.4");
+    // A slope file of 100 slopes with a typo on line 3.
+    std::string slope_typo;
+    for (int k = 1; k <= 10; ++k) {
+        slope_typo += k == 3 ? "0.05 0.05 0.05 0.O5 0.05 0.05 0.05 0.05 0.05 0.05\n"
+                             : "0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05 0.05\n";
+    }
+    // A cell value file of 100 cells (four header lines) with a typo on line 7.
+    const auto cell_typo = [](const std::string& value) {
+        std::string text = "header\n\n\n\n";
+        for (int k = 5; k <= 14; ++k) text += (k == 7 ? "9 9 9 9 9x9 9 9 9 9 9" : repeated_line(value)) + "\n";
+        return text;
+    };
+    const std::string level_case = breakwater + "KTMETDB: 2\nD50DB: 1.0\nHDB: 4.5\nBDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
+    const std::string cross_shore = "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\n";
     const Row rows[] = {
         {"a fill that starts on a day the calendar never shows", "", {"BFDATS: 20100301", "BFDATS: 20100230"}, {},
          "\"BFDATS\" 20100230 IS NOT A DAY OF THE CALENDAR."},
@@ -543,9 +569,32 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
         {"with the adaptive step, a bad wave record past the run's last", "DTADAPT: 1\n", {},
          {{"beach.wav", past_the_end}}, " Cannot read file beach.wav: line 2921: not a number: \"0.7x\"", true, 2},
         {"a last wave record cut short", "", {}, {{"beach.wav", cut_short}},
-         " Cannot read file beach.wav: line 2920: end of file within a record", true, 2},
+         " Cannot read file beach.wav: line 2920: the record holds 4 of its 5 values", true, 2},
         {"a constant wave file without a number", "", {station, "WAVEID: 50 9.144 0 beach.cst"},
          {{"beach.cst", "1.0 8.0 high\n"}}, " Cannot read file beach.cst: line 1: not a number: \"high\"", true, 2},
+        {"a dated wave record a value short", "", {}, {{"beach.wav", short_record}},
+         " Cannot read file beach.wav: line 2001: the record holds 4 of its 5 values", true, 2},
+        {"a constant wave record a value short", "", {station, "WAVEID: 50 9.144 0 beach.cst"},
+         {{"beach.cst", "1.0 8.0\n10.0\n"}}, " Cannot read file beach.cst: line 1: the record holds 2 of its 3 values",
+         true, 2},
+        {"a water-level record a value short", level_case + "WLFILE: 3 beach.wl\n", {},
+         {{"beach.wl", "20100101 0000 0.5\n20100101 0300\n20100101 0600 0.7\n20100101 0900 0.6\n"}},
+         " Cannot read file beach.wl: line 2: the record holds 2 of its 3 values", true, 2},
+        {"a tidal-current record a value short", "TIDEFILE: 1 3 beach.tid\n", {},
+         {{"beach.tid", "20100101 0000 0.1\n\n20100101 0300 0.1\n20100101 0600\n0.1\n"}},
+         " Cannot read file beach.tid: line 4: the record holds 2 of its 3 values", true, 2},
+        {"a typo in the slope file", "", {},
+         {{"beach.cntmcxsh", cross_shore + "BEACHFACE_SLOPE 999\n"}, {"slope_x.dat", slope_typo}},
+         " Cannot read file slope_x.dat: line 3: not a number: \"0.O5\"", false, 2},
+        {"a letter among the cross-shore switches", "", {},
+         {{"beach.cntmcxsh", cross_shore + "CROSS-SHORE_DOMAIN_VARYING T\n"}, {"icrosstran_x.dat", "1 1 1 x 0 1\n"}},
+         " Cannot read file icrosstran_x.dat: line 1: not an integer: \"x\"", false, 2},
+        {"a typo in the shoreline file", "", {}, {{"beach.shi", cell_typo("60.96")}},
+         " Cannot read file beach.shi: line 7: not a number: \"9x9\"", true, 2},
+        {"a typo in the regional contour file", "IREG: 1\nREGFILE: beach.reg\n", {},
+         {{"beach.reg", cell_typo("20.0")}}, " Cannot read file beach.reg: line 7: not a number: \"9x9\"", true, 2},
+        {"a typo in the cell-width file", "DX: -1\nDXFILE: beach.dx\n", {}, {{"beach.dx", cell_typo("45.72")}},
+         " Cannot read file beach.dx: line 7: not a number: \"9x9\"", true, 2},
         {"wave files of two forms", "NUMWAVES: 2\n", {station, "WAVEID: 1 9.144 0 beach.cst\n" + station},
          {{"beach.cst", "1.0 8.0 10.0\n"}}, " ERROR. WAVE FILE beach.cst OF STATION 1 IS GIVEN IN THE"},
         // A run that draws random waves reads no wave file, but refuses both
@@ -616,7 +665,7 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
 }
 
 // What a run never reads or never reaches is not refused: a bad wave record
-// past the last one that the run reads, the wave file of a run that draws
+// (or one a value short) past the last one that the run reads, the wave file of a run that draws
 // random waves, a water level past the last that the run takes which would
 // leave a submerged crest dry.  The run completes as it does without it; the
 // same change where the run does reach it is refused.
@@ -637,6 +686,9 @@ TEST(Outputs, WhatARunNeverReachesIsNotRefused) {
         {"a bad wave record past the run's last", "straight_beach", "beach.cfg", {},
          {"beach.wav", last_record, last_record + "20110101 0000 0.7x 9.5 24.1\n"},
          {"beach.wav", last_record, "20101231 2100 0.7x 9.5 24.1\n"}, "line 2920: not a number: \"0.7x\""},
+        {"a wave record a value short past the run's last", "straight_beach", "beach.cfg", {},
+         {"beach.wav", last_record, last_record + "20110101 0000 0.70 9.5\n20110101 0300 0.70 9.5 24.1\n"},
+         {"beach.wav", last_record, "20101231 2100 1.55 9.5\n"}, "line 2920: the record holds 4 of its 5 values"},
         {"a water level past the run's last that leaves the crest dry", "breakwater_transmission", "bwkt.cfg",
          {{"bwkt.cfg", "KTMETDB: 2", "KTMETDB: 1"}, {"bwkt.cfg", "HDB: 4.5", "HDB: 2.5"},
           {"bwkt.cfg", "SIMDATE: 20110101", "SIMDATE: 20100201"}},

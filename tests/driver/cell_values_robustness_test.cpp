@@ -1,7 +1,8 @@
 // Malformed cell value files: every one ends the run with a clear line and
-// status 1 (a check of the model's own) or 2 (a file that cannot be read),
-// never a crash, a hang or a value that is not a finite number in the model;
-// the forms that list-directed input allows read as their plain forms.
+// status 1 (a check of the model's own) or 2 (a file that cannot be read,
+// named with the line of the value), never a crash, a hang or a value that is
+// not a finite number in the model; the forms that list-directed input allows
+// read as their plain forms.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,28 +59,28 @@ TEST(CellValueRobustness, MalformedFilesEndWithAClearLine) {
         {"three header lines", "beach.shi", "h1\nh2\nh3\n", 2, shi + "end of file"},
         {"four header lines and no values", "beach.shi", kHeader, 1, too_few.substr(0, 80)},
         {"no line end at all", "beach.shi", "h1", 2, shi + "end of file"},
-        {"a word", "beach.shi", third("abc"), 2, shi + "not a number: \"abc\""},
-        {"nan", "beach.shi", third("nan"), 2, shi + "not a number: \"nan\""},
-        {"NaN", "beach.reg", third("NaN"), 2, reg + "not a number: \"NaN\""},
-        {"inf", "beach.shi", third("inf"), 2, shi + "not a number: \"inf\""},
-        {"-Infinity", "beach.dx", third("-Infinity"), 2, dx + "not a number: \"-Infinity\""},
-        {"beyond double precision", "beach.shi", third("1e400"), 2, shi + "number out of range: \"1e400\""},
+        {"a word", "beach.shi", third("abc"), 2, shi + "line 5: not a number: \"abc\""},
+        {"nan", "beach.shi", third("nan"), 2, shi + "line 5: not a number: \"nan\""},
+        {"NaN", "beach.reg", third("NaN"), 2, reg + "line 5: not a number: \"NaN\""},
+        {"inf", "beach.shi", third("inf"), 2, shi + "line 5: not a number: \"inf\""},
+        {"-Infinity", "beach.dx", third("-Infinity"), 2, dx + "line 5: not a number: \"-Infinity\""},
+        {"beyond double precision", "beach.shi", third("1e400"), 2, shi + "line 5: number out of range: \"1e400\""},
         {"beyond single precision in a single-precision file", "beach.reg", third("1e39"), 2,
-         reg + "number out of range: \"1e39\""},
+         reg + "line 5: number out of range: \"1e39\""},
         {"beyond single precision in the shoreline", "beach.shi", third("1e39"), 2,
          shi + "value of cell 3 is out of range"},
         {"far beyond single precision in the shoreline", "beach.shi", third("-1e300"), 2,
          shi + "value of cell 3 is out of range"},
-        {"a hexadecimal number", "beach.shi", third("0x10"), 2, shi + "not a number: \"0x10\""},
-        {"two points", "beach.shi", third("1.0.0"), 2, shi + "not a number: \"1.0.0\""},
-        {"an exponent without digits", "beach.shi", third("1e"), 2, shi + "not a number: \"1e\""},
-        {"a lone sign", "beach.dx", third("-"), 2, dx + "not a number: \"-\""},
-        {"a quoted text", "beach.shi", third("'5'"), 2, shi + "text where a number or logical was expected"},
-        {"a logical", "beach.shi", third(".TRUE."), 2, shi + "not a number: \".TRUE.\""},
-        {"control bytes", "beach.shi", kHeader + "1 2 \x01\x02 4\n", 2, shi + "not a number"},
-        {"a NUL byte", "beach.shi", kHeader + std::string("1 2 \0 4\n", 8), 2, shi + "not a number"},
+        {"a hexadecimal number", "beach.shi", third("0x10"), 2, shi + "line 5: not a number: \"0x10\""},
+        {"two points", "beach.shi", third("1.0.0"), 2, shi + "line 5: not a number: \"1.0.0\""},
+        {"an exponent without digits", "beach.shi", third("1e"), 2, shi + "line 5: not a number: \"1e\""},
+        {"a lone sign", "beach.dx", third("-"), 2, dx + "line 5: not a number: \"-\""},
+        {"a quoted text", "beach.shi", third("'5'"), 2, shi + "line 5: text where a number or logical was expected"},
+        {"a logical", "beach.shi", third(".TRUE."), 2, shi + "line 5: not a number: \".TRUE.\""},
+        {"control bytes", "beach.shi", kHeader + "1 2 \x01\x02 4\n", 2, shi + "line 5: not a number"},
+        {"a NUL byte", "beach.shi", kHeader + std::string("1 2 \0 4\n", 8), 2, shi + "line 5: not a number"},
         {"a number a million digits long", "beach.shi", kHeader + std::string(1000000, '7') + "\n", 2,
-         shi + "number out of range"},
+         shi + "line 5: number out of range"},
         {"one line of twenty thousand values: a line gives ten", "beach.shi",
          kHeader + many_values(20000), 1, too_few.substr(0, 80)},
         {"a width of zero", "beach.dx", third("0"), 1,
@@ -88,6 +89,10 @@ TEST(CellValueRobustness, MalformedFilesEndWithAClearLine) {
          error_line("ERROR. Cell width in variable DX file not greater than zero.").substr(0, 80)},
         {"widths adding up beyond the range of real numbers", "beach.dx", testing::cell_file(20, 1.0e38), 1,
          error_line("ERROR. Cell coordinates beyond the range of real numbers.").substr(0, 80)},
+        {"a typo on the second value line of the regional contour", "beach.reg",
+         kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12 1x3 14 15 16 17 18 19 20\n", 2, reg + "line 6: not a number: \"1x3\""},
+        {"a typo on the second value line of the widths", "beach.dx",
+         kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12 13 14 15 16 17 18 19 2O\n", 2, dx + "line 6: not a number: \"2O\""},
         {"the regional contour one value short", "beach.reg", kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12\n", 1,
          error_line("REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES").substr(0, 80)},
     };

@@ -205,9 +205,10 @@ TEST_F(ControlFile, LogicalForms) {
     }
 }
 
-// A value that cannot be read is a refusal of the reader's own (status 1); a
-// value missing at the end of the file is a read that failed (status 2), as in
-// the configuration and every other input file.
+// A value that cannot be read is a refusal of the reader's own (status 1),
+// named with the line of the file that holds it; a value missing at the end
+// of the file is a read that failed (status 2), as in the configuration and
+// every other input file.
 TEST_F(ControlFile, ValueThatCannotBeReadStops) {
     struct Case {
         const char* content;
@@ -215,18 +216,22 @@ TEST_F(ControlFile, ValueThatCannotBeReadStops) {
         int status;
     };
     const Case cases[] = {
-        {"NRUNS_MONTECARLO 10.5\n", " Cannot read file run.cntmcxsh: value of NRUNS_MONTECARLO: not an integer: \"10.5\"",
-         1},
+        {"NRUNS_MONTECARLO 10.5\n",
+         " Cannot read file run.cntmcxsh: line 1: value of NRUNS_MONTECARLO: not an integer: \"10.5\"", 1},
         {"WAVE_PDF is the distribution of the heights\n",
-         " Cannot read file run.cntmcxsh: value of WAVE_PDF: not an integer: \"is\"", 1},
-        {"INCLUDE_XSHORE_SED yes\n", " Cannot read file run.cntmcxsh: value of INCLUDE_XSHORE_SED: not a logical: \"yes\"",
-         1},
+         " Cannot read file run.cntmcxsh: line 1: value of WAVE_PDF: not an integer: \"is\"", 1},
+        {"INCLUDE_XSHORE_SED yes\n",
+         " Cannot read file run.cntmcxsh: line 1: value of INCLUDE_XSHORE_SED: not a logical: \"yes\"", 1},
         {"SLR_RATE 3 mm\nMEAN_ANGLE\n", " Cannot read file run.cntmcxsh: value of MEAN_ANGLE: end of file", 2},
         {"STD_ANGLE", " Cannot read file run.cntmcxsh: value of STD_ANGLE: end of file", 2},
-        {"SLR_RATE 1e999\n", " Cannot read file run.cntmcxsh: value of SLR_RATE: number out of range: \"1e999\"", 1},
+        {"SLR_RATE 1e999\n",
+         " Cannot read file run.cntmcxsh: line 1: value of SLR_RATE: number out of range: \"1e999\"", 1},
         // The whole file is read before the distribution is checked.
-        {"WAVE_PDF 3\nSTD_ANGLE ten\n", " Cannot read file run.cntmcxsh: value of STD_ANGLE: not a number: \"ten\"",
-         1},
+        {"WAVE_PDF 3\nSTD_ANGLE ten\n",
+         " Cannot read file run.cntmcxsh: line 2: value of STD_ANGLE: not a number: \"ten\"", 1},
+        // A value on a later line than its keyword is named with its own line.
+        {"SLR_RATE 3\nMEAN_ANGLE\n\nten\n",
+         " Cannot read file run.cntmcxsh: line 4: value of MEAN_ANGLE: not a number: \"ten\"", 1},
     };
     for (const Case& c : cases) {
         const auto r = read_in_child(c.content);

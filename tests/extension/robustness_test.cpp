@@ -1,8 +1,9 @@
 // The control file, the beach-slope file and the cross-shore switch file come
 // from outside: whatever they hold, start-up either goes on with what it could
 // read or stops with a line that names the problem and a status of its own
-// (1 for the program's own stops, 2 for a file that cannot be opened), never
-// a crash or a hang.
+// (1 for the program's own stops, 2 for a file that cannot be opened or a
+// value of the slope or switch file that cannot be read, named with its
+// line), never a crash or a hang.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +52,18 @@ std::string slope_count(int n) {
 std::string switch_count(int n) {
     return testing::list_line("Read to the end of icrosstran_x.dat, number of data=", i32{n})[0];
 }
-std::string cannot_read(const std::string& what) { return " Cannot read file run.cntmcxsh: " + what; }
+// A line of the control file that cannot be read, named with its line.
+std::string cannot_read(const std::string& what, int line = 1) {
+    return " Cannot read file run.cntmcxsh: line " + std::to_string(line) + ": " + what;
+}
+// A value of the slope or switch file that cannot be read: the file, the line
+// and the value.
+std::string slope_unread(const std::string& what, int line = 1) {
+    return " Cannot read file slope_x.dat: line " + std::to_string(line) + ": " + what;
+}
+std::string switch_unread(const std::string& what, int line = 1) {
+    return " Cannot read file icrosstran_x.dat: line " + std::to_string(line) + ": " + what;
+}
 
 std::vector<Case> cases() {
     const std::string B = "\xEF\xBB\xBF";
@@ -80,6 +92,8 @@ std::vector<Case> cases() {
         {"a repeat count of 0", "WAVE_PDF 0*2\n", {}, {}, 1, cannot_read("value of WAVE_PDF: bad repeat count \"0*\"")},
         {"a huge repeat count", "WAVE_PDF 9999999999999*2\n", {}, {}, 1,
          cannot_read("value of WAVE_PDF: bad repeat count \"9999999999999*\"")},
+        {"a repeat count of 0 that starts a line", "WAVE_PDF 2\n\n0*2 is no keyword\nWAVE_PDF 1\n", {}, {}, 1,
+         cannot_read("bad repeat count \"0*\"", 3)},
         {"a large repeat count", "WAVE_PDF 99999999999*2\n", {}, {}, 0, kWide},
         {"a repeat of null values", "WAVE_PDF 3*\n", {}, {}, 0, kNarrow},
         {"a quote without its end", "WAVE_PDF '2\n", {}, {}, 1,
@@ -91,19 +105,27 @@ std::vector<Case> cases() {
          {"run.cntmcxsh"}},
         // Beach-slope file
         {"slopes with a byte-order mark and CR LF", kSlopes, B + "0.02\r\n0.03\r\n", {}, 0, slope_count(2)},
-        {"slopes with control bytes", kSlopes, "0.02 0.03 \x01\x02 0.04\n", {}, 0, slope_count(2)},
+        {"slopes with control bytes", kSlopes, "0.02 0.03 \x01\x02 0.04\n", {}, 2,
+         slope_unread("not a number: \"??\"")},
         {"slopes on one very long line", kSlopes, repeated("0.01 ", 200000), {}, 0, slope_count(4001)},
-        {"an infinite slope", kSlopes, "1e999 0.02\n", {}, 0, slope_count(0)},
-        {"a NUL byte after a slope", kSlopes, std::string("0.02") + '\0' + " 0.03\n", {}, 0, slope_count(0)},
-        {"slopes as binary bytes", kSlopes, bytes_0_to_255(4), {}, 0, slope_count(0)},
+        {"an infinite slope", kSlopes, "1e999 0.02\n", {}, 2, slope_unread("number out of range: \"1e999\"")},
+        {"a NUL byte after a slope", kSlopes, std::string("0.02") + '\0' + " 0.03\n", {}, 2,
+         slope_unread("not a number: \"0.02?\"")},
+        {"slopes as binary bytes", kSlopes, bytes_0_to_255(4), {}, 2, slope_unread("not a number: \"?????????\"")},
+        {"a typo among the slopes", kSlopes, "0.02 0.03\n\n0.04 0.O5 0.06\n", {}, 2,
+         slope_unread("not a number: \"0.O5\"", 3)},
+        {"a slash ends the slopes", kSlopes, "0.02 0.03 / 0.04\n", {}, 0, slope_count(2)},
         {"a missing slope file", kSlopes, {}, {}, 2, " Cannot open file slope_x.dat: No such file or directory"},
         {"a slope file that is a directory", kSlopes, {}, {}, 2, " Cannot open file slope_x.dat: Is a directory",
          {"slope_x.dat"}},
         // Cross-shore switch file
-        {"a switch beyond 32 bits", kSwitches, {}, "1 0 99999999999 1\n", 0, switch_count(2)},
+        {"a switch beyond 32 bits", kSwitches, {}, "1 0 99999999999 1\n", 2,
+         switch_unread("integer out of range: \"99999999999\"")},
+        {"a letter among the switches", kSwitches, {}, "1 1\n1 x 0 1\n", 2, switch_unread("not an integer: \"x\"", 2)},
         {"switches with a byte-order mark and CR LF", kSwitches, {}, B + "1\r\n0\r\n", 0, switch_count(2)},
         {"a repeat over every wall", kSwitches, {}, "5000*0\n", 0, switch_count(4001)},
-        {"switches as binary bytes", kSwitches, {}, bytes_0_to_255(4), 0, switch_count(0)},
+        {"switches as binary bytes", kSwitches, {}, bytes_0_to_255(4), 2,
+         switch_unread("not an integer: \"?????????\"")},
         {"a missing switch file", kSwitches, {}, {}, 2, " Cannot open file icrosstran_x.dat: No such file or directory"},
         // Output files
         {"a wave log that is a directory", "", {}, {}, 2, " Cannot open file Wave_inputs.dat: Is a directory",

@@ -140,7 +140,7 @@ TEST_F(StartUp, BeachSlopeFile) {
         {"101 values on 11 lines", "BEACHFACE_SLOPE 999\n", hundred_one, 101, 0.0101, 0.0201},
         {"5000 values", "BEACHFACE_SLOPE 999\n", many, 4001, 0.001, 4.001},
         {"an empty file", "BEACHFACE_SLOPE -999.0\n", "\n", 0, 0.0, 0.0},
-        {"a word as the fourth item", "BEACHFACE_SLOPE 1000\n", "0.02 0.03 0.04 steep 0.05\n", 3, 0.02, 0.04},
+        {"a slash after the third item", "BEACHFACE_SLOPE 1000\n", "0.02 0.03 0.04 / 0.05\n", 3, 0.02, 0.04},
         {"just below the threshold", "BEACHFACE_SLOPE 998.99\n", "", -1, 998.99, 998.99},
     };
     for (const Case& c : cases) {
@@ -209,13 +209,21 @@ TEST_F(StartUp, CrossShoreStateAndSwitchFile) {
               out.end());
     EXPECT_NE(std::find(out.begin(), out.end(), list_line(" I_XSH_LEFTBC =", i32{1})[0]), out.end());
 
-    // A switch file with a decimal value stops its reading there; the
-    // switches without cross-shore transport are neither read nor required.
-    dir.write("icrosstran_x.dat", "0 0 1.0 0\n");
-    start("INCLUDE_XSHORE_SED T\nCROSS-SHORE_DOMAIN_VARYING T\nOUTPUT_XSHORE_3PARTS F\n");
+    // A slash ends the switches, the walls after them keep 1; a decimal value
+    // is no switch and stops the run naming its line, where it once ended
+    // the reading in silence.  The switches without cross-shore transport
+    // are neither read nor required.
+    const std::string varying = "INCLUDE_XSHORE_SED T\nCROSS-SHORE_DOMAIN_VARYING T\nOUTPUT_XSHORE_3PARTS F\n";
+    dir.write("icrosstran_x.dat", "0 0 / 0\n");
+    start(varying);
     EXPECT_EQ(s.IXSH_PHI_X(1), 0);
     EXPECT_EQ(s.IXSH_PHI_X(3), 1);
     EXPECT_FALSE(s.PHIXSH_QV_CS.allocated());
+    dir.write("icrosstran_x.dat", "0 0\n1.0 0\n");
+    const auto decimal = start_in_child(varying);
+    EXPECT_EQ(decimal.exit_code, 2);
+    EXPECT_EQ(testing::lines_of(decimal.out).back(),
+              " Cannot read file icrosstran_x.dat: line 2: not an integer: \"1.0\"");
     std::filesystem::remove("icrosstran_x.dat");
     start("CROSS-SHORE_DOMAIN_VARYING T\nOUTPUT_XSHORE_3PARTS T\n");
     EXPECT_FALSE(s.IXSH_PHI_X.allocated());

@@ -1,6 +1,7 @@
 // The list-directed reader over a file: reads of every kind of item, record
-// after record, until the data ends or a value does not fit, each after a
-// rewind; then a step back, and a read that must succeed.
+// after record (and a record a line), until the data ends or a value does not
+// fit or a line is short, each after a rewind; then a step back, and a read
+// that must succeed.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -39,6 +40,8 @@ int fuzz_input(std::string_view data) {
     until_end([&] { return textio::read_file(s, {r, d, std::span<float>(rs), std::span<double>(ds)}); });
     until_end([&] { return textio::read_file(s, {b, t, w}); });
     until_end([&] { return textio::read_file(s, {i, r, w, b, std::span<std::int16_t>(hs), t, d}); });
+    // A record a line, as the dated wave, water-level and tidal-current files are read.
+    until_end([&] { return textio::read_line_record(s, {i, h, r, std::span<double>(ds), w}); });
     // The same items over the data as one record, as a configuration value.
     textio::read_text(data, {i, h, r, d, b, t, w, std::span<float>(rs)});
 

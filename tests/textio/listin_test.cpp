@@ -2,6 +2,8 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/child.hpp"
 #include "tests/support/scratch.hpp"
@@ -130,6 +132,59 @@ TEST(ListInput, FileReadsRecordByRecord) {
     }
 }
 
+// A record a line: the values of one line that holds more than blanks, never
+// completed from the next line; the rest of the line is skipped.
+TEST(ListInput, ALineRecordStandsOnItsLine) {
+    struct Read {
+        ReadStatus status;
+        std::array<std::int32_t, 3> values;  // after the read, each item starting at -1 before the first
+        long line;                           // the line of the file the read reached
+        std::string detail = "";
+    };
+    struct Row {
+        const char* what;
+        std::string data;
+        std::vector<Read> reads;  // in turn, until the end
+    };
+    using enum ReadStatus;
+    const Row rows[] = {
+        {"a line short of a value, then a whole one", "1 2 3\n4 5\n6 7 8\n",
+         {{Ok, {1, 2, 3}, 1}, {Short, {4, 5, 3}, 2, "the record holds 2 of its 3 values"}, {Ok, {6, 7, 8}, 3},
+          {End, {6, 7, 8}, 3}}},
+        {"a slash ends the record, the rest keep their values", "1 2 3\n4 /\n5, ,6 /\n",
+         {{Ok, {1, 2, 3}, 1}, {Ok, {4, 2, 3}, 2}, {Ok, {5, 2, 6}, 3}, {End, {5, 2, 6}, 3}}},
+        {"lines of blanks only are no records", "\n \t \n1 2 3\n\n\n4 5 6\n  \n",
+         {{Ok, {1, 2, 3}, 3}, {Ok, {4, 5, 6}, 6}, {End, {4, 5, 6}, 7}}},
+        {"values after the record are skipped", "1 2 3 99 98\n4 5 6\n",
+         {{Ok, {1, 2, 3}, 1}, {Ok, {4, 5, 6}, 2}, {End, {4, 5, 6}, 2}}},
+        {"a last line without a line end", "1 2 3\n4 5 6",
+         {{Ok, {1, 2, 3}, 1}, {Ok, {4, 5, 6}, 2}, {End, {4, 5, 6}, 2}}},
+        {"a short last line without a line end", "1 2 3\n4 5",
+         {{Ok, {1, 2, 3}, 1}, {Short, {4, 5, 3}, 2, "the record holds 2 of its 3 values"}, {End, {4, 5, 3}, 2}}},
+        {"CR LF line ends", "1 2 3\r\n\r\n4\r\n5 6 7\r\n",
+         {{Ok, {1, 2, 3}, 1}, {Short, {4, 2, 3}, 3, "the record holds 1 of its 3 values"}, {Ok, {5, 6, 7}, 4},
+          {End, {5, 6, 7}, 4}}},
+        {"a value that does not fit", "1 x 3\n4 5 6\n",
+         {{Error, {1, -1, -1}, 1, "not an integer: \"x\""}, {Ok, {4, 5, 6}, 2}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testing::ScratchDir dir;
+        dir.write("levels.dat", row.data);
+        ASSERT_TRUE(open_unit(Role::WaterLevel, 3, "levels.dat"));
+        Stream& s = *unit(Role::WaterLevel, 3);
+        std::int32_t a = -1, b = -1, c = -1;
+        for (const Read& want : row.reads) {
+            const ReadResult r = read_line_record(s, {a, b, c});
+            EXPECT_EQ(r.status, want.status);
+            EXPECT_EQ((std::array<std::int32_t, 3>{a, b, c}), want.values);
+            EXPECT_EQ(s.line_number(), want.line);
+            EXPECT_EQ(r.detail, want.detail);
+        }
+        close_unit(Role::WaterLevel, 3);
+    }
+}
+
 TEST(ListInput, UncheckedReadStopsNamingTheFile) {
     testing::ScratchDir dir;
     dir.write("wave1.wav", "20000101 0 1.0 8.0\n");
@@ -152,6 +207,25 @@ TEST(ListInput, UncheckedReadStopsNamingTheFile) {
     });
     EXPECT_EQ(bad.exit_code, 2);
     EXPECT_EQ(bad.out.rfind(" Cannot read file wave2.wav: ", 0), 0u) << bad.out;
+
+    // A record a line: a short line is named; the end of the file is the end.
+    const std::pair<std::string, std::string> lines[] = {
+        {"20000101 0000 0.5\n20000101 0100\n20000101 0200 0.7\n",
+         " Cannot read file levels.dat: line 2: the record holds 2 of its 3 values\n"},
+        {"20000101 0000 0.5\n\n", " Cannot read file levels.dat: end of file\n"},
+    };
+    for (const auto& [data, out] : lines) {
+        dir.write("levels.dat", data);
+        const auto line = testing::run_in_child([] {
+            open_unit(Role::WaterLevel, 3, "levels.dat");
+            std::int32_t date = 0;
+            std::int16_t time = 0;
+            float level = 0;
+            for (int k = 0; k < 3; ++k) read_line_record_or_stop(*unit(Role::WaterLevel, 3), {date, time, level});
+        });
+        EXPECT_EQ(line.exit_code, 2);
+        EXPECT_EQ(line.out, out);
+    }
 }
 
 }  // namespace
