@@ -1,5 +1,7 @@
 // The cell value files: four header records, then ten values to a line.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -37,16 +39,21 @@ public:
             }
         }
         const int count = std::min(PER_LINE - lead_, n_ - done_);
+        // A value the line does not give (a slash before it, or an empty
+        // value between two commas) would keep what the line before left
+        // here: mark every place, so that such a cell is refused instead.
+        std::fill(std::begin(line_), std::end(line_), std::numeric_limits<T>::quiet_NaN());
         const textio::ReadResult r =
             textio::read_file(s_, {std::span<T>(line_, static_cast<std::size_t>(lead_ + count))});
         if (r.status == textio::ReadStatus::End) return false;
         if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(s_, r.detail);
         for (int k = 0; k < count; ++k) {
             const T v = line_[lead_ + k];
-            // A value that is not a finite number never enters the model.
-            if (!std::isfinite(v)) {
-                textio::fail_read(s_.name(), "value of cell " + std::to_string(first_ + done_ + k) +
-                                                 " is not a finite number");
+            // The reader gives only finite numbers: a place still marked was
+            // given no value.
+            if (std::isnan(v)) {
+                textio::fail_read_at_line(s_, "no value for cell " + std::to_string(first_ + done_ + k) +
+                                                  " (a slash or an empty value ends its values early)");
             }
             // The model keeps single-precision copies of the shoreline (its
             // extremes, its angles): a value they cannot hold would become

@@ -93,6 +93,12 @@ TEST(CellValueRobustness, MalformedFilesEndWithAClearLine) {
          kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12 1x3 14 15 16 17 18 19 20\n", 2, reg + "line 6: not a number: \"1x3\""},
         {"a typo on the second value line of the widths", "beach.dx",
          kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12 13 14 15 16 17 18 19 2O\n", 2, dx + "line 6: not a number: \"2O\""},
+        {"a slash before the last value of a line", "beach.shi", kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12 /\n" + kSecond,
+         2, shi + "line 6: no value for cell 13 (a slash or an empty value ends its values early)"},
+        {"an empty value between two commas", "beach.reg", kHeader + "1 2 3 4 5 6 7 8 9 10\n11,,13 14 15 16 17 18 19 20\n",
+         2, reg + "line 6: no value for cell 12 (a slash or an empty value ends its values early)"},
+        {"a slash in the widths", "beach.dx", kHeader + "1 2 3 4 5 6 7 8 9 / 10\n" + kSecond, 2,
+         dx + "line 5: no value for cell 10 (a slash or an empty value ends its values early)"},
         {"the regional contour one value short", "beach.reg", kHeader + "1 2 3 4 5 6 7 8 9 10\n11 12\n", 1,
          error_line("REGIONAL CONTOUR FILE CONTAINS TOO FEW VALUES").substr(0, 80)},
     };
