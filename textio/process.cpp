@@ -68,9 +68,8 @@ void give_console_back() {
 // descriptor of the pipe's both ends completes the open at once; the run
 // then ends).  While the handler runs the other stop signals wait.  The
 // run's orderly end (the step, its records, the closes) takes moments: a
-// further signal does not cut it, unless the run still waits on an open
-// that the first could not end (a device, or a pipe that the handler could
-// not open), which only the immediate exit ends.
+// further signal does not cut it, unless the run may still wait in the open
+// of a device, which only the immediate exit then ends.
 extern "C" void note_signal(int signal) {
     if (pending_signal != 0) {
         if (waiting_on == WaitingOn::kOpening) {
@@ -86,12 +85,19 @@ extern "C" void note_signal(int signal) {
         stop_waiting_on(fd);
         waiting_on = WaitingOn::kNothing;
     }
-    // The open no longer waits once the pipe has both ends (this descriptor
-    // is kept open until the process ends), and then it is no longer marked:
-    // a second signal, often sent together with the first, must not cut the
-    // orderly end.
-    if (fd == WaitingOn::kOpening && opening_pipe != nullptr &&
-        open(opening_pipe, O_RDWR | O_NONBLOCK | O_CLOEXEC) >= 0) {
+    // The open of a named pipe is no longer marked, so that a second signal,
+    // often sent together with the first, does not cut the orderly end.  The
+    // mark goes here, not when the open returns: the second signal is taken
+    // as soon as this handler returns, before the run sees the open's end.
+    // No mark is needed: the kernel ends a pipe open's wait for its partner
+    // at every signal (EINTR).  An open that this signal came just before
+    // finds the pipe with both ends (this descriptor is kept open until the
+    // process ends) or, where the pipe cannot be opened both ways (removed,
+    // or open to the user one way only), waits until the next signal ends it
+    // the same way.  A device's open need not end at a signal: it stays
+    // marked.
+    if (fd == WaitingOn::kOpening && opening_pipe != nullptr) {
+        open(opening_pipe, O_RDWR | O_NONBLOCK | O_CLOEXEC);
         waiting_on = WaitingOn::kNothing;
     }
     if (console_is_pipe) stop_waiting_on(STDOUT_FILENO);
@@ -181,11 +187,12 @@ int interrupting_signal() { return pending_signal; }
 WaitingOn::WaitingOn(int fd, const char* pipe) : previous_(waiting_on) {
     // Marked first, then checked: a signal before the mark is found here, one
     // after it finds the mark.  Once a signal is pending the call no longer
-    // waits on its descriptor, and is no longer marked.
+    // waits on its descriptor, and the open of a named pipe needs no mark
+    // (see note_signal): neither is marked.
     opening_pipe = pipe;
     waiting_on = fd;
-    if (pending_signal != 0 && fd >= 0) {
-        stop_waiting_on(fd);
+    if (pending_signal != 0 && (fd >= 0 || pipe != nullptr)) {
+        if (fd >= 0) stop_waiting_on(fd);
         waiting_on = previous_;
     }
 }

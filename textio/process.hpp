@@ -18,13 +18,13 @@ namespace shorvex::textio {
 // (nohup) stays ignored.  From the first signal on no pipe or device makes
 // the run wait (a console that is a pipe included, which is given back in
 // the mode it had once the process ends, however it ends), and further
-// signals do not cut the run's orderly end; only a run still waiting in an
-// open that the first signal could not end is ended at once by another,
-// with the status of the first.  A closed console (SIGPIPE) and a write
-// beyond the file-size limit (SIGXFSZ) fail as writes instead of killing the
-// process.  The soft limit of open files is raised to the hard limit (a run
-// opens one stream per wave and tidal station), and every stream is closed
-// however the process exits.
+// signals do not cut the run's orderly end; only a run that may still wait
+// in the open of a device (not a named pipe: a signal ends the open of one)
+// is ended at once by another, with the status of the first.  A closed
+// console (SIGPIPE) and a write beyond the file-size limit (SIGXFSZ) fail as
+// writes instead of killing the process.  The soft limit of open files is
+// raised to the hard limit (a run opens one stream per wave and tidal
+// station), and every stream is closed however the process exits.
 void start_process();
 
 // The signal that interrupted the run (SIGINT, SIGTERM or SIGHUP), or 0: the
@@ -37,10 +37,12 @@ int interrupting_signal();
 // pending signal is looked at, so that no signal falls between the two: a
 // signal pending already makes the descriptor stop waiting at once (the
 // call is then no longer marked), one that comes during the call makes it
-// stop waiting then, and completes the open of a named pipe, which is then
-// no longer marked either.  A later signal during an open still marked (one
-// that the first could not end: a device) ends the process at once.  A
-// descriptor of -1 marks nothing.
+// stop waiting then.  The open of a named pipe is no longer marked once a
+// signal is pending, whether or not the handler could complete it by
+// opening the pipe's both ends (a signal ends the open's wait in any case).
+// A later signal during an open still marked (a device's, which a signal
+// need not end) ends the process at once.  A descriptor of -1 marks
+// nothing.
 class WaitingOn {
 public:
     static constexpr int kNothing = -1;

@@ -72,13 +72,17 @@ int open_file(const std::string& name, int flags) {
     struct stat st {};
     const bool may_wait = stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
     const bool pipe = may_wait && S_ISFIFO(st.st_mode);
-    const WaitingOn waiting(may_wait ? WaitingOn::kOpening : WaitingOn::kNothing, pipe ? name.c_str() : nullptr);
-    // A signal that came before the mark would not end an open that waits.
-    if (interrupting_signal() != 0) end_interrupted_run();
     int fd = -1;
+    int error = 0;
     do {
+        // Marked for the open only: once it has returned it no longer waits.
+        const WaitingOn waiting(may_wait ? WaitingOn::kOpening : WaitingOn::kNothing, pipe ? name.c_str() : nullptr);
+        // A signal that came before the mark would not end an open that waits.
+        if (interrupting_signal() != 0) end_interrupted_run();
         fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && interrupted(errno));
+        error = errno;
+    } while (fd < 0 && interrupted(error));
+    errno = error;
     // An open that a signal completed (see WaitingOn) ends the run.
     if (fd >= 0 && may_wait && interrupting_signal() != 0) {
         close(fd);

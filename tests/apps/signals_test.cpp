@@ -115,6 +115,8 @@ TEST(Signals, OneOrTwoSignalsEndWithWholeRecords) {
 // Two signals that come together while the run waits in the open of a named
 // pipe (an input that nobody writes, a result file that nobody reads): the
 // first ends the open, so the second does not cut the run's orderly end.
+// That holds too where the first cannot complete the open by opening the
+// pipe's both ends: here the pipe is removed while the run waits on it.
 // The run is stopped while both are sent, so that both are pending when it
 // goes on, whatever the machine's speed; the kernel decides which it takes
 // first.  The run says it was interrupted, the console keeps its earlier
@@ -130,26 +132,32 @@ TEST(Signals, TwoSignalsInTheOpenOfAPipeEndInOrder) {
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const std::string fifo : {"beach.wav", "beach.slo"}) {
-            SCOPED_TRACE(program + ": " + fifo);
-            testing::ScratchDir dir;
-            example();
-            write("beach.cntmcxsh", kControl);
-            fs::remove(fifo);
-            ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-            const auto before = names();
-            Background b(program);
-            ASSERT_TRUE(b.wait_blocked_in_an_open());
-            ASSERT_TRUE(b.stop());
-            b.signal(SIGTERM);
-            b.signal(SIGHUP);
-            b.signal(SIGCONT);
-            const int status = b.wait();
-            EXPECT_TRUE(status == 143 || status == 129) << status;
-            const auto console = lines_of(read("console.txt"));
-            EXPECT_EQ(console.empty() ? "" : console.back(), " run interrupted before the first time step");
-            EXPECT_NE(read("console.txt").find("\n Reading CONFIGFILE: beach.cfg\n"), std::string::npos)
-                << read("console.txt");
-            EXPECT_EQ(names(), before);
+            for (const bool removed : {false, true}) {
+                SCOPED_TRACE(program + ": " + fifo + (removed ? ", removed while the run waits on it" : ""));
+                testing::ScratchDir dir;
+                example();
+                write("beach.cntmcxsh", kControl);
+                fs::remove(fifo);
+                ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+                auto before = names();
+                Background b(program);
+                ASSERT_TRUE(b.wait_blocked_in_an_open());
+                ASSERT_TRUE(b.stop());
+                if (removed) {
+                    ASSERT_TRUE(fs::remove(fifo));
+                    before.erase(std::find(before.begin(), before.end(), fifo));
+                }
+                b.signal(SIGTERM);
+                b.signal(SIGHUP);
+                b.signal(SIGCONT);
+                const int status = b.wait();
+                EXPECT_TRUE(status == 143 || status == 129) << status;
+                const auto console = lines_of(read("console.txt"));
+                EXPECT_EQ(console.empty() ? "" : console.back(), " run interrupted before the first time step");
+                EXPECT_NE(read("console.txt").find("\n Reading CONFIGFILE: beach.cfg\n"), std::string::npos)
+                    << read("console.txt");
+                EXPECT_EQ(names(), before);
+            }
         }
     }
 }

@@ -81,32 +81,44 @@ TEST(StoppingLine, ReachesAPrintFileClosedAlready) {
 
 // The first signal only marks the run.  A second one does not cut the run's
 // orderly end; it ends the process at once, with the status of the first,
-// only while the run waits in an open that the first could not end.  A read
-// or write marked after the first signal no longer waits, so it needs no
-// second signal and is not ended by one.
+// only while the run may still wait in the open of a device.  A read or
+// write marked after the first signal no longer waits, and the open of a
+// named pipe ends at a signal whether or not the handler could open the
+// pipe's both ends (here the pipe is gone, as when it was removed while the
+// run waited on it): neither needs a second signal, nor is ended by one,
+// whether the first came before the call was marked or during it.
 TEST(Signals, ASecondSignalEndsOnlyARunThatWaits) {
+    enum class Call { kReadOrWrite, kOpenOfADevice, kOpenOfAPipe };
+    const char* const names[] = {"a read or write", "the open of a device", "the open of a pipe"};
+    testing::ScratchDir dir;
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(sig);
         const int second = sig == SIGINT ? SIGTERM : SIGINT;
-        for (const bool opening : {false, true}) {
-            const auto c = testing::run_in_child([sig, second, opening] {
-                start_process();
-                raise(sig);
-                if (interrupting_signal() != sig) std::_Exit(3);
-                raise(second);
-                int fds[2];
-                if (pipe(fds) != 0) std::_Exit(3);
-                console().put_record("marked");
-                std::fflush(stdout);
-                {
-                    const WaitingOn waiting(opening ? WaitingOn::kOpening : fds[1]);
-                    raise(second);
-                    raise(sig);
-                }
-                std::_Exit(4);
-            });
-            EXPECT_EQ(c.exit_code, opening ? 128 + sig : 4);
-            EXPECT_EQ(c.out, "marked\n");
+        for (const Call call : {Call::kReadOrWrite, Call::kOpenOfADevice, Call::kOpenOfAPipe}) {
+            for (const bool first_during_the_call : {false, true}) {
+                SCOPED_TRACE(std::to_string(sig) + ", " + names[static_cast<int>(call)] +
+                             (first_during_the_call ? ", first signal during the call" : ", first signal before it"));
+                const auto c = testing::run_in_child([&] {
+                    start_process();
+                    if (!first_during_the_call) {
+                        raise(sig);
+                        if (interrupting_signal() != sig) std::_Exit(3);
+                        raise(second);
+                    }
+                    int fds[2];
+                    if (pipe(fds) != 0) std::_Exit(3);
+                    console().put_record("marked");
+                    std::fflush(stdout);
+                    {
+                        const WaitingOn waiting(call == Call::kReadOrWrite ? fds[1] : WaitingOn::kOpening,
+                                                call == Call::kOpenOfAPipe ? "gone.fifo" : nullptr);
+                        raise(first_during_the_call ? sig : second);
+                        raise(first_during_the_call ? second : sig);
+                    }
+                    std::_Exit(interrupting_signal() == sig ? 4 : 5);
+                });
+                EXPECT_EQ(c.exit_code, call == Call::kOpenOfADevice ? 128 + sig : 4);
+                EXPECT_EQ(c.out, "marked\n");
+            }
         }
     }
 }
