@@ -89,19 +89,16 @@ struct DriverState {
     // the end of the run, and a step of DTMIN must still move it.
     r64 HOURS = 0.0;
     r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
-    i32 NYEAR = 0;
-    i32 JANFLAG = 1;
+    i32 NYEAR = 0;                   // year ends passed
     i32 LDTCHANGED = 0;
     i32 IPRPTR = 1;
     i32 INSTABFLAG = 1;
-    i32 ANNIVLATCH = 0;
+    i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)
     i32 NTRANSEVAL = 0;
     i32 RISE_TAKEN = 0;              // 1 once a transport step of the step took its sea-level rise
 
     // The step and its wave component.
     i32 DATUT = 0;                   // date one step later
-    i32 MONHEAD = 0;                 // month at the head of the step
-    i32 LATCHDAY = 0;
     i32 IWAVE = 0;
     i32 WAVES_PRESENT = 0;
     i32 NUM = 0;                     // schedule clock of fills and bypassing

@@ -1,7 +1,6 @@
 // The head of a time step: calendar, bypass sources, water level and tidal
 // currents, and the wave field of the component.
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -14,65 +13,36 @@
 
 namespace shorvex {
 
-namespace {
-
-// The day of the month a day count with its fraction has reached.  The count
-// is kept in double precision and a step that ends at midnight belongs to the
-// new day: hourly steps (a day fraction that no binary number holds exactly)
-// keep the calendar without losing a step a month.
-i32 day_of_month(r64 day) { return static_cast<i32>(std::floor(day + 1.0e-9)); }
-
-}  // namespace
-
 void advance_calendar() {
     auto& in = drv.in;
-    drv.MONHEAD = in.MON;
-    if (drv.ANNIVLATCH) {
-        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(drv.DAYD)) : day_of_month(drv.DAYD);
-    }
     drv.DAYD = drv.DAYD + drv.DDAYD;
     if (drv.DAYD < 1.0) drv.DAYD = 1.0;
-    if (drv.ANNIVLATCH && day_of_month(drv.DAYD) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
-    // The days of a month of the year; a month outside 1..12 counts as its
-    // nearer end of the year.
-    const auto days_of = [&](i32 month) { return calendar::days_in_month(in.YEAR, std::clamp(month, 1, 12)); };
-    const i32 day = day_of_month(drv.DAYD);
-    if (day > days_of(in.MON)) {
-        in.MON = in.MON + 1;
-        // A step that ends past midnight (a step that does not divide the day,
-        // or one the adaptive step put off the day's grid) keeps its hours in
-        // the new month, so that the calendar keeps pace with the elapsed
-        // hours; whole days beyond the month end are lost as ever.
-        const r64 past_midnight = drv.DAYD - day;
-        drv.DAYD = past_midnight > 1.0e-6 ? 1.0 + past_midnight : 1.0;
+    // A start on a day its month lacks (a run to a step count need not start
+    // on a date; its first step passes that month's end): the days from the
+    // month's end to that day are no time of the run.  The first step begins
+    // the next month, with the days and hours it made past the start's day.
+    const calendar::Date start = calendar::split(in.SIMDTS);
+    const i32 month_days = calendar::days_in_month(in.YEAR, std::clamp(in.MON, 1, 12));
+    if (in.YEAR == start.year && in.MON == start.month && start.day > month_days) {
+        const i32 lacking = start.day - month_days;
+        drv.DAYD -= calendar::day_of_month(drv.DAYD) > start.day ? lacking : lacking - 1;
     }
-    // The flag is cleared before the year roll-over is tested, so that a
-    // realisation whose first step passes the year end (a start on
-    // 31 December with daily steps) goes on into January instead of
-    // dating that step in a month 13.
-    if (in.MON >= 2) drv.JANFLAG = 0;
-    if (in.MON == 13 && drv.JANFLAG == 0) {
-        in.MON = 1;
-        in.YEAR = in.YEAR + 1;
-        drv.JANFLAG = 1;
-        drv.NYEAR = drv.NYEAR + 1;
-    }
+    // A step that ends past a month's end, whether it does not divide the day,
+    // the adaptive step put it off the day's grid or it is several days long,
+    // keeps its days and hours in the next month (and year), so that the
+    // calendar keeps pace with the elapsed hours.
+    calendar::DayCount now{in.YEAR, in.MON, drv.DAYD};
+    drv.NYEAR = drv.NYEAR + calendar::carry_past_month_end(now);
+    in.YEAR = now.year;
+    in.MON = now.month;
+    drv.DAYD = now.day;
     in.DAY = static_cast<r32>(drv.DAYD);
-    a2cfg.DATE = calendar::join(in.YEAR, in.MON, day_of_month(drv.DAYD));
+    a2cfg.DATE = calendar::join(in.YEAR, in.MON, calendar::day_of_month(drv.DAYD));
 
     // The date the next step reaches.
-    i32 year = in.YEAR;
-    i32 month = in.MON;
-    i32 next = day_of_month(drv.DAYD + drv.DDAYD);
-    if (next > days_of(drv.MONHEAD)) {
-        month = month + 1;
-        next = 1;
-    }
-    if (month == 13) {
-        month = 1;
-        year = year + 1;
-    }
-    drv.DATUT = calendar::join(year, month, next);
+    calendar::DayCount next{in.YEAR, in.MON, drv.DAYD + drv.DDAYD};
+    calendar::carry_past_month_end(next);
+    drv.DATUT = calendar::join(next.year, next.month, calendar::day_of_month(next.day));
 }
 
 void bypass_sources() {

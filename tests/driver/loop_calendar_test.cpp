@@ -42,7 +42,6 @@ std::vector<Day> calendar(int start, const std::string& dt, int steps) {
                                                     "\nDTADAPT: 1\n"),
                               testing::beach_files(20));
     EXPECT_TRUE(real.to(Phase::Tables)) << real.console();
-    drv.ANNIVLATCH = 1;
     std::vector<Day> days;
     for (int n = 1; n <= steps; ++n) {
         drv.NS = n;
@@ -68,7 +67,7 @@ TEST(Calendar, DatesOfTheSteps) {
         {"every fourth year is a leap year, 2100 too", 21000227, "1", 72, {{21000228, 21000229}}, {}, 0},
         {"31 December into the new year, hourly", 19991230, "1", 72, {{19991231, 20000101}}, {}, 20000101},
         {"a start on 29 February, daily", 19960229, "24", 3, {{19960301, 19960302}}, {19960229}, 0},
-        {"two-day steps lose the day past a month end", 20000128, "48", 3, {{20000130, 20000201}}, {20000131}, 0},
+        {"two-day steps pass over 31 January", 20000128, "48", 3, {{20000130, 20000201}}, {20000131}, 0},
         {"a start on 31 December, daily", 19991231, "24", 3, {{20000101, 20000102}}, {19991301}, 20000101},
     };
     for (const Row& r : rows) {
@@ -142,6 +141,35 @@ TEST(Calendar, StepsOffTheDayKeepTheirHoursPastAMonthEnd) {
     }
 }
 
+// The date of every step is the start date plus the hours elapsed, whatever
+// the step: steps of several days carry their whole days, as shorter steps
+// their hours, across month, year and leap-day ends, and the year count
+// follows.  (The days are counted independently by the civil calendar,
+// which agrees with this one from 1901 to 2099.)
+TEST(Calendar, EveryStepIsDatedByTheElapsedHours) {
+    namespace ch = std::chrono;
+    const auto date_after = [](int start, int hours) {
+        const ch::year_month_day from{ch::year{start / 10000}, ch::month{unsigned(start / 100 % 100)},
+                                      ch::day{unsigned(start % 100)}};
+        const ch::year_month_day d{ch::sys_days{from} + ch::days{hours / 24}};
+        return int(d.year()) * 10000 + int(unsigned(d.month())) * 100 + int(unsigned(d.day()));
+    };
+    for (const int dt : {24, 48, 72, 96, 120, 240, 36}) {
+        for (const int start : {20000128, 20000227, 20010227, 20040229, 19991230, 20001231, 20100131, 20101201}) {
+            SCOPED_TRACE("DT " + std::to_string(dt) + " from " + std::to_string(start));
+            const int steps = 800 * 24 / dt;  // 800 days
+            const std::vector<Day> days = calendar(start, std::to_string(dt), steps);
+            ASSERT_EQ(days.size(), static_cast<std::size_t>(steps));
+            for (int n = 1; n <= steps; ++n) {
+                const Day& d = days[static_cast<std::size_t>(n - 1)];
+                ASSERT_EQ(d.date, date_after(start, dt * n)) << "step " << n;
+                ASSERT_EQ(d.datut, date_after(start, dt * (n + 1))) << "step " << n;
+                ASSERT_EQ(d.years, d.date / 10000 - start / 10000) << "step " << n;
+            }
+        }
+    }
+}
+
 // The lines of `text` that begin with `prefix`.
 std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
     std::vector<std::string> found;
@@ -153,7 +181,9 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
 }
 
 // The anniversary summary: once on the anniversary of the start date,
-// however many steps carry that date, and once at the last step.
+// however many steps carry that date, or at the first step past it when
+// the steps pass over it, and once at the last step (a single summary when
+// the last step is an anniversary's).
 TEST(Calendar, AnniversarySummaries) {
     struct Row {
         const char* what;
@@ -180,11 +210,22 @@ TEST(Calendar, AnniversarySummaries) {
          {"AFTER   1 YEARS  =     366 TIME STEPS.  DATE IS 19960616",
           "AFTER   2 YEARS  =     731 TIME STEPS.  DATE IS 19970616",
           "AFTER   2 YEARS  =     914 TIME STEPS.  DATE IS 19971216"}},
+        // Step 37 reaches 6 January 2011, step 73 1 January 2012 and the last
+        // step, 110, 5 January 2013 (each summary dated one step on).
+        {"from 1 January 2010 in ten-day steps", "SIMDATS: 20100101\nSIMDATE: 20130105\nDT: 240\nDTSAVE: 240\n",
+         {"AFTER   1 YEARS  =      37 TIME STEPS.  DATE IS 20110116",
+          "AFTER   2 YEARS  =      73 TIME STEPS.  DATE IS 20120111",
+          "AFTER   3 YEARS  =     110 TIME STEPS.  DATE IS 20130115"}},
+        // 31 December 2011 passed between 30 December and 1 January.
+        {"from 31 December 2010 in two-day steps", "SIMDATS: 20101231\nSIMDATE: 20130103\nDT: 48\nDTSAVE: 48\n",
+         {"AFTER   1 YEARS  =     183 TIME STEPS.  DATE IS 20120103",
+          "AFTER   2 YEARS  =     366 TIME STEPS.  DATE IS 20130103",
+          "AFTER   2 YEARS  =     367 TIME STEPS.  DATE IS 20130105"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
-        const auto run = testing::run_case(driver_config(20, r.config + "DTSAVE: 24\n"), testing::beach_files(20));
+        const auto run = testing::run_case(driver_config(20, "DTSAVE: 24\n" + r.config), testing::beach_files(20));
         ASSERT_EQ(run.exit_code, 0) << run.console;
         const std::string print = read_file("beach.prt");
         const auto changes = lines_with(print, " SHORELINE CHANGE (m)    ");
