@@ -1,6 +1,7 @@
 // The head of a time step: calendar, bypass sources, water level and tidal
 // currents, and the wave field of the component.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -13,9 +14,16 @@
 
 namespace shorvex {
 
-void advance_calendar() {
+namespace {
+
+// Dates the step in hand from where it began, by its length DDAYD.
+void date_step() {
     auto& in = drv.in;
-    drv.DAYD = drv.DAYD + drv.DDAYD;
+    const CalendarPoint& from = drv.STEPFROM;
+    in.YEAR = from.year;
+    in.MON = from.month;
+    drv.NYEAR = from.years;
+    drv.DAYD = from.day + drv.DDAYD;
     if (drv.DAYD < 1.0) drv.DAYD = 1.0;
     // A start on a day its month lacks (a run to a step count need not start
     // on a date; its first step passes that month's end): the days from the
@@ -39,10 +47,30 @@ void advance_calendar() {
     in.DAY = static_cast<r32>(drv.DAYD);
     a2cfg.DATE = calendar::join(in.YEAR, in.MON, calendar::day_of_month(drv.DAYD));
 
-    // The date the next step reaches.
+    // The date the next step reaches, if it is as long as this one.  A step
+    // that the adaptive step shortened by more than half ends before the date
+    // the records of the step before carry: its records carry that date too,
+    // so that the dates of the records never go back.
     calendar::DayCount next{in.YEAR, in.MON, drv.DAYD + drv.DDAYD};
     calendar::carry_past_month_end(next);
-    drv.DATUT = calendar::join(next.year, next.month, calendar::day_of_month(next.day));
+    drv.DATUT = std::max(calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next);
+
+    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, drv.DATUT, drv.NS, false};
+    STEP_DATES = {a2cfg.DATE, from.date, from.start};
+}
+
+}  // namespace
+
+void advance_calendar() {
+    drv.STEPFROM = drv.REACHED;
+    date_step();
+}
+
+void redate_step() { date_step(); }
+
+StepSpan schedule_step(i32 first_start) {
+    if (first_start > calendar::kDatesFrom) return STEP_DATES;
+    return {drv.NS, drv.STEPFROM.step, false};
 }
 
 void bypass_sources() {
@@ -52,30 +80,36 @@ void bypass_sources() {
         for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
     }
     if (drv.IBYPSW != 1) return;
-    drv.NUM = spd.BPDATS(1) > calendar::kDatesFrom ? a2cfg.DATE : drv.NS;
-    const i32 NUM = drv.NUM;
+    const StepSpan step = schedule_step(spd.BPDATS(1));
+    drv.NUM = step.NUM;
     if (drv.IBYPKIND == 1) {
         const auto call = [&] {
             BPASS1(drv.QQ, spd.IBPS(1), spd.IBPE(1), drv.DATS1, drv.DATE1, drv.DATS2, drv.DATE2, a2cfg.FLEN,
                    a2cfg.FYD, a2osw.NWAVES, drv.IBPFLH, a2err.IERR, drv.IBPTIPTR, spd.BPIDATS, spd.BPIDATE, spd.QNUBP,
                    spd.NBPI);
         };
-        if (spd.BPDATS(1) <= NUM && NUM <= spd.BPDATE(1) + 1) {
-            if (NUM == spd.BPDATS(1) && drv.IBPFLH == 0) call();
-            if (NUM == drv.DATS1 && drv.IBPCALL == 0) {
-                call();
-                drv.IBPCALL = 1;
-            }
-        }
-        if (NUM > drv.DATE1 && drv.IBPCALL == 1) {
+        // A period of the table ends at the first step past its last day
+        // after the one it started at, and the next period may start in the
+        // same step.  The operation, and each period, starts at the first
+        // step that reaches or passes its start: a step of several days that
+        // passes over a whole period takes its rates for that step.
+        if (drv.NUM > drv.DATE1 && drv.IBPCALL == 1) {
             for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
             drv.DATS1 = drv.DATS2;
             drv.DATE1 = drv.DATE2;
             drv.IBPCALL = 0;
             drv.IBPTIPTR = drv.IBPTIPTR + 1;
         }
+        // (The operation's window reaches a day past its end date.)
+        if (acts_in(step, spd.BPDATS(1), std::int64_t{spd.BPDATE(1)} + 2)) {
+            if (drv.IBPFLH == 0) call();
+            if (drv.IBPCALL == 0 && acts_in(step, drv.DATS1, std::int64_t{drv.DATE1} + 1)) {
+                call();
+                drv.IBPCALL = 1;
+            }
+        }
     } else {
-        BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, NUM, a2osw.NWAVES, spd.BPVOLPOS,
+        BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, step, a2osw.NWAVES, spd.BPVOLPOS,
                spd.BPVOLNEG, spd.DX, a2cfg.DT);
     }
 }

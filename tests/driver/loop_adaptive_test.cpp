@@ -218,7 +218,8 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     // The state at the first step, before the change: one hour gone.
     drv.NS = 1;
     drv.HOURS = 1.0f;
-    drv.in.DAY = 1.0f + 1.0f / 24.0f;
+    advance_calendar();
+    ASSERT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 24.0f);
     stability_field(1.6f);  // 0.8 at 1 hour, 0.4 at 0.5 hour
 
     run_stage(real, 0);

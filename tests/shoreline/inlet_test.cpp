@@ -435,6 +435,7 @@ TEST(InletStage, NothingWithoutTheInletSwitch) {
     a2spd.IMOR(1, 1) = 3;
     a2spd.DREDV(1, 1) = 10.0f;
     a2cfg.DATE = 20000101;
+    STEP_DATES = StepSpan::at(20000101);
     coast->transe();
     EXPECT_EQ(a2spd.VINSUM(1), 0.0f);
     EXPECT_EQ(a2spd.VVSE(1), kWorked.VE);
@@ -479,6 +480,7 @@ TEST(InletDredging, EventsActInTheirWindows) {
         auto& s = a2spd;
         s.IDREDSW = 1;
         a2cfg.DATE = D;
+        STEP_DATES = StepSpan::at(D);
         s.NDREDT(1) = static_cast<i32>(c.events.size());
         for (std::size_t j = 0; j < c.events.size(); ++j) {
             const int e = static_cast<int>(j) + 1;
@@ -562,6 +564,7 @@ TEST(InletPhysics, SandIsConservedThroughTransportSteps) {
         put_inlet(1, S, E, pick(1, S - 1), S - 1, E + 1, pick(E + 1, n), shoal);
         a2spd.IDREDSW = 1;
         a2cfg.DATE = 20200101;
+        STEP_DATES = StepSpan::at(20200101);
         a2spd.NDREDT(1) = 2;
         a2spd.IDREDS(1, 1) = a2spd.IDREDS(1, 2) = 20200101;
         a2spd.IDREDE(1, 1) = a2spd.IDREDE(1, 2) = 20200101;

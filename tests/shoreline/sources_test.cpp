@@ -30,12 +30,14 @@ struct Schedule {
         ++NBF;
         DATS(NBF) = s, DATE(NBF) = e, FIRST(NBF) = first, LAST(NBF) = last, YADD(NBF) = yadd;
     }
-    void fill(int num) { BFILL(a2spd.Y, DATS, DATE, FIRST, LAST, YADD, NBF, num, POS, NEG, DX, DCLOS, ABH); }
+    void fill(const StepSpan& step) { BFILL(a2spd.Y, DATS, DATE, FIRST, LAST, YADD, NBF, step, POS, NEG, DX, DCLOS, ABH); }
+    void fill(int num) { fill(StepSpan::at(num)); }
     void add_bypass(int s, int e, int first, int last, double rate) {
         ++NBP;
         DATS(NBP) = s, DATE(NBP) = e, FIRST(NBP) = first, LAST(NBP) = last, QBP(NBP) = rate;
     }
-    void bypass(int num, r32 dt) { BPASS2(QQ, DATS, DATE, FIRST, LAST, QBP, NBP, num, 1, POS, NEG, DX, dt); }
+    void bypass(const StepSpan& step, r32 dt) { BPASS2(QQ, DATS, DATE, FIRST, LAST, QBP, NBP, step, 1, POS, NEG, DX, dt); }
+    void bypass(int num, r32 dt) { bypass(StepSpan::at(num), dt); }
     r32 height(int i) const { return DCLOS(i) + ABH(i); }
 
     Ints DATS, DATE, FIRST, LAST;
