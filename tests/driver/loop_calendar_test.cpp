@@ -170,6 +170,68 @@ TEST(Calendar, EveryStepIsDatedByTheElapsedHours) {
     }
 }
 
+// The operation with a table of rate periods (cells 3 to 5, from 2 to 18
+// January 2000): the operation, and each period, starts at the first step
+// that reaches or passes its start; a period that a step passes over whole
+// takes its rates in that step, and a period ends at the first step after its
+// start that passes its last day.  Daily steps take each period on its days.
+// (No input gives the table: the state is set as a reader would set it.)
+TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem) {
+    struct Row {
+        const char* what;
+        std::string dt;
+        std::vector<std::pair<int, double>> rates;  // per step: its date and the rate of cell 3
+    };
+    const Row rows[] = {
+        {"daily steps",
+         "24",
+         {{20000102, 10},
+          {20000103, 10},
+          {20000104, 10},
+          {20000105, 10},
+          {20000106, 0},
+          {20000107, 0},
+          {20000108, 20},
+          {20000109, 0},
+          {20000110, 0},
+          {20000111, 30},
+          {20000112, 30},
+          {20000113, 0},
+          {20000114, 0}}},
+        // The first step passes the operation's start; the third and the
+        // fourth pass over the second and the third period.
+        {"three-day steps",
+         "72",
+         {{20000104, 10}, {20000107, 0}, {20000110, 20}, {20000113, 30}, {20000116, 0}, {20000119, 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, "SIMDATE: 20000119\nDT: " + r.dt + "\nDTSAVE: " + r.dt +
+                                                        "\nBPDATS: 20000102\nBPDATE: 20000118\nIBPS: 3\nIBPE: 5\nQBP: 0\n",
+                                                {"SIMDATE", "DT", "DTSAVE"}),
+                                  testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        auto& spd = a2spd;
+        spd.NBPI = 3;
+        const int periods[3][2] = {{20000102, 20000105}, {20000108, 20000108}, {20000111, 20000112}};
+        for (int p = 1; p <= 3; ++p) {
+            spd.BPIDATS(p) = periods[p - 1][0];
+            spd.BPIDATE(p) = periods[p - 1][1];
+            for (int k = 1; k <= 3; ++k) spd.QNUBP(p, k) = 10.0 * p;
+        }
+        drv.IBYPKIND = 1;
+        for (std::size_t n = 1; n <= r.rates.size(); ++n) {
+            drv.NS = static_cast<i32>(n);
+            advance_calendar();
+            bypass_sources();
+            const auto& [date, rate] = r.rates[n - 1];
+            ASSERT_EQ(a2cfg.DATE, date) << "step " << n;
+            for (int i = 3; i <= 5; ++i) EXPECT_NEAR(drv.QQ(i), rate / 3600.0, 1.0e-9) << date << ", cell " << i;
+            EXPECT_EQ(drv.QQ(6), 0.0) << date;
+        }
+    }
+}
+
 // The lines of `text` that begin with `prefix`.
 std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
     std::vector<std::string> found;

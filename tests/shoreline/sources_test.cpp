@@ -163,6 +163,50 @@ TEST(Bypassing, RateBooksVolumeAndSource) {
     EXPECT_EQ(s->POS(6), 0.0f);
 }
 
+// A window of a schedule acts in every step that reaches a value within it,
+// and a window that no step reaches acts in the one step that passes over it
+// whole: long steps lose no fill and no operation.  Fills and bypassing take
+// that rule alike.
+TEST(Schedule, AWindowActsInTheStepsThatReachItOrInTheOneThatPassesIt) {
+    struct Row {
+        const char* what;
+        StepSpan step;
+        i32 start, end;  // end excluded
+        bool acts;
+    };
+    const Row rows[] = {
+        {"a step reaches the window", {20100105, 20100104, false}, 20100105, 20100106, true},
+        {"a step reaches the window's end", {20100106, 20100105, false}, 20100105, 20100106, false},
+        {"a step of three days passes over the window", {20100107, 20100104, false}, 20100105, 20100106, true},
+        {"five days pass over a month end", {20100202, 20100128, false}, 20100131, 20100202, true},
+        {"the step before reached the window", {20100108, 20100105, false}, 20100105, 20100106, false},
+        {"the step before reached into the window", {20100109, 20100106, false}, 20100105, 20100108, false},
+        {"a step reaches the window after a step passed it", {20100110, 20100107, false}, 20100105, 20100106, false},
+        {"a step passes the window's start only", {20100107, 20100104, false}, 20100105, 20100109, true},
+        {"the first step passes over a window from the start", {20100102, 20100101, true}, 20100101, 20100102, true},
+        {"the first step passes the end of a window begun before the start", {20100102, 20100101, true}, 20091220,
+         20100102, true},
+        {"a window that ended on the start", {20100102, 20100101, true}, 20091220, 20100101, false},
+        {"an empty window", {20100107, 20100104, false}, 20100105, 20100105, false},
+        {"a window that ends before its start", {20100107, 20100104, false}, 20100106, 20100105, false},
+        {"step numbers: the step reaches the window", StepSpan::at(5), 5, 6, true},
+        {"step numbers: the step before was the window's last", StepSpan::at(6), 5, 6, false},
+        {"step numbers: a window of no step", StepSpan::at(1), 0, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(acts_in(r.step, r.start, r.end), r.acts);
+        auto s = std::make_unique<Schedule>();
+        s->add_fill(r.start, r.end, 2, 3, 1.5f);
+        s->fill(r.step);
+        EXPECT_EQ(a2spd.Y(2), r.acts ? 101.5 : 100.0);
+        s->add_bypass(r.start, r.end, 4, 4, 7.2);
+        s->bypass(r.step, 72.0f);
+        EXPECT_EQ(s->QQ(4), r.acts ? 7.2 / 3600.0 : 0.0);
+        EXPECT_EQ(s->POS(4), r.acts ? static_cast<r32>(7.2 * 40.0 * 72.0) : 0.0f);
+    }
+}
+
 TEST(Bypassing, TableOfPeriodsSetsTheSourcesFromTheSecondCall) {
     reset_state();
     a2dim.NCELL = 6;
