@@ -88,11 +88,9 @@ void bypass_sources() {
                    a2cfg.FYD, a2osw.NWAVES, drv.IBPFLH, a2err.IERR, drv.IBPTIPTR, spd.BPIDATS, spd.BPIDATE, spd.QNUBP,
                    spd.NBPI);
         };
-        // A period of the table ends at the first step past its last day
-        // after the one it started at, and the next period may start in the
-        // same step.  The operation, and each period, starts at the first
-        // step that reaches or passes its start: a step of several days that
-        // passes over a whole period takes its rates for that step.
+        // A period of the table ends at the first step after the one it
+        // started in that is past its last day, and the next period may start
+        // in that same step.
         if (drv.NUM > drv.DATE1 && drv.IBPCALL == 1) {
             for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
             drv.DATS1 = drv.DATS2;
@@ -100,7 +98,20 @@ void bypass_sources() {
             drv.IBPCALL = 0;
             drv.IBPTIPTR = drv.IBPTIPTR + 1;
         }
-        // (The operation's window reaches a day past its end date.)
+        // A step takes the rates of one period.  A period that was over when
+        // the step began and never started (the step that passed its days
+        // took the period before) is passed by, so that the later periods
+        // still come.
+        while (drv.IBPFLH == 1 && drv.IBPCALL == 0 && drv.IBPTIPTR >= 1 && drv.IBPTIPTR < spd.NBPI &&
+               drv.IBPTIPTR < MAXSTRUCT && drv.DATE1 < step.FROM) {
+            drv.IBPTIPTR = drv.IBPTIPTR + 1;
+            drv.DATS1 = spd.BPIDATS(drv.IBPTIPTR);
+            drv.DATE1 = spd.BPIDATE(drv.IBPTIPTR);
+        }
+        // The operation, and each period, starts at the first step that
+        // reaches or passes its start: a step of several days that passes
+        // over a whole period takes its rates.  (The operation's window
+        // reaches a day past its end date.)
         if (acts_in(step, spd.BPDATS(1), std::int64_t{spd.BPDATE(1)} + 2)) {
             if (drv.IBPFLH == 0) call();
             if (drv.IBPCALL == 0 && acts_in(step, drv.DATS1, std::int64_t{drv.DATE1} + 1)) {

@@ -172,10 +172,13 @@ TEST(Calendar, EveryStepIsDatedByTheElapsedHours) {
 
 // The operation with a table of rate periods (cells 3 to 5, from 2 to 18
 // January 2000): the operation, and each period, starts at the first step
-// that reaches or passes its start; a period that a step passes over whole
-// takes its rates in that step, and a period ends at the first step after its
-// start that passes its last day.  Daily steps take each period on its days.
-// (No input gives the table: the state is set as a reader would set it.)
+// that reaches or passes its start, and a period ends at the first step after
+// it started that is past its last day, where the next period may start.
+// Daily steps take each period on its days.  Three-day steps pass over the
+// second period whole and take its rates in that step; the third period's
+// days passed in that step too, and a step takes one period's rates: the
+// third is passed by and the fourth, passed over whole, still comes.  (No
+// input gives the table: the state is set as a reader would set it.)
 TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem) {
     struct Row {
         const char* what;
@@ -185,24 +188,12 @@ TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem
     const Row rows[] = {
         {"daily steps",
          "24",
-         {{20000102, 10},
-          {20000103, 10},
-          {20000104, 10},
-          {20000105, 10},
-          {20000106, 0},
-          {20000107, 0},
-          {20000108, 20},
-          {20000109, 0},
-          {20000110, 0},
-          {20000111, 30},
-          {20000112, 30},
-          {20000113, 0},
-          {20000114, 0}}},
-        // The first step passes the operation's start; the third and the
-        // fourth pass over the second and the third period.
+         {{20000102, 10}, {20000103, 10}, {20000104, 10}, {20000105, 10}, {20000106, 0},  {20000107, 0},
+          {20000108, 20}, {20000109, 30}, {20000110, 30}, {20000111, 0},  {20000112, 0},  {20000113, 0},
+          {20000114, 40}, {20000115, 40}, {20000116, 0},  {20000117, 0},  {20000118, 0},  {20000119, 0}}},
         {"three-day steps",
          "72",
-         {{20000104, 10}, {20000107, 0}, {20000110, 20}, {20000113, 30}, {20000116, 0}, {20000119, 0}}},
+         {{20000104, 10}, {20000107, 0}, {20000110, 20}, {20000113, 0}, {20000116, 40}, {20000119, 0}}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -212,9 +203,9 @@ TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem
                                   testing::beach_files(20));
         ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
         auto& spd = a2spd;
-        spd.NBPI = 3;
-        const int periods[3][2] = {{20000102, 20000105}, {20000108, 20000108}, {20000111, 20000112}};
-        for (int p = 1; p <= 3; ++p) {
+        spd.NBPI = 4;
+        const int periods[4][2] = {{20000102, 20000105}, {20000108, 20000108}, {20000109, 20000110}, {20000114, 20000115}};
+        for (int p = 1; p <= 4; ++p) {
             spd.BPIDATS(p) = periods[p - 1][0];
             spd.BPIDATE(p) = periods[p - 1][1];
             for (int k = 1; k <= 3; ++k) spd.QNUBP(p, k) = 10.0 * p;
