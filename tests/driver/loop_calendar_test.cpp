@@ -204,7 +204,8 @@ TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem
         ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
         auto& spd = a2spd;
         spd.NBPI = 4;
-        const int periods[4][2] = {{20000102, 20000105}, {20000108, 20000108}, {20000109, 20000110}, {20000114, 20000115}};
+        const int periods[4][2] = {
+            {20000102, 20000105}, {20000108, 20000108}, {20000109, 20000110}, {20000114, 20000115}};
         for (int p = 1; p <= 4; ++p) {
             spd.BPIDATS(p) = periods[p - 1][0];
             spd.BPIDATE(p) = periods[p - 1][1];
