@@ -16,7 +16,8 @@ void run_time_loop();
 // the date the step reaches (DATE), the one its records carry (DATUT).
 void advance_calendar();
 // Dates the step in hand again from where it began, after the adaptive step
-// changed its length.
+// changed its length; its records never carry a date before those it wrote
+// at its old length.
 void redate_step();
 // The clock of a schedule whose first start value is `first_start` over the
 // step in hand: its dates, or its step numbers when that value is no date.

@@ -57,6 +57,7 @@ void write_records(bool initial) {
     const auto& cfg = a2cfg;
     const int N = spd.NX;
     const i32 date = drv.DATUT;
+    drv.RECORDED = date;
     const r32 FLEN = cfg.FLEN;
     const r32 f3 = cfg.FYD * cfg.FYD * cfg.FYD;
     write_result(cfg.U_SLO, Layout::Cell, date, N,

@@ -109,6 +109,7 @@ struct DriverState {
     // began, again when the adaptive step changes its length, and the
     // schedules of fills, bypassing and dredging see what the step passed.
     CalendarPoint REACHED, STEPFROM;
+    i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
     i32 LDTCHANGED = 0;
     i32 IPRPTR = 1;
     i32 INSTABFLAG = 1;

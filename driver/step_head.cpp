@@ -16,8 +16,9 @@ namespace shorvex {
 
 namespace {
 
-// Dates the step in hand from where it began, by its length DDAYD.
-void date_step() {
+// Dates the step in hand from where it began, by its length DDAYD; the date
+// its records carry is not before `floor`.
+void date_step(i32 floor) {
     auto& in = drv.in;
     const CalendarPoint& from = drv.STEPFROM;
     in.YEAR = from.year;
@@ -53,7 +54,7 @@ void date_step() {
     // so that the dates of the records never go back.
     calendar::DayCount next{in.YEAR, in.MON, drv.DAYD + drv.DDAYD};
     calendar::carry_past_month_end(next);
-    drv.DATUT = std::max(calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next);
+    drv.DATUT = std::max({calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next, floor});
 
     drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, drv.DATUT, drv.NS, false};
     STEP_DATES = {a2cfg.DATE, from.date, from.start};
@@ -63,10 +64,13 @@ void date_step() {
 
 void advance_calendar() {
     drv.STEPFROM = drv.REACHED;
-    date_step();
+    date_step(0);
 }
 
-void redate_step() { date_step(); }
+// Records that the step wrote before its length changed (the first records
+// of the run, those of an earlier wave component) carry the date of its old
+// length: the later ones never go back past it.
+void redate_step() { date_step(drv.RECORDED); }
 
 StepSpan schedule_step(i32 first_start) {
     if (first_start > calendar::kDatesFrom) return STEP_DATES;

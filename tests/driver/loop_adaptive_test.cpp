@@ -387,6 +387,33 @@ TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
     }
 }
 
+// The first step writes the run's first records with the date of its
+// configured length before the adaptive step halves it: daily steps from
+// 29 January 2010, halved at once, date those records 20100131, and the
+// records after them never carry an earlier date (the step ends on
+// 29 January), in both programs.
+TEST(AdaptiveStep, RecordsWrittenBeforeTheStepChangesAreNeverFollowedByEarlierDates) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        testing::Files files = steep_beach();
+        if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(
+            driver_config(20, "DX: 20\nDT: 24\nDTSAVE: 24\nDTADAPT: 1\nSIMDATS: 20100129\nSIMDATE: 20100203\n",
+                          {"DT", "DTSAVE"}),
+            files, release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kReduction), 1);
+        for (const char* file : {"beach.slo", "beach.qtr"}) {
+            const auto records = result_records(file);
+            ASSERT_EQ(records.size(), 6u) << file;
+            EXPECT_EQ(records.front().date, 20100131) << file;
+            EXPECT_EQ(records.back().date, 20100203) << file;
+            for (std::size_t k = 1; k < records.size(); ++k) EXPECT_LE(records[k - 1].date, records[k].date) << file;
+        }
+    }
+}
+
 // A run to a step count (equal start and end values below 18,000,000) lasts
 // as long as that many steps of the configured step: 16 steps of 3 hours,
 // halved twice at the first step, are 64 steps of 0.75 hour.
