@@ -52,19 +52,21 @@ void calm_actions() {
 // spread over the steps of the window; the calendar can give a window a step
 // more or less than that, so the last step of a window that began within the
 // run places what is left, and no step places more than that: every fill
-// places exactly its configured advance.
+// places exactly its configured advance.  A window that a step of several
+// days passes over whole has that one step, which places it all.
 void place_beach_fills() {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const bool dates = spd.BFDATS(1) > calendar::kDatesFrom;
     const i32 next = dates ? drv.DATUT : drv.NS + 1;
     const i32 run_start = dates ? drv.in.SIMDTS : 1;
+    const StepSpan step_span = schedule_step(spd.BFDATS(1));
     Arr<r32, MAXSTRUCT>& YADD = spd.YADD;
     static Arr<r32, MAXSTRUCT> per_step;
     const int fills = std::min<int>(spd.NBF, MAXSTRUCT);
     for (int k = 1; k <= fills; ++k) {
         per_step(k) = YADD(k);
-        if (!(spd.BFDATS(k) <= drv.NUM && drv.NUM < spd.BFDATE(k))) continue;
+        if (!acts_in(step_span, spd.BFDATS(k), spd.BFDATE(k))) continue;
         const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
         const r64 step = YADD(k);
         const bool last = next >= spd.BFDATE(k) && spd.BFDATS(k) >= run_start;
@@ -75,7 +77,7 @@ void place_beach_fills() {
     // Random fill widths take the place of the configured ones in a Monte
     // Carlo fill run; both place the same fills.
     const bool random_fills = !is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL;
-    (random_fills ? BFILL_MC : BFILL)(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, YADD, spd.NBF, drv.NUM,
+    (random_fills ? BFILL_MC : BFILL)(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, YADD, spd.NBF, step_span,
                                       spd.BFVOLPOS, spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
     for (int k = 1; k <= fills; ++k) YADD(k) = per_step(k);
 }
@@ -95,7 +97,7 @@ bool prepare_component() {
     if (cfg.IREG != 3) OFFIN(drv.YOFFIN, drv.YOFF, N, a2cfg.ISMOOTH);
     wall_angles(drv.YOFF, drv.ZOC);
 
-    drv.NUM = spd.BFDATS(1) > calendar::kDatesFrom ? cfg.DATE : drv.NS;
+    drv.NUM = schedule_step(spd.BFDATS(1)).NUM;
     if (drv.in.IBF == 1 && drv.IWAVE == 1) place_beach_fills();
 
     bool calm = false;

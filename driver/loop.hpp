@@ -12,7 +12,16 @@ namespace shorvex {
 void run_time_loop();
 
 // Step head: calendar, bypass sources, water-level record and tidal field.
+// The calendar moves on by one step of DT from what the step before reached:
+// the date the step reaches (DATE), the one its records carry (DATUT).
 void advance_calendar();
+// Dates the step in hand again from where it began, after the adaptive step
+// changed its length; its records never carry a date before those it wrote
+// at its old length.
+void redate_step();
+// The clock of a schedule whose first start value is `first_start` over the
+// step in hand: its dates, or its step numbers when that value is no date.
+StepSpan schedule_step(i32 first_start);
 void bypass_sources();
 void water_level_and_tides();
 // The wave field of the component: new records at a wave interval, the
@@ -92,7 +101,7 @@ void budget_report_closing();
 // Recomputes everything derived from DT after a change made by the adaptive
 // step within a step: the step in hand becomes one of the new length (elapsed
 // hours and calendar), then rescale_step_quantities.
-void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday);
+void rescale_after_dt_change(r32 old_dt, r32 old_tlpd);
 // The quantities derived from DT alone (steps per day and per interval, the
 // planned step count, the flux factor, the per-step fill advance, dredging
 // volume and end drifts, the quiet-step requirement), after DT changed from

@@ -181,7 +181,6 @@ void run_realisation(std::string_view cfgfile, bool reset_done) {
         // they emptied and written, so that a refused run leaves the files of
         // an earlier one as they were.
         textio::release_outputs();
-        drv.ANNIVLATCH = 1;
         drv.NTRANSEVAL = 0;
         list(textio::console()) << "Time Simulation begins ...";
         if (a2err.IERR != 1) run_time_loop();

@@ -57,6 +57,7 @@ void write_records(bool initial) {
     const auto& cfg = a2cfg;
     const int N = spd.NX;
     const i32 date = drv.DATUT;
+    drv.RECORDED = date;
     const r32 FLEN = cfg.FLEN;
     const r32 f3 = cfg.FYD * cfg.FYD * cfg.FYD;
     write_result(cfg.U_SLO, Layout::Cell, date, N,
@@ -224,7 +225,6 @@ void anniversary_summary() {
     const auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = spd.NX;
-    drv.ANNIVLATCH = 1;
     const i32 years = calendar::whole_years(drv.in.SIMDTS, drv.DATUT);
     for (int i = 1; i <= N; ++i) drv.YDIFF(i) = static_cast<r32>(spd.Y(i) - drv.YINIT(i));
 
@@ -357,8 +357,15 @@ void print_dates_and_anniversaries() {
         drv.YMAX(i) = std::max(drv.YMAX(i), y);
         drv.YMIN(i) = std::min(drv.YMIN(i), y);
     }
-    const i32 anniversary = calendar::anniversary(drv.in.SIMDTS, drv.NYEAR);
-    if ((cfg.DATE == anniversary && drv.ANNIVLATCH == 0) || last) anniversary_summary();
+    // An anniversary has its summary at the first step that reaches it or,
+    // with steps of several days, passes it.  (A start that is no date, as a
+    // run to a step count may have, can have anniversaries that are no day
+    // of the calendar, 31 February or a month 0: no step reaches them.)
+    const i32 start = drv.in.SIMDTS;
+    const i32 years = calendar::whole_years(start, cfg.DATE);
+    const bool anniversary = years > drv.ANNIVERSARIES && calendar::is_day(calendar::anniversary(start, years));
+    if (anniversary || last) anniversary_summary();
+    if (anniversary) drv.ANNIVERSARIES = years;
 }
 
 }  // namespace shorvex

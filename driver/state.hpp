@@ -14,6 +14,20 @@ namespace shorvex {
 using WindowArray = Arr<i32, MAXWINDOW>;
 using CellFlags = Arr<i32, MAXCELL>;
 
+// A point of the run's calendar: the month and the day count it stands at,
+// the year ends passed, the date it has reached, the date that the records
+// of its step carry, and the step count.  `start` marks the run's start,
+// which no step reached.
+struct CalendarPoint {
+    i32 year = 0, month = 0;
+    r64 day = 0.0;
+    i32 years = 0;
+    i32 date = 0;
+    i32 next = 0;
+    i32 step = 0;
+    bool start = true;
+};
+
 struct DriverState {
     // Values input preparation fills (dates, step counts, structure and tip
     // lists, adaptive-step settings, budget lists).
@@ -89,19 +103,22 @@ struct DriverState {
     // the end of the run, and a step of DTMIN must still move it.
     r64 HOURS = 0.0;
     r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
-    i32 NYEAR = 0;
-    i32 JANFLAG = 1;
+    i32 NYEAR = 0;                   // year ends passed
+    // The calendar the run has reached (its start before the first step),
+    // and where the step in hand began.  The step is dated from where it
+    // began, again when the adaptive step changes its length, and the
+    // schedules of fills, bypassing and dredging see what the step passed.
+    CalendarPoint REACHED, STEPFROM;
+    i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
     i32 LDTCHANGED = 0;
     i32 IPRPTR = 1;
     i32 INSTABFLAG = 1;
-    i32 ANNIVLATCH = 0;
+    i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)
     i32 NTRANSEVAL = 0;
     i32 RISE_TAKEN = 0;              // 1 once a transport step of the step took its sea-level rise
 
     // The step and its wave component.
     i32 DATUT = 0;                   // date one step later
-    i32 MONHEAD = 0;                 // month at the head of the step
-    i32 LATCHDAY = 0;
     i32 IWAVE = 0;
     i32 WAVES_PRESENT = 0;
     i32 NUM = 0;                     // schedule clock of fills and bypassing

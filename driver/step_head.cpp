@@ -1,7 +1,7 @@
 // The head of a time step: calendar, bypass sources, water level and tidal
 // currents, and the wave field of the component.
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -16,63 +16,65 @@ namespace shorvex {
 
 namespace {
 
-// The day of the month a day count with its fraction has reached.  The count
-// is kept in double precision and a step that ends at midnight belongs to the
-// new day: hourly steps (a day fraction that no binary number holds exactly)
-// keep the calendar without losing a step a month.
-i32 day_of_month(r64 day) { return static_cast<i32>(std::floor(day + 1.0e-9)); }
+// Dates the step in hand from where it began, by its length DDAYD; the date
+// its records carry is not before `floor`.
+void date_step(i32 floor) {
+    auto& in = drv.in;
+    const CalendarPoint& from = drv.STEPFROM;
+    in.YEAR = from.year;
+    in.MON = from.month;
+    drv.NYEAR = from.years;
+    drv.DAYD = from.day + drv.DDAYD;
+    if (drv.DAYD < 1.0) drv.DAYD = 1.0;
+    // A start on a day its month lacks (a run to a step count need not start
+    // on a date; its first step passes that month's end): the days from the
+    // month's end to that day are no time of the run.  The first step begins
+    // the next month, with the days and hours it made past the start's day.
+    const calendar::Date start = calendar::split(in.SIMDTS);
+    const i32 month_days = calendar::days_in_month(in.YEAR, std::clamp(in.MON, 1, 12));
+    if (in.YEAR == start.year && in.MON == start.month && start.day > month_days) {
+        const i32 lacking = start.day - month_days;
+        drv.DAYD -= calendar::day_of_month(drv.DAYD) > start.day ? lacking : lacking - 1;
+    }
+    // A step that ends past a month's end, whether it does not divide the day,
+    // the adaptive step put it off the day's grid or it is several days long,
+    // keeps its days and hours in the next month (and year), so that the
+    // calendar keeps pace with the elapsed hours.
+    calendar::DayCount now{in.YEAR, in.MON, drv.DAYD};
+    drv.NYEAR = drv.NYEAR + calendar::carry_past_month_end(now);
+    in.YEAR = now.year;
+    in.MON = now.month;
+    drv.DAYD = now.day;
+    in.DAY = static_cast<r32>(drv.DAYD);
+    a2cfg.DATE = calendar::join(in.YEAR, in.MON, calendar::day_of_month(drv.DAYD));
+
+    // The date the next step reaches, if it is as long as this one.  A step
+    // that the adaptive step shortened by more than half ends before the date
+    // the records of the step before carry: its records carry that date too,
+    // so that the dates of the records never go back.
+    calendar::DayCount next{in.YEAR, in.MON, drv.DAYD + drv.DDAYD};
+    calendar::carry_past_month_end(next);
+    drv.DATUT = std::max({calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next, floor});
+
+    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, drv.DATUT, drv.NS, false};
+    STEP_DATES = {a2cfg.DATE, from.date, from.start};
+}
 
 }  // namespace
 
 void advance_calendar() {
-    auto& in = drv.in;
-    drv.MONHEAD = in.MON;
-    if (drv.ANNIVLATCH) {
-        drv.LATCHDAY = drv.NS == 1 ? static_cast<i32>(std::lround(drv.DAYD)) : day_of_month(drv.DAYD);
-    }
-    drv.DAYD = drv.DAYD + drv.DDAYD;
-    if (drv.DAYD < 1.0) drv.DAYD = 1.0;
-    if (drv.ANNIVLATCH && day_of_month(drv.DAYD) != drv.LATCHDAY) drv.ANNIVLATCH = 0;
-    // The days of a month of the year; a month outside 1..12 counts as its
-    // nearer end of the year.
-    const auto days_of = [&](i32 month) { return calendar::days_in_month(in.YEAR, std::clamp(month, 1, 12)); };
-    const i32 day = day_of_month(drv.DAYD);
-    if (day > days_of(in.MON)) {
-        in.MON = in.MON + 1;
-        // A step that ends past midnight (a step that does not divide the day,
-        // or one the adaptive step put off the day's grid) keeps its hours in
-        // the new month, so that the calendar keeps pace with the elapsed
-        // hours; whole days beyond the month end are lost as ever.
-        const r64 past_midnight = drv.DAYD - day;
-        drv.DAYD = past_midnight > 1.0e-6 ? 1.0 + past_midnight : 1.0;
-    }
-    // The flag is cleared before the year roll-over is tested, so that a
-    // realisation whose first step passes the year end (a start on
-    // 31 December with daily steps) goes on into January instead of
-    // dating that step in a month 13.
-    if (in.MON >= 2) drv.JANFLAG = 0;
-    if (in.MON == 13 && drv.JANFLAG == 0) {
-        in.MON = 1;
-        in.YEAR = in.YEAR + 1;
-        drv.JANFLAG = 1;
-        drv.NYEAR = drv.NYEAR + 1;
-    }
-    in.DAY = static_cast<r32>(drv.DAYD);
-    a2cfg.DATE = calendar::join(in.YEAR, in.MON, day_of_month(drv.DAYD));
+    drv.STEPFROM = drv.REACHED;
+    date_step(0);
+}
 
-    // The date the next step reaches.
-    i32 year = in.YEAR;
-    i32 month = in.MON;
-    i32 next = day_of_month(drv.DAYD + drv.DDAYD);
-    if (next > days_of(drv.MONHEAD)) {
-        month = month + 1;
-        next = 1;
-    }
-    if (month == 13) {
-        month = 1;
-        year = year + 1;
-    }
-    drv.DATUT = calendar::join(year, month, next);
+// Records that the step wrote before its length changed (the first records
+// of the run, those of an earlier wave component) carry the date of its old
+// length: the later ones never go back past it.
+void redate_step() { date_step(drv.RECORDED); }
+
+StepSpan schedule_step(i32 first_start) {
+    if (first_start > calendar::kDatesFrom) return STEP_DATES;
+    return {drv.NS, drv.STEPFROM.step, false};
 }
 
 void bypass_sources() {
@@ -82,30 +84,47 @@ void bypass_sources() {
         for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
     }
     if (drv.IBYPSW != 1) return;
-    drv.NUM = spd.BPDATS(1) > calendar::kDatesFrom ? a2cfg.DATE : drv.NS;
-    const i32 NUM = drv.NUM;
+    const StepSpan step = schedule_step(spd.BPDATS(1));
+    drv.NUM = step.NUM;
     if (drv.IBYPKIND == 1) {
         const auto call = [&] {
             BPASS1(drv.QQ, spd.IBPS(1), spd.IBPE(1), drv.DATS1, drv.DATE1, drv.DATS2, drv.DATE2, a2cfg.FLEN,
                    a2cfg.FYD, a2osw.NWAVES, drv.IBPFLH, a2err.IERR, drv.IBPTIPTR, spd.BPIDATS, spd.BPIDATE, spd.QNUBP,
                    spd.NBPI);
         };
-        if (spd.BPDATS(1) <= NUM && NUM <= spd.BPDATE(1) + 1) {
-            if (NUM == spd.BPDATS(1) && drv.IBPFLH == 0) call();
-            if (NUM == drv.DATS1 && drv.IBPCALL == 0) {
-                call();
-                drv.IBPCALL = 1;
-            }
-        }
-        if (NUM > drv.DATE1 && drv.IBPCALL == 1) {
+        // A period of the table ends at the first step after the one it
+        // started in that is past its last day, and the next period may start
+        // in that same step.
+        if (drv.NUM > drv.DATE1 && drv.IBPCALL == 1) {
             for (int i = 1; i <= N + 1; ++i) drv.QQ(i) = 0.0;
             drv.DATS1 = drv.DATS2;
             drv.DATE1 = drv.DATE2;
             drv.IBPCALL = 0;
             drv.IBPTIPTR = drv.IBPTIPTR + 1;
         }
+        // A step takes the rates of one period.  A period that was over when
+        // the step began and never started (the step that passed its days
+        // took the period before) is passed by, so that the later periods
+        // still come.
+        while (drv.IBPFLH == 1 && drv.IBPCALL == 0 && drv.IBPTIPTR >= 1 && drv.IBPTIPTR < spd.NBPI &&
+               drv.IBPTIPTR < MAXSTRUCT && drv.DATE1 < step.FROM) {
+            drv.IBPTIPTR = drv.IBPTIPTR + 1;
+            drv.DATS1 = spd.BPIDATS(drv.IBPTIPTR);
+            drv.DATE1 = spd.BPIDATE(drv.IBPTIPTR);
+        }
+        // The operation, and each period, starts at the first step that
+        // reaches or passes its start: a step of several days that passes
+        // over a whole period takes its rates.  (The operation's window
+        // reaches a day past its end date.)
+        if (acts_in(step, spd.BPDATS(1), std::int64_t{spd.BPDATE(1)} + 2)) {
+            if (drv.IBPFLH == 0) call();
+            if (drv.IBPCALL == 0 && acts_in(step, drv.DATS1, std::int64_t{drv.DATE1} + 1)) {
+                call();
+                drv.IBPCALL = 1;
+            }
+        }
     } else {
-        BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, NUM, a2osw.NWAVES, spd.BPVOLPOS,
+        BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, step, a2osw.NWAVES, spd.BPVOLPOS,
                spd.BPVOLNEG, spd.DX, a2cfg.DT);
     }
 }

@@ -201,17 +201,15 @@ void rescale_step_quantities(r32 old_tlpd) {
     if (drv.NWAVESTEP != 1) store_component();
 }
 
-void rescale_after_dt_change(r32 old_dt, r32 old_tlpd, r32 old_dday) {
-    auto& in = drv.in;
-    const r64 old_ddayd = drv.DDAYD;
+void rescale_after_dt_change(r32 old_dt, r32 old_tlpd) {
     rescale_step_quantities(old_tlpd);
     // The step being made is one of the new length, in the elapsed hours as
     // in the calendar, so that the step count taken from the hours and the
-    // dates keep together.
+    // dates keep together: the step is dated again from where it began, with
+    // its month and year (a step that passed a month's end at its old length
+    // may no longer reach it).
     drv.HOURS = drv.HOURS - old_dt + a2cfg.DT;
-    in.DAY = in.DAY - old_dday;
-    in.DAY = in.DAY + drv.DDAY;
-    drv.DAYD = drv.DAYD - old_ddayd + drv.DDAYD;
+    redate_step();
 }
 
 bool fit_step_to_end(r64 start) {
@@ -248,7 +246,6 @@ void stability_and_adaptive_step() {
     drv.LDTCHANGED = 0;
     const r32 old_dt = cfg.DT;
     const r32 old_tlpd = drv.in.TLPD;
-    const r32 old_dday = drv.DDAY;
     if (drv.STAB > step.STABMIN) {
         i32 date = 0;
         i16 hour = 0;
@@ -281,7 +278,7 @@ void stability_and_adaptive_step() {
             closing_lines(w);
         });
         drv.LDTCHANGED = 1;
-        rescale_after_dt_change(old_dt, old_tlpd, old_dday);
+        rescale_after_dt_change(old_dt, old_tlpd);
         return;
     }
     if (drv.STAB <= step.STABMAX) {
@@ -309,7 +306,7 @@ void stability_and_adaptive_step() {
                   << std::string(63, ' ');
             });
             drv.LDTCHANGED = 1;
-            rescale_after_dt_change(old_dt, old_tlpd, old_dday);
+            rescale_after_dt_change(old_dt, old_tlpd);
         } else {
             cfg.DT = before;
         }

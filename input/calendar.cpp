@@ -1,5 +1,7 @@
 #include "input/calendar.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "input/stages.hpp"
@@ -56,6 +58,43 @@ std::int64_t day_number(i32 date) {
     const std::int64_t from_march = (d.month + 9) % 12;
     const std::int64_t before_month = (153 * from_march + 2) / 5;
     return 365 * y + leap_years_before(y + 1) + before_month + d.day - 1;
+}
+
+Date date_of_day_number(std::int64_t number) {
+    // As day_number counts: day 1 is 1 March of the year 0, years run from
+    // 1 March, and four of them (the last one ending on a leap day) are 1461
+    // days, so that the year of a day is its whole cycles of four years and
+    // the whole years of 365 days within its cycle (the leap day that ends
+    // a cycle would count a fifth).
+    const std::int64_t days = number - 1;
+    const std::int64_t cycle = (days >= 0 ? days : days - 1460) / 1461;
+    const std::int64_t in_cycle = days - 1461 * cycle;
+    const std::int64_t year_in_cycle = std::min<std::int64_t>(in_cycle / 365, 3);
+    const std::int64_t in_year = in_cycle - 365 * year_in_cycle;
+    const std::int64_t from_march = (5 * in_year + 2) / 153;
+    const i32 day = static_cast<i32>(in_year - (153 * from_march + 2) / 5 + 1);
+    const i32 month = static_cast<i32>(from_march < 10 ? from_march + 3 : from_march - 9);
+    const i32 year = static_cast<i32>(4 * cycle + year_in_cycle + (month <= 2 ? 1 : 0));
+    return {year, month, day};
+}
+
+i32 day_of_month(r64 day) {
+    // A count beyond the integers' range has passed every date anyway.
+    return static_cast<i32>(std::min(std::floor(day + 1.0e-9), 2147483647.0));
+}
+
+i32 carry_past_month_end(DayCount& count) {
+    const i32 reached = day_of_month(count.day);
+    if (reached <= days_in_month(count.year, std::clamp(count.month, 1, 12))) return 0;
+    const r64 past_midnight = count.day - reached;
+    const std::int64_t number = day_number(join(count.year, count.month, 1)) + (reached - 1);
+    const std::int64_t last = day_number(kLastDate);
+    const Date date = date_of_day_number(std::min(number, last));
+    const i32 years = date.year - count.year;
+    count.year = date.year;
+    count.month = date.month;
+    count.day = number <= last && past_midnight > 1.0e-6 ? date.day + past_midnight : date.day;
+    return years;
 }
 
 Clock split_clock(i32 hhmm) {

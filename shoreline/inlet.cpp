@@ -3,6 +3,7 @@
 // its output on the beach, and the dredging events that take sand out of the
 // reservoirs or put it in.
 #include <algorithm>
+#include <cstdint>
 
 #include "shoreline/shoreline.hpp"
 
@@ -186,15 +187,17 @@ void INLET(i32 IDIR, r32& QIN, i32 JINL, r32 DDT, r32& QOUT, const CellArray& DD
     }
 }
 
+StepSpan STEP_DATES;
+
 void inlet_dredging(i32 JINL) {
     if (JINL < 1 || JINL > MAXSTRUCT) return;
     auto& spd = a2spd;
     const int k = JINL;
-    const i32 DATE = a2cfg.DATE;
     const int events = std::min<int>(spd.NDREDT(k), MAXDREDGE);
     for (int j = 1; j <= events; ++j) {
         const i32 start = spd.IDREDS(k, j);
-        if (start == 0 || start > DATE || DATE > spd.IDREDE(k, j)) continue;
+        // The event's last day is one of its days.
+        if (start == 0 || !acts_in(STEP_DATES, start, std::int64_t{spd.IDREDE(k, j)} + 1)) continue;
         r32* reservoir = dredged_reservoir(k, spd.IMOR(k, j));
         if (reservoir == nullptr) continue;
         const r32 V = spd.DREDV(k, j);

@@ -5,6 +5,8 @@
 // bypassing and the reservoirs of tidal inlets.
 #pragma once
 
+#include <cstdint>
+
 #include "state/groups.hpp"
 
 namespace shorvex {
@@ -14,6 +16,26 @@ using CellArrayD = Arr<r64, MAXCELL>;
 using SourceArray = Arr<r64, MAXWALL>;  // per cell, one spare element
 using GroinArray = Arr<r32, MAXGROIN>;
 using WallCodes = Arr<i32, MAXWALL>;
+
+// The stretch of a schedule's clock (dates YYYYMMDD, or step numbers) that a
+// time step covers: the value it reaches, NUM, and the value the clock had
+// when the step began, FROM: what the step before reached or, at the run's
+// first step (FIRST), the start, which no step reached.
+struct StepSpan {
+    i32 NUM = 0;
+    i32 FROM = 0;
+    bool FIRST = false;
+    // A step from the value just before `num`, which passes over nothing:
+    // every step of a clock of step numbers with a fixed step.
+    static StepSpan at(i32 num) { return {num, num - 1, false}; }
+};
+
+// Whether a schedule window from START (included) to END (excluded) acts in
+// the step: the step reaches a value within it, or it is the first step to
+// pass the whole window (a step of several days passes over a window of a
+// day; a window that ends within the run's first step began before any
+// step could reach it).  An empty window never acts.
+bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END);
 
 // The transport step's arguments: the driver's arrays and switches, all by
 // reference as the step reads and writes them.
@@ -109,11 +131,14 @@ bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E);
 // +1) and the side fed from the right (-1), each with the transport at the
 // inlet's edge wall as its inflow.  DD is the caller's time factor per cell.
 void inlet_stage(WallArray& Q, const WallCodes& LDG, const CellArray& DD);
-// The dredging events of inlet JINL whose window holds DATE: each takes its
-// volume per step out of its reservoir (a negative volume puts sand in) and
-// books it, removals negative in VDREDSUMNEG, placements positive in
-// VDREDSUMPOS.
+// The dredging events of inlet JINL acting in the step (acts_in their days,
+// first and last included, on the dates of STEP_DATES): each takes its volume
+// per step out of its reservoir (a negative volume puts sand in) and books
+// it, removals negative in VDREDSUMNEG, placements positive in VDREDSUMPOS.
 void inlet_dredging(i32 JINL);
+// The dates the step in hand covers, NUM being DATE; the time loop sets them
+// at every step head.
+extern StepSpan STEP_DATES;
 // One step of the reservoir chain of inlet JINL for the side that direction
 // IDIR feeds, with the inflow QIN (returned as IDIR x QIN); QOUT is the
 // attachment bar's output, placed on the beach.
@@ -207,12 +232,12 @@ void TREAT_BURIED_NONDIFF_GROINS_NOGOOD(i32 NNDG, const WallCodes& LDG, const Ar
                                         const Arr<r32, MAXSTRUCT>& YNDG, WallArray& Q, CellArrayD& Y,
                                         CellArrayD& YOLD);
 
-// Beach fills active at the schedule clock NUM: each widens its cells by its
-// advance per step and books the volume at the cell.
+// Beach fills acting in the step (acts_in their window): each widens its
+// cells by its advance per step and books the volume at the cell.
 void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
            const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX, const WallArray& DCLOS,
-           const WallArray& ABH);
+           const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+           const WallArray& DCLOS, const WallArray& ABH);
 
 // The fill loop behind BFILL, shared with the fills of random width: `extra`,
 // when given, is asked once per active fill, in fill order, for an advance
@@ -221,7 +246,7 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-                 i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra);
 
 // The number of time steps in which fill k acts: the days of its date window
@@ -233,11 +258,11 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
 // more than the configured advance).
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 
-// Constant-rate bypassing operations active at NUM: sources per cell and
-// booked volumes.
+// Constant-rate bypassing operations acting in the step (acts_in their
+// window): sources per cell and booked volumes.
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            i32 NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
+            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
 
 // The one operation with a rate table of periods.
 void BPASS1(SourceArray& QQ, i32 IBPS, i32 IBPE, i32& DATS1, i32& DATE1, i32& DATS2, i32& DATE2, r32 FLEN, r32 FYD,

@@ -1,5 +1,6 @@
 // Sources of the shoreline balance: beach fills and sand bypassing.
 #include <algorithm>
+#include <cstdint>
 
 #include "input/calendar.hpp"
 #include "shoreline/shoreline.hpp"
@@ -10,13 +11,23 @@ namespace {
 bool cell_in_grid(int J) { return J >= 1 && J <= a2dim.NCELL; }
 }  // namespace
 
+bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END) {
+    const std::int64_t num = step.NUM;
+    if (START <= num && num < END) return true;
+    // Passed over whole: the step reaches the window's end, which lay ahead
+    // when the step began, and no step before reached the window's start.
+    // The run's first step began on its start, which no step reached.
+    const std::int64_t from = step.FROM;
+    return START < END && END <= num && (step.FIRST ? from < END : from < START);
+}
+
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-                 i32 NBF, i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra) {
     for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
-        if (!(BFDATS(k) <= NUM && NUM < BFDATE(k))) continue;
-        const r32 DYADD = extra ? extra(k, NUM, YADD(k)) : 0.0f;
+        if (!acts_in(NUM, BFDATS(k), BFDATE(k))) continue;
+        const r32 DYADD = extra ? extra(k, NUM.NUM, YADD(k)) : 0.0f;
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);
@@ -33,8 +44,8 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
 
 void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
            const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           i32 NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX, const WallArray& DCLOS,
-           const WallArray& ABH) {
+           const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+           const WallArray& DCLOS, const WallArray& ABH) {
     place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH, nullptr);
 }
 
@@ -58,9 +69,10 @@ r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {
 
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            i32 NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT) {
+            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX,
+            r32 DT) {
     for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
-        if (!(BPDATS(k) <= NUM && NUM < BPDATE(k))) continue;
+        if (!acts_in(NUM, BPDATS(k), BPDATE(k))) continue;
         for (int J = IBPS(k); J <= IBPE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             QQ(J) = QQ(J) + QBP(k) / 3600.0 / static_cast<r64>(NWAVES);

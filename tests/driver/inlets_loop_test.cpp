@@ -211,6 +211,44 @@ TEST(InletDredging, VolumePerDayWhateverTheTimeStep) {
     EXPECT_EQ(a2spd.VDREDSUMPOS(1), 0.0f);
 }
 
+// An event that one step of several days passes over whole takes its
+// volume per step in that step, in both programs: none is lost.
+TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
+    struct Row {
+        const char* what;
+        std::string run;
+        int first, last;  // the event's days
+        double hours;     // of a step
+    };
+    const Row rows[] = {
+        // The steps reach 4 and 7 January.
+        {"a day that three-day steps pass over", "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\n", 20000105, 20000105,
+         72.0},
+        // The steps reach 28 January and 2 February.
+        {"two days across a month end that five-day steps pass over",
+         "DT: 120\nDTSAVE: 120\nSIMDATS: 20000123\nSIMDATE: 20000212\n", 20000131, 20000201, 120.0},
+        // The first step reaches 2 January.
+        {"the start day in daily steps", "DT: 24\nDTSAVE: 24\nSIMDATE: 20000105\n", 20000101, 20000101, 24.0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            InletLines inlet = inlet_at(20, 24);
+            inlet.more = testing::dredging_event(3, r.first, r.last, 24000.0, 10.0);
+            testing::Realisation real(testing::beach_config(r.run + testing::inlet_lines(inlet)),
+                                      {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
+                                       {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}},
+                                      release);
+            ASSERT_TRUE(testing::start_loop(real));
+            const float per_step = static_cast<float>(24000.0 / 10.0 / 24.0 * r.hours);
+            ASSERT_FLOAT_EQ(a2spd.DREDV(1, 1), per_step);
+            testing::run_to_step(1000);
+            EXPECT_FLOAT_EQ(a2spd.VDREDSUMNEG(1), -per_step);
+            EXPECT_EQ(a2spd.VDREDSUMPOS(1), 0.0f);
+        }
+    }
+}
+
 // Inside an inlet over cells 30..35 no wave breaks: the walls between two of
 // its cells get none, the inlet's boundary walls take the smoothed wave of
 // the wall beyond them (wall 30 that of wall 29, wall 36 that of wall 37),

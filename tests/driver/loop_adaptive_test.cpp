@@ -3,6 +3,7 @@
 // follows a change; and whole runs whose step changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -218,7 +219,8 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     // The state at the first step, before the change: one hour gone.
     drv.NS = 1;
     drv.HOURS = 1.0f;
-    drv.in.DAY = 1.0f + 1.0f / 24.0f;
+    advance_calendar();
+    ASSERT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 24.0f);
     stability_field(1.6f);  // 0.8 at 1 hour, 0.4 at 0.5 hour
 
     run_stage(real, 0);
@@ -242,6 +244,69 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     for (int i = 1; i <= 21; ++i) {
         EXPECT_EQ(drv.H1HRF(i), 1.25f);
         EXPECT_EQ(drv.H1ZRF(i), 0.125f);
+    }
+}
+
+// The date a run from `start` reaches after `hours` hours.
+int date_after(int start, r64 hours) {
+    namespace ch = std::chrono;
+    const ch::year_month_day from{ch::year{start / 10000}, ch::month{unsigned(start / 100 % 100)},
+                                  ch::day{unsigned(start % 100)}};
+    const ch::year_month_day d{ch::sys_days{from} + ch::days{static_cast<int>(std::floor(hours / 24.0 + 1.0e-9))}};
+    return int(d.year()) * 10000 + int(unsigned(d.month())) * 100 + int(unsigned(d.day()));
+}
+
+// A step whose length the adaptive step changes is dated by the hours elapsed
+// at its new length, across a month end too, and so is every step after it;
+// the date its records carry is one step of the new length on, but never
+// before the date of the records of the step before (which a step shortened
+// by more than half would go back past).
+TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
+    struct Row {
+        const char* what;
+        int start;
+        std::string config;  // DT and what changes it
+        int change_at;       // the step whose length changes
+        r32 group_speed;     // stability number 0.5 x this x DT
+        r32 dt;              // the step afterwards
+    };
+    const Row rows[] = {
+        // Step 3 of a day reaches 1 February; at 6 hours it ends on 31 January.
+        {"daily steps halved twice at the step that reaches a month end", 20100129, "DT: 24\n", 3, 0.15f, 6.0f},
+        // Step 24 of an hour reaches 2 January; at half an hour it does not.
+        {"hourly steps halved at midnight", 20100101, "DT: 1\n", 24, 1.5f, 0.5f},
+        // Step 7 of 3 hours ends at 21:00; at 6 hours it reaches 2 January.
+        {"3-hour steps doubled before midnight", 20101231, "DT: 3\nDTMAX: 6\nNSTABDTMIN: 0.25\n", 7, 0.01f, 6.0f},
+        // Step 2 of a day reaches 31 December, and its records carry
+        // 1 January; step 3 at 3 hours reaches 3:00 on 31 December, its
+        // records' date stays 1 January until the elapsed hours reach it.
+        {"daily steps halved three times before a year end", 20101229, "DT: 24\n", 3, 0.3f, 3.0f},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, "SIMDATS: " + std::to_string(r.start) +
+                                                        "\nSIMDATE: 20121231\nDTSAVE: 24\nDTADAPT: 1\n" + r.config,
+                                                {"DT", "SIMDATS", "SIMDATE", "DTSAVE"}),
+                                  testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        // (Each row stops at its first wrong date.)
+        [&] {
+            int records = 0;  // the date of the records of the step before
+            for (int n = 1; n <= r.change_at + 24; ++n) {
+                drv.NS = n;
+                drv.HOURS = drv.HOURS + a2cfg.DT;
+                advance_calendar();
+                if (n == r.change_at) {
+                    stability_field(r.group_speed);
+                    run_stage(real, 100);
+                    ASSERT_EQ(drv.LDTCHANGED, 1);
+                    ASSERT_FLOAT_EQ(a2cfg.DT, r.dt);
+                }
+                ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.HOURS)) << "step " << n;
+                ASSERT_EQ(drv.DATUT, std::max(date_after(r.start, drv.HOURS + a2cfg.DT), records)) << "step " << n;
+                records = drv.DATUT;
+            }
+        }();
     }
 }
 
@@ -322,6 +387,33 @@ TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
     }
 }
 
+// The first step writes the run's first records with the date of its
+// configured length before the adaptive step halves it: daily steps from
+// 29 January 2010, halved at once, date those records 20100131, and the
+// records after them never carry an earlier date (the step ends on
+// 29 January), in both programs.
+TEST(AdaptiveStep, RecordsWrittenBeforeTheStepChangesAreNeverFollowedByEarlierDates) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        testing::Files files = steep_beach();
+        if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(
+            driver_config(20, "DX: 20\nDT: 24\nDTSAVE: 24\nDTADAPT: 1\nSIMDATS: 20100129\nSIMDATE: 20100203\n",
+                          {"DT", "DTSAVE"}),
+            files, release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kReduction), 1);
+        for (const char* file : {"beach.slo", "beach.qtr"}) {
+            const auto records = result_records(file);
+            ASSERT_EQ(records.size(), 6u) << file;
+            EXPECT_EQ(records.front().date, 20100131) << file;
+            EXPECT_EQ(records.back().date, 20100203) << file;
+            for (std::size_t k = 1; k < records.size(); ++k) EXPECT_LE(records[k - 1].date, records[k].date) << file;
+        }
+    }
+}
+
 // A run to a step count (equal start and end values below 18,000,000) lasts
 // as long as that many steps of the configured step: 16 steps of 3 hours,
 // halved twice at the first step, are 64 steps of 0.75 hour.
@@ -342,9 +434,9 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
 // stability limit of 0.1 the step is halved in every swell and doubled in
 // every lull, down to 0.75 and up to 6 hours, often off the grid of the
 // steps before, over two month ends.  The run still ends on its end date,
-// with its final records and reports of that date.
+// with its final records and reports of that date; saved at every step of
+// 3 hours or more, its records never go back a day.
 TEST(AdaptiveStep, HalvedAndDoubledAgainAndAgainTheRunEndsOnItsEndDate) {
-    testing::ScratchDir dir;
     std::string waves;
     const double pi = std::acos(-1.0);
     for (int k = 0; k < 41 * 8; ++k) {
@@ -353,28 +445,42 @@ TEST(AdaptiveStep, HalvedAndDoubledAgainAndAgainTheRunEndsOnItsEndDate) {
         const int date = int(day.year()) * 10000 + int(unsigned(day.month())) * 100 + int(unsigned(day.day()));
         waves += testing::wave_record(date, 3 * (k % 8), 1.0 + 0.9 * std::sin(2.0 * pi * k / 24.0), 8.0, 10.0);
     }
-    const auto run = testing::run_case(
-        driver_config(20, "SIMDATS: 20000125\nSIMDATE: 20000305\nWAVEID: 1 10.0 328 beach.wav\nDTADAPT: 1\n"
-                          "DTMAX: 6\nSTABMIN: 0.1\nNSTABDTMIN: 0.5\n",
-                      {"WAVEID"}),
-        {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", waves}});
-    ASSERT_EQ(run.exit_code, 0) << run.console;
-    const std::string print = read_file("beach.prt");
-    EXPECT_GE(testing::occurrences(print, kReduction), 10);
-    EXPECT_GE(testing::occurrences(print, kIncrease), 10);
-    for (const char* dt : {"NEW DT =     0.750000000", "NEW DT =      6.00000000"}) {
-        EXPECT_NE(print.find(dt), std::string::npos) << dt;
-    }
-    const std::size_t last = print.find(" OUTPUT LAST TIMESTEP NO.");
-    ASSERT_NE(last, std::string::npos);
-    EXPECT_EQ(print.substr(print.find('\n', last) - 17, 17), " DATE IS 20000305");
-    EXPECT_EQ(testing::occurrences(print, "OUTPUT LAST TIMESTEP NO."), 1);
-    EXPECT_EQ(testing::occurrences(print, "OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS"), 1);
-    for (const char* file : {"beach.slo", "beach.qtr", "beach.mqn"}) {
-        const auto records = result_records(file);
-        ASSERT_FALSE(records.empty()) << file;
-        EXPECT_EQ(records.back().date, 20000305) << file;
-        for (std::size_t k = 1; k < records.size(); ++k) EXPECT_LE(records[k - 1].date, records[k].date) << file;
+    struct Row {
+        const char* what;
+        const char* save;
+        Release release;
+    };
+    const Row rows[] = {{"saved daily", "DTSAVE: 24\n", Release::V1},
+                        {"saved at every step, release 1.1", "DTSAVE: 3\n", Release::V1},
+                        {"saved at every step, full model", "DTSAVE: 3\n", Release::Full}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", waves}};
+        if (r.release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(
+            driver_config(20, std::string(r.save) + "SIMDATS: 20000125\nSIMDATE: 20000305\nWAVEID: 1 10.0 328 beach.wav\n"
+                              "DTADAPT: 1\nDTMAX: 6\nSTABMIN: 0.1\nNSTABDTMIN: 0.5\n",
+                          {"WAVEID", "DTSAVE"}),
+            files, r.release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = read_file("beach.prt");
+        EXPECT_GE(testing::occurrences(print, kReduction), 10);
+        EXPECT_GE(testing::occurrences(print, kIncrease), 10);
+        for (const char* dt : {"NEW DT =     0.750000000", "NEW DT =      6.00000000"}) {
+            EXPECT_NE(print.find(dt), std::string::npos) << dt;
+        }
+        const std::size_t last = print.find(" OUTPUT LAST TIMESTEP NO.");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ(print.substr(print.find('\n', last) - 17, 17), " DATE IS 20000305");
+        EXPECT_EQ(testing::occurrences(print, "OUTPUT LAST TIMESTEP NO."), 1);
+        EXPECT_EQ(testing::occurrences(print, "OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS"), 1);
+        for (const char* file : {"beach.slo", "beach.qtr", "beach.mqn"}) {
+            const auto records = result_records(file);
+            ASSERT_FALSE(records.empty()) << file;
+            EXPECT_EQ(records.back().date, 20000305) << file;
+            for (std::size_t k = 1; k < records.size(); ++k) EXPECT_LE(records[k - 1].date, records[k].date) << file;
+        }
     }
 }
 

@@ -42,7 +42,6 @@ std::vector<Day> calendar(int start, const std::string& dt, int steps) {
                                                     "\nDTADAPT: 1\n"),
                               testing::beach_files(20));
     EXPECT_TRUE(real.to(Phase::Tables)) << real.console();
-    drv.ANNIVLATCH = 1;
     std::vector<Day> days;
     for (int n = 1; n <= steps; ++n) {
         drv.NS = n;
@@ -68,7 +67,7 @@ TEST(Calendar, DatesOfTheSteps) {
         {"every fourth year is a leap year, 2100 too", 21000227, "1", 72, {{21000228, 21000229}}, {}, 0},
         {"31 December into the new year, hourly", 19991230, "1", 72, {{19991231, 20000101}}, {}, 20000101},
         {"a start on 29 February, daily", 19960229, "24", 3, {{19960301, 19960302}}, {19960229}, 0},
-        {"two-day steps lose the day past a month end", 20000128, "48", 3, {{20000130, 20000201}}, {20000131}, 0},
+        {"two-day steps pass over 31 January", 20000128, "48", 3, {{20000130, 20000201}}, {20000131}, 0},
         {"a start on 31 December, daily", 19991231, "24", 3, {{20000101, 20000102}}, {19991301}, 20000101},
     };
     for (const Row& r : rows) {
@@ -142,6 +141,89 @@ TEST(Calendar, StepsOffTheDayKeepTheirHoursPastAMonthEnd) {
     }
 }
 
+// The date of every step is the start date plus the hours elapsed, whatever
+// the step: steps of several days carry their whole days, as shorter steps
+// their hours, across month, year and leap-day ends, and the year count
+// follows.  (The days are counted independently by the civil calendar,
+// which agrees with this one from 1901 to 2099.)
+TEST(Calendar, EveryStepIsDatedByTheElapsedHours) {
+    namespace ch = std::chrono;
+    const auto date_after = [](int start, int hours) {
+        const ch::year_month_day from{ch::year{start / 10000}, ch::month{unsigned(start / 100 % 100)},
+                                      ch::day{unsigned(start % 100)}};
+        const ch::year_month_day d{ch::sys_days{from} + ch::days{hours / 24}};
+        return int(d.year()) * 10000 + int(unsigned(d.month())) * 100 + int(unsigned(d.day()));
+    };
+    for (const int dt : {24, 48, 72, 96, 120, 240, 36}) {
+        for (const int start : {20000128, 20000227, 20010227, 20040229, 19991230, 20001231, 20100131, 20101201}) {
+            SCOPED_TRACE("DT " + std::to_string(dt) + " from " + std::to_string(start));
+            const int steps = 800 * 24 / dt;  // 800 days
+            const std::vector<Day> days = calendar(start, std::to_string(dt), steps);
+            ASSERT_EQ(days.size(), static_cast<std::size_t>(steps));
+            for (int n = 1; n <= steps; ++n) {
+                const Day& d = days[static_cast<std::size_t>(n - 1)];
+                ASSERT_EQ(d.date, date_after(start, dt * n)) << "step " << n;
+                ASSERT_EQ(d.datut, date_after(start, dt * (n + 1))) << "step " << n;
+                ASSERT_EQ(d.years, d.date / 10000 - start / 10000) << "step " << n;
+            }
+        }
+    }
+}
+
+// The operation with a table of rate periods (cells 3 to 5, from 2 to 18
+// January 2000): the operation, and each period, starts at the first step
+// that reaches or passes its start, and a period ends at the first step after
+// it started that is past its last day, where the next period may start.
+// Daily steps take each period on its days.  Three-day steps pass over the
+// second period whole and take its rates in that step; the third period's
+// days passed in that step too, and a step takes one period's rates: the
+// third is passed by and the fourth, passed over whole, still comes.  (No
+// input gives the table: the state is set as a reader would set it.)
+TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem) {
+    struct Row {
+        const char* what;
+        std::string dt;
+        std::vector<std::pair<int, double>> rates;  // per step: its date and the rate of cell 3
+    };
+    const Row rows[] = {
+        {"daily steps",
+         "24",
+         {{20000102, 10}, {20000103, 10}, {20000104, 10}, {20000105, 10}, {20000106, 0},  {20000107, 0},
+          {20000108, 20}, {20000109, 30}, {20000110, 30}, {20000111, 0},  {20000112, 0},  {20000113, 0},
+          {20000114, 40}, {20000115, 40}, {20000116, 0},  {20000117, 0},  {20000118, 0},  {20000119, 0}}},
+        {"three-day steps",
+         "72",
+         {{20000104, 10}, {20000107, 0}, {20000110, 20}, {20000113, 0}, {20000116, 40}, {20000119, 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(driver_config(20, "SIMDATE: 20000119\nDT: " + r.dt + "\nDTSAVE: " + r.dt +
+                                                        "\nBPDATS: 20000102\nBPDATE: 20000118\nIBPS: 3\nIBPE: 5\nQBP: 0\n",
+                                                {"SIMDATE", "DT", "DTSAVE"}),
+                                  testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        auto& spd = a2spd;
+        spd.NBPI = 4;
+        const int periods[4][2] = {
+            {20000102, 20000105}, {20000108, 20000108}, {20000109, 20000110}, {20000114, 20000115}};
+        for (int p = 1; p <= 4; ++p) {
+            spd.BPIDATS(p) = periods[p - 1][0];
+            spd.BPIDATE(p) = periods[p - 1][1];
+            for (int k = 1; k <= 3; ++k) spd.QNUBP(p, k) = 10.0 * p;
+        }
+        drv.IBYPKIND = 1;
+        for (std::size_t n = 1; n <= r.rates.size(); ++n) {
+            drv.NS = static_cast<i32>(n);
+            advance_calendar();
+            bypass_sources();
+            const auto& [date, rate] = r.rates[n - 1];
+            ASSERT_EQ(a2cfg.DATE, date) << "step " << n;
+            for (int i = 3; i <= 5; ++i) EXPECT_NEAR(drv.QQ(i), rate / 3600.0, 1.0e-9) << date << ", cell " << i;
+            EXPECT_EQ(drv.QQ(6), 0.0) << date;
+        }
+    }
+}
+
 // The lines of `text` that begin with `prefix`.
 std::vector<std::string> lines_with(const std::string& text, const std::string& prefix) {
     std::vector<std::string> found;
@@ -153,7 +235,9 @@ std::vector<std::string> lines_with(const std::string& text, const std::string& 
 }
 
 // The anniversary summary: once on the anniversary of the start date,
-// however many steps carry that date, and once at the last step.
+// however many steps carry that date, or at the first step past it when
+// the steps pass over it, and once at the last step (a single summary when
+// the last step is an anniversary's).
 TEST(Calendar, AnniversarySummaries) {
     struct Row {
         const char* what;
@@ -180,11 +264,22 @@ TEST(Calendar, AnniversarySummaries) {
          {"AFTER   1 YEARS  =     366 TIME STEPS.  DATE IS 19960616",
           "AFTER   2 YEARS  =     731 TIME STEPS.  DATE IS 19970616",
           "AFTER   2 YEARS  =     914 TIME STEPS.  DATE IS 19971216"}},
+        // Step 37 reaches 6 January 2011, step 73 1 January 2012 and the last
+        // step, 110, 5 January 2013 (each summary dated one step on).
+        {"from 1 January 2010 in ten-day steps", "SIMDATS: 20100101\nSIMDATE: 20130105\nDT: 240\nDTSAVE: 240\n",
+         {"AFTER   1 YEARS  =      37 TIME STEPS.  DATE IS 20110116",
+          "AFTER   2 YEARS  =      73 TIME STEPS.  DATE IS 20120111",
+          "AFTER   3 YEARS  =     110 TIME STEPS.  DATE IS 20130115"}},
+        // 31 December 2011 passed between 30 December and 1 January.
+        {"from 31 December 2010 in two-day steps", "SIMDATS: 20101231\nSIMDATE: 20130103\nDT: 48\nDTSAVE: 48\n",
+         {"AFTER   1 YEARS  =     183 TIME STEPS.  DATE IS 20120103",
+          "AFTER   2 YEARS  =     366 TIME STEPS.  DATE IS 20130103",
+          "AFTER   2 YEARS  =     367 TIME STEPS.  DATE IS 20130105"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         testing::ScratchDir dir;
-        const auto run = testing::run_case(driver_config(20, r.config + "DTSAVE: 24\n"), testing::beach_files(20));
+        const auto run = testing::run_case(driver_config(20, "DTSAVE: 24\n" + r.config), testing::beach_files(20));
         ASSERT_EQ(run.exit_code, 0) << run.console;
         const std::string print = read_file("beach.prt");
         const auto changes = lines_with(print, " SHORELINE CHANGE (m)    ");

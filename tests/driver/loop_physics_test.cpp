@@ -358,7 +358,8 @@ TEST(LoopPhysics, AFeetRunGivesTheMetricResults) {
 // A fill of 12 m over cells 28 to 32 (5 cells of 50 m, profile height
 // 9.5 m): 28,500 m3.  Without waves the fill cells end exactly 12 m seaward;
 // under normal waves (offshore contour on the x-axis) the fill spreads and,
-// while no sand reaches the ends, the volume stays.
+// while no sand reaches the ends, the volume stays.  A window that one step
+// passes over whole is placed in that step, in both programs.
 TEST(LoopPhysics, AFillPlacesItsConfiguredVolume) {
     struct Row {
         const char* what;
@@ -375,30 +376,74 @@ TEST(LoopPhysics, AFillPlacesItsConfiguredVolume) {
         {"steps 1 to 2: one step", "BFDATS: 1\nBFDATE: 2\n", false},
         {"a date window under normal waves", "SIMDATE: 20000108\nBFDATS: 20000103\nBFDATE: 20000107\n", true},
         {"steps 10 to 19 under normal waves", "SIMDATE: 20000105\nBFDATS: 10\nBFDATE: 19\n", true},
+        // The steps reach 4 and 7 January.
+        {"a day that three-day steps pass over",
+         "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\nBFDATS: 20000105\nBFDATE: 20000106\n", false},
+        // The steps reach 28 January and 2 February.
+        {"two days across a month end that five-day steps pass over",
+         "DT: 120\nDTSAVE: 120\nSIMDATS: 20000123\nSIMDATE: 20000212\nBFDATS: 20000131\nBFDATE: 20000202\n", false},
+        // The first step reaches 2 January, the end of the window.
+        {"the start day in daily steps", "DT: 24\nSIMDATE: 20000105\nBFDATS: 20000101\nBFDATE: 20000102\n", false},
     };
     const double volume = 12.0 * 5 * 50.0 * (8.0 + 1.5);
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        testing::ScratchDir dir;
-        Files files = {{"beach.shi", testing::cell_file(n, 100.0)},
-                       {"beach.wav", constant_waves(r.waves ? 1.0 : 0.0, 8.0, 0.0)},
-                       {"zero.reg", testing::cell_file(n, 0.0)}};
-        const auto run = testing::run_case(
-            driver_config(n, r.config + cells + (r.waves ? "IREG: 3\nREGFILE: zero.reg\n" : "")), files);
-        ASSERT_EQ(run.exit_code, 0) << run.console;
-        const std::string print = read_file("beach.prt");
-        const auto y = table_after(print, kFinal, n, 11);
-        ASSERT_EQ(y.size(), static_cast<std::size_t>(n));
-        if (!r.waves) {
-            for (int i = 1; i <= n; ++i) EXPECT_EQ(y[i - 1], i >= 28 && i <= 32 ? 112.0 : 100.0) << "cell " << i;
-            EXPECT_NEAR(total_volume_change(print), volume, 0.5);
-        } else {
-            // The end cells never move; their neighbours show whether sand
-            // has reached the ends.
-            EXPECT_EQ(y[1], 100.0);
-            EXPECT_EQ(y[n - 2], 100.0);
-            EXPECT_LT(y[29], 112.0);
-            EXPECT_NEAR(total_volume_change(print), volume, 1.0e-5 * volume);
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ", " + name_of(release));
+            testing::ScratchDir dir;
+            Files files = {{"beach.shi", testing::cell_file(n, 100.0)},
+                           {"beach.wav", constant_waves(r.waves ? 1.0 : 0.0, 8.0, 0.0)},
+                           {"zero.reg", testing::cell_file(n, 0.0)}};
+            const auto run = testing::run_case(
+                driver_config(n, r.config + cells + (r.waves ? "IREG: 3\nREGFILE: zero.reg\n" : "")),
+                with_control(files, release), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            const auto y = table_after(print, kFinal, n, 11);
+            ASSERT_EQ(y.size(), static_cast<std::size_t>(n));
+            if (!r.waves) {
+                for (int i = 1; i <= n; ++i) EXPECT_EQ(y[i - 1], i >= 28 && i <= 32 ? 112.0 : 100.0) << "cell " << i;
+                EXPECT_NEAR(total_volume_change(print), volume, 0.5);
+            } else {
+                // The end cells never move; their neighbours show whether sand
+                // has reached the ends.
+                EXPECT_EQ(y[1], 100.0);
+                EXPECT_EQ(y[n - 2], 100.0);
+                EXPECT_LT(y[29], 112.0);
+                EXPECT_NEAR(total_volume_change(print), volume, 1.0e-5 * volume);
+            }
+        }
+    }
+}
+
+// A bypassing operation of 100 m3 an hour onto cells 28 to 32 of a calm
+// beach places its rate for the hours of every step whose date lies in its
+// window; a window that one step passes over whole has that step, in both
+// programs.
+TEST(LoopPhysics, BypassingPlacesItsRateInTheStepsOfItsWindow) {
+    struct Row {
+        const char* what;
+        std::string config;
+        double hours;  // of the steps that place sand
+    };
+    const int n = 60;
+    const Row rows[] = {
+        {"two days in 3-hour steps", "SIMDATE: 20000105\nBPDATS: 20000102\nBPDATE: 20000104\n", 48.0},
+        // The steps reach 4 and 7 January.
+        {"a day that three-day steps pass over",
+         "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\nBPDATS: 20000105\nBPDATE: 20000106\n", 72.0},
+        // The first step reaches 2 January, the end of the window.
+        {"the start day in daily steps", "DT: 24\nSIMDATE: 20000105\nBPDATS: 20000101\nBPDATE: 20000102\n", 24.0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ", " + name_of(release));
+            testing::ScratchDir dir;
+            const Files files = {{"beach.shi", testing::cell_file(n, 100.0)},
+                                 {"beach.wav", constant_waves(0.0, 8.0, 0.0)}};
+            const auto run = testing::run_case(driver_config(n, r.config + "IBPS: 28\nIBPE: 32\nQBP: 100\n"),
+                                               with_control(files, release), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_NEAR(total_volume_change(read_file("beach.prt")), 100.0 * r.hours, 0.5);
         }
     }
 }

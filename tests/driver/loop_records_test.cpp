@@ -269,7 +269,6 @@ TEST(Records, ARunEndedByTheStopFlag) {
         ASSERT_TRUE(real.to(testing::Phase::Tables)) << real.console();
         {
             testing::ConsoleCapture quiet;
-            drv.ANNIVLATCH = 1;
             drv.NTRANSEVAL = 0;
             const i32 planned = drv.in.NTS;
             drv.in.NTS = 8;

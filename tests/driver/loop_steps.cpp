@@ -8,7 +8,6 @@
 namespace shorvex::testing {
 
 void enter_time_loop() {
-    drv.ANNIVLATCH = 1;
     drv.NTRANSEVAL = 0;
 }
 

@@ -68,11 +68,11 @@ protected:
         f->DATS(k) = s, f->DATE(k) = e, f->FIRST(k) = first, f->LAST(k) = last, f->YADD(k) = yadd;
     }
     void random_fill(int num) {
-        BFILL_MC(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, num, f->POS, f->NEG, f->DX, f->DCLOS,
+        BFILL_MC(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, StepSpan::at(num), f->POS, f->NEG, f->DX, f->DCLOS,
                  f->ABH);
     }
     void plain_fill(int num) {
-        BFILL(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, num, f->POS, f->NEG, f->DX, f->DCLOS,
+        BFILL(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, StepSpan::at(num), f->POS, f->NEG, f->DX, f->DCLOS,
               f->ABH);
     }
     std::vector<FillRecord> log() {

@@ -176,6 +176,56 @@ TEST(RunCalendar, EveryDayFollowsTheDayBefore) {
     EXPECT_EQ(days, 221 * 365 + 55 - 1);
 }
 
+// The day of a day number is the day that has it: every day from 1 January
+// of the year 0 (its January and February have numbers below 0, and it is a
+// leap year) to the end of 2110 comes back from its number.
+TEST(RunCalendar, DayNumbersGiveTheirDaysBack) {
+    for (i32 year = 0; year <= 2110; ++year) {
+        for (i32 month = 1; month <= 12; ++month) {
+            for (i32 day = 1; day <= calendar::days_in_month(year, month); ++day) {
+                const calendar::Date d = calendar::date_of_day_number(calendar::day_number(calendar::join(year, month, day)));
+                ASSERT_EQ(calendar::join(d.year, d.month, d.day), calendar::join(year, month, day));
+            }
+        }
+    }
+}
+
+// A day count past its month's end moves on to the day it has reached, with
+// its whole days and its hours, over as many month and year ends as it
+// passed; a count within its month stays as it is.  A month 0 (a run to a
+// step count may start in one) has 31 days and ends in January of its year.
+TEST(RunCalendar, DayCountsCarryTheirDaysPastTheMonthEnd) {
+    struct Row {
+        const char* what;
+        calendar::DayCount from, to;
+        i32 years;
+    };
+    const Row rows[] = {
+        {"within the month", {2010, 1, 31.75}, {2010, 1, 31.75}, 0},
+        {"midnight that ends January", {2010, 1, 32.0}, {2010, 2, 1.0}, 0},
+        {"two days and a half past January", {2010, 1, 34.5}, {2010, 2, 3.5}, 0},
+        {"past a leap February", {2012, 2, 33.0}, {2012, 3, 4.0}, 0},
+        {"past a common February", {2011, 2, 33.0}, {2011, 3, 5.0}, 0},
+        {"past three month ends", {2010, 1, 31.0 + 28 + 31 + 5.25}, {2010, 4, 5.25}, 0},
+        {"past the year end", {2010, 12, 33.0}, {2011, 1, 2.0}, 1},
+        {"past two year ends, a leap year between", {2011, 12, 32.0 + 366 + 365 + 10}, {2014, 1, 11.0}, 3},
+        {"a millisecond past midnight is rounding", {2010, 1, 35.0 + 1.0e-8}, {2010, 2, 4.0}, 0},
+        {"a billionth short of midnight has reached it", {2010, 1, 35.0 - 1.0e-10}, {2010, 2, 4.0}, 0},
+        {"month 0 of the year 0", {0, 0, 33.0}, {0, 1, 2.0}, 0},
+        {"beyond the last date", {214748, 12, 1.0e30}, {214748, 12, 31.0}, 0},
+        {"to the last date, in a leap year", {214747, 12, 32.0 + 365 + 0.5}, {214748, 12, 31.5}, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        calendar::DayCount count = r.from;
+        EXPECT_EQ(calendar::carry_past_month_end(count), r.years);
+        EXPECT_EQ(count.year, r.to.year);
+        EXPECT_EQ(count.month, r.to.month);
+        EXPECT_EQ(count.day, r.to.day);
+    }
+    EXPECT_EQ(calendar::join(214748, 12, 31), calendar::kLastDate);
+}
+
 // A malformed date still gives a number, without faulting: a record that
 // was never set, a month beyond 12, the ends of the integer range.
 TEST(RunCalendar, AnyValueGivesADayNumber) {

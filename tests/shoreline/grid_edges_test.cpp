@@ -130,12 +130,12 @@ TEST(GridEdges, FillsAndBypassingReachingBeyondTheGrid) {
     YADD(1) = YADD(2) = 0.5f;
     QBP(1) = QBP(2) = 3.6;
     auto POS = std::make_unique<WallArray>(), NEG = std::make_unique<WallArray>();
-    BFILL(a2spd.Y, S, E, I1, I2, YADD, 2, 1, *POS, *NEG, a2spd.DX, a2cfg.DCLOS, a2cfg.ABH);
+    BFILL(a2spd.Y, S, E, I1, I2, YADD, 2, StepSpan::at(1), *POS, *NEG, a2spd.DX, a2cfg.DCLOS, a2cfg.ABH);
     for (int i : {1, 3, N - 1, N}) EXPECT_EQ(a2spd.Y(i), 100.5) << "cell " << i;
     EXPECT_EQ(a2spd.Y(4), 100.0);
     EXPECT_EQ((*POS)(N + 1), 0.0f);
 
-    BPASS2(coast->QQ, S, E, I1, I2, QBP, 2, 1, 1, *POS, *NEG, a2spd.DX, 1.0f);
+    BPASS2(coast->QQ, S, E, I1, I2, QBP, 2, StepSpan::at(1), 1, *POS, *NEG, a2spd.DX, 1.0f);
     for (int i : {1, 3, N - 1, N}) EXPECT_EQ(coast->QQ(i), 3.6 / 3600.0) << "cell " << i;
     EXPECT_EQ(coast->QQ(4), 0.0);
     EXPECT_EQ(coast->QQ(N + 1), 0.0);

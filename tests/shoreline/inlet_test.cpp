@@ -435,6 +435,7 @@ TEST(InletStage, NothingWithoutTheInletSwitch) {
     a2spd.IMOR(1, 1) = 3;
     a2spd.DREDV(1, 1) = 10.0f;
     a2cfg.DATE = 20000101;
+    STEP_DATES = StepSpan::at(20000101);
     coast->transe();
     EXPECT_EQ(a2spd.VINSUM(1), 0.0f);
     EXPECT_EQ(a2spd.VVSE(1), kWorked.VE);
@@ -455,6 +456,10 @@ TEST(InletDredging, EventsActInTheirWindows) {
         // right bypass, right attachment; and the two sums.
         std::vector<r32> change;
         r32 removed, placed;
+        // Where the step to D began: the day before, unless given; and
+        // whether it is the run's first step.
+        i32 from = 0;
+        bool first = false;
     };
     const i32 D = 20240315;
     const Case cases[] = {
@@ -472,6 +477,14 @@ TEST(InletDredging, EventsActInTheirWindows) {
         {"placement books a positive volume", {{D, D, 6, -8.0f}}, {0, 0, 0, 0, 0, 8}, 0.0f, 8.0f},
         {"removal and placement", {{D, D, 3, 5.0f}, {D, D, 5, -3.0f}}, {0, 0, -5, 0, 3, 0}, -5.0f, 3.0f},
         {"unknown code moves and books nothing", {{D, D, 7, 5.0f}, {D, D, 0, 5.0f}}, {0, 0, 0, 0, 0, 0}, 0.0f, 0.0f},
+        // A step of several days acts in the events it passes over whole.
+        {"a step from three days before passes over the event", {{D - 2, D - 1, 3, 10.0f}}, {0, 0, -10, 0, 0, 0},
+         -10.0f, 0.0f, D - 3},
+        {"the step before reached the event", {{D - 3, D - 2, 3, 10.0f}}, {0, 0, 0, 0, 0, 0}, 0.0f, 0.0f, D - 3},
+        {"the first step passes over the start day", {{D - 1, D - 1, 4, 10.0f}}, {0, 0, 0, -10, 0, 0}, -10.0f, 0.0f,
+         D - 1, true},
+        {"the first step: an event that ended before the start", {{D - 2, D - 2, 4, 10.0f}}, {0, 0, 0, 0, 0, 0}, 0.0f,
+         0.0f, D - 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,6 +492,7 @@ TEST(InletDredging, EventsActInTheirWindows) {
         auto& s = a2spd;
         s.IDREDSW = 1;
         a2cfg.DATE = D;
+        STEP_DATES = {D, c.from != 0 ? c.from : D - 1, c.first};
         s.NDREDT(1) = static_cast<i32>(c.events.size());
         for (std::size_t j = 0; j < c.events.size(); ++j) {
             const int e = static_cast<int>(j) + 1;
@@ -562,6 +576,7 @@ TEST(InletPhysics, SandIsConservedThroughTransportSteps) {
         put_inlet(1, S, E, pick(1, S - 1), S - 1, E + 1, pick(E + 1, n), shoal);
         a2spd.IDREDSW = 1;
         a2cfg.DATE = 20200101;
+        STEP_DATES = StepSpan::at(20200101);
         a2spd.NDREDT(1) = 2;
         a2spd.IDREDS(1, 1) = a2spd.IDREDS(1, 2) = 20200101;
         a2spd.IDREDE(1, 1) = a2spd.IDREDE(1, 2) = 20200101;

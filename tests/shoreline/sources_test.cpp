@@ -30,12 +30,14 @@ struct Schedule {
         ++NBF;
         DATS(NBF) = s, DATE(NBF) = e, FIRST(NBF) = first, LAST(NBF) = last, YADD(NBF) = yadd;
     }
-    void fill(int num) { BFILL(a2spd.Y, DATS, DATE, FIRST, LAST, YADD, NBF, num, POS, NEG, DX, DCLOS, ABH); }
+    void fill(const StepSpan& step) { BFILL(a2spd.Y, DATS, DATE, FIRST, LAST, YADD, NBF, step, POS, NEG, DX, DCLOS, ABH); }
+    void fill(int num) { fill(StepSpan::at(num)); }
     void add_bypass(int s, int e, int first, int last, double rate) {
         ++NBP;
         DATS(NBP) = s, DATE(NBP) = e, FIRST(NBP) = first, LAST(NBP) = last, QBP(NBP) = rate;
     }
-    void bypass(int num, r32 dt) { BPASS2(QQ, DATS, DATE, FIRST, LAST, QBP, NBP, num, 1, POS, NEG, DX, dt); }
+    void bypass(const StepSpan& step, r32 dt) { BPASS2(QQ, DATS, DATE, FIRST, LAST, QBP, NBP, step, 1, POS, NEG, DX, dt); }
+    void bypass(int num, r32 dt) { bypass(StepSpan::at(num), dt); }
     r32 height(int i) const { return DCLOS(i) + ABH(i); }
 
     Ints DATS, DATE, FIRST, LAST;
@@ -159,6 +161,50 @@ TEST(Bypassing, RateBooksVolumeAndSource) {
     EXPECT_EQ(s->NEG(4), -1.5f * 40.0f * 2.0f);
     EXPECT_EQ(s->POS(4), 0.0f);
     EXPECT_EQ(s->POS(6), 0.0f);
+}
+
+// A window of a schedule acts in every step that reaches a value within it,
+// and a window that no step reaches acts in the one step that passes over it
+// whole: long steps lose no fill and no operation.  Fills and bypassing take
+// that rule alike.
+TEST(Schedule, AWindowActsInTheStepsThatReachItOrInTheOneThatPassesIt) {
+    struct Row {
+        const char* what;
+        StepSpan step;
+        i32 start, end;  // end excluded
+        bool acts;
+    };
+    const Row rows[] = {
+        {"a step reaches the window", {20100105, 20100104, false}, 20100105, 20100106, true},
+        {"a step reaches the window's end", {20100106, 20100105, false}, 20100105, 20100106, false},
+        {"a step of three days passes over the window", {20100107, 20100104, false}, 20100105, 20100106, true},
+        {"five days pass over a month end", {20100202, 20100128, false}, 20100131, 20100202, true},
+        {"the step before reached the window", {20100108, 20100105, false}, 20100105, 20100106, false},
+        {"the step before reached into the window", {20100109, 20100106, false}, 20100105, 20100108, false},
+        {"a step reaches the window after a step passed it", {20100110, 20100107, false}, 20100105, 20100106, false},
+        {"a step passes the window's start only", {20100107, 20100104, false}, 20100105, 20100109, true},
+        {"the first step passes over a window from the start", {20100102, 20100101, true}, 20100101, 20100102, true},
+        {"the first step passes the end of a window begun before the start", {20100102, 20100101, true}, 20091220,
+         20100102, true},
+        {"a window that ended on the start", {20100102, 20100101, true}, 20091220, 20100101, false},
+        {"an empty window", {20100107, 20100104, false}, 20100105, 20100105, false},
+        {"a window that ends before its start", {20100107, 20100104, false}, 20100106, 20100105, false},
+        {"step numbers: the step reaches the window", StepSpan::at(5), 5, 6, true},
+        {"step numbers: the step before was the window's last", StepSpan::at(6), 5, 6, false},
+        {"step numbers: a window of no step", StepSpan::at(1), 0, 1, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(acts_in(r.step, r.start, r.end), r.acts);
+        auto s = std::make_unique<Schedule>();
+        s->add_fill(r.start, r.end, 2, 3, 1.5f);
+        s->fill(r.step);
+        EXPECT_EQ(a2spd.Y(2), r.acts ? 101.5 : 100.0);
+        s->add_bypass(r.start, r.end, 4, 4, 7.2);
+        s->bypass(r.step, 72.0f);
+        EXPECT_EQ(s->QQ(4), r.acts ? 7.2 / 3600.0 : 0.0);
+        EXPECT_EQ(s->POS(4), r.acts ? static_cast<r32>(7.2 * 40.0 * 72.0) : 0.0f);
+    }
 }
 
 TEST(Bypassing, TableOfPeriodsSetsTheSourcesFromTheSecondCall) {

@@ -20,7 +20,7 @@ TEST(Bfill, WindowOfStepsFiveToEight) {
     DX.fill(10.0f);
     DCLOS.fill(2.0f);
     for (int step = 1; step <= 10; ++step) {
-        BFILL(a2spd.Y, S, E, I1, I2, YADD, 1, step, POS, NEG, DX, DCLOS, ABH);
+        BFILL(a2spd.Y, S, E, I1, I2, YADD, 1, StepSpan::at(step), POS, NEG, DX, DCLOS, ABH);
     }
     EXPECT_EQ(a2spd.Y(2), 3.0);
     EXPECT_EQ(POS(2), 60.0f);
