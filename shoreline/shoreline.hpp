@@ -255,7 +255,8 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
 // lengths DPM, without leap days: a window over 29 February spreads its
 // advance over one day fewer than the run steps through in it, and the fill
 // is placed whole a day before the window ends (the time loop never places
-// more than the configured advance).
+// more than the configured advance).  A window of 29 February alone lasts
+// its one day.
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 
 // Constant-rate bypassing operations acting in the step (acts_in their

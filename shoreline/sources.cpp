@@ -61,6 +61,12 @@ r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {
             for (int m = M1 - 1; m >= M2; --m) S -= static_cast<i32>(DPM(std::clamp(m, 1, 12)));
         }
         const i32 L = 365 * (Y2 - Y1) + S + (D2 - D1);
+        // A window of 29 February alone has no day in years of 365 days; it
+        // lasts its one day of the calendar.
+        if (L < 1) {
+            const std::int64_t days = calendar::day_number(spd.BFDATE(k)) - calendar::day_number(spd.BFDATS(k));
+            return static_cast<r32>(days) * TLPD;
+        }
         return static_cast<r32>(L) * TLPD;
     }
     // A window of step numbers acts from its start up to the step before its end.

@@ -384,6 +384,7 @@ TEST(LoopPhysics, AFillPlacesItsConfiguredVolume) {
          "DT: 120\nDTSAVE: 120\nSIMDATS: 20000123\nSIMDATE: 20000212\nBFDATS: 20000131\nBFDATE: 20000202\n", false},
         // The first step reaches 2 January, the end of the window.
         {"the start day in daily steps", "DT: 24\nSIMDATE: 20000105\nBFDATS: 20000101\nBFDATE: 20000102\n", false},
+        {"29 February alone", "SIMDATS: 20120227\nSIMDATE: 20120303\nBFDATS: 20120229\nBFDATE: 20120301\n", false},
     };
     const double volume = 12.0 * 5 * 50.0 * (8.0 + 1.5);
     for (const Release release : {Release::V1, Release::Full}) {

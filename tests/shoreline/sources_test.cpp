@@ -119,7 +119,13 @@ TEST(BeachFill, DateWindowLastsItsCalendarDays) {
     const Case cases[] = {{20010601, 20010901, 92},
                           {20011115, 20020215, 92},
                           {20010110, 20010125, 15},
-                          {20010301, 20030301, 730}};
+                          {20010301, 20030301, 730},
+                          // Leap days are not counted, but for a window of
+                          // 29 February alone.
+                          {20120201, 20120401, 59},
+                          {20120229, 20120301, 1},
+                          {20120228, 20120229, 1},
+                          {20120301, 20120229, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << " to " << c.end);
         reset_state();
