@@ -433,7 +433,7 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
 // adaptive step does: a bypassing operation of 100 m3 an hour onto cells 98
 // to 102 of a straight coast of 200 cells of 20 m under normal waves places
 // its rate for the hours of the configured steps of its window (steps S to
-// E - 1 of DT hours end from (S - 1) DT to (E - 1) DT hours), and a fill of
+// E - 1 of DT hours: the hours from (S - 1) DT to (E - 1) DT), and a fill of
 // 12 m there places its 11,400 m3, in both programs.  A step belongs to the
 // configured step in which it ends; a step lengthened within the step in
 // hand took its schedules at its old length, and the next step goes on from
@@ -450,7 +450,9 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
 //    numbers are the step count, 10 steps.
 TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
     std::string halving_waves;
-    for (int k = 0; k < 16; ++k) halving_waves += testing::wave_record(20000101 + k / 8, 3 * (k % 8), k < 8 ? 0.5 : 2.0, 8.0, 0.0);
+    for (int k = 0; k < 16; ++k) {
+        halving_waves += testing::wave_record(20000101 + k / 8, 3 * (k % 8), k < 8 ? 0.5 : 2.0, 8.0, 0.0);
+    }
     const std::string doubled = "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.2\n";
     const std::string halved = "WAVEID: 1 10.0 16 beach.wav\n";
     const std::string never = "DT: 5\nDTSAVE: 5\n";
@@ -475,9 +477,11 @@ TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
         // whole by the next step (31.5 to 34.5 hours).
         {"doubled: steps 21 and 22, passed over", doubled + "BPDATS: 21\nBPDATE: 23\n" + bypass, quiet, 300.0},
         {"doubled: a fill of steps 18 to 25", doubled + "BFDATS: 18\nBFDATE: 26\n" + fill, quiet, filled},
-        // Steps 8 and 9 at 3 hours: 3 + 0.75 hours, then 11 steps of 0.75.
+        // Step 8 (3 hours), step 9 (taken at 3 hours, made in 0.75), then
+        // the 11 steps of 0.75 hour up to 33 hours.
         {"halved: steps 8 to 11, across the change", halved + "BPDATS: 8\nBPDATE: 12\n" + bypass, halving_waves,
          1200.0},
+        // The 16 steps of 0.75 hour from 33 to 45 hours.
         {"halved: steps 12 to 15, after the change", halved + "BPDATS: 12\nBPDATE: 16\n" + bypass, halving_waves,
          1200.0},
         {"halved: a fill of steps 12 to 15", halved + "BFDATS: 12\nBFDATE: 16\n" + fill, halving_waves, filled},
