@@ -18,6 +18,9 @@ struct AdaptiveStepArgs {
     r32 NSTABDTMIN = 0.0f;
     r32 STABMIN = 0.0f;
     r32 STABMAX = 0.0f;
+    // The step the configuration gives, before any change: schedules in step
+    // numbers count steps of it (set by input preparation).
+    r32 DTCFG = 0.0f;
 };
 
 // The cells and flux arrows of the sediment-budget report.

@@ -58,7 +58,7 @@ void place_beach_fills() {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const bool dates = spd.BFDATS(1) > calendar::kDatesFrom;
-    const i32 next = dates ? drv.DATUT : drv.NS + 1;
+    const i32 next = dates ? drv.DATUT : next_step_number();
     const i32 run_start = dates ? drv.in.SIMDTS : 1;
     const StepSpan step_span = schedule_step(spd.BFDATS(1));
     Arr<r32, MAXSTRUCT>& YADD = spd.YADD;

@@ -21,7 +21,12 @@ void advance_calendar();
 void redate_step();
 // The clock of a schedule whose first start value is `first_start` over the
 // step in hand: its dates, or its step numbers when that value is no date.
+// Step numbers count steps of the configured DT (with the adaptive step, the
+// configured step in which the elapsed hours end).
 StepSpan schedule_step(i32 first_start);
+// The step number that the step after the one in hand reaches if it is as
+// long; after the run's last step, the number past it.
+i32 next_step_number();
 void bypass_sources();
 void water_level_and_tides();
 // The wave field of the component: new records at a wave interval, the

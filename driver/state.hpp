@@ -16,8 +16,9 @@ using CellFlags = Arr<i32, MAXCELL>;
 
 // A point of the run's calendar: the month and the day count it stands at,
 // the year ends passed, the date it has reached, the date that the records
-// of its step carry, and the step count.  `start` marks the run's start,
-// which no step reached.
+// of its step carry, and the step number that schedules saw in its step
+// (the step count, or with the adaptive step the configured step).  `start`
+// marks the run's start, which no step reached.
 struct CalendarPoint {
     i32 year = 0, month = 0;
     r64 day = 0.0;

@@ -1,7 +1,9 @@
 // The head of a time step: calendar, bypass sources, water level and tidal
 // currents, and the wave field of the component.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -16,9 +18,37 @@ namespace shorvex {
 
 namespace {
 
+// Whether schedules in step numbers count configured steps by the elapsed
+// hours: with the adaptive step (whose set-up keeps the configured DT).
+bool counts_configured_steps() { return drv.in.step.DTADAPT == 1 && drv.in.step.DTCFG > 0.0f; }
+
+// The configured step (of the configuration's DT) in which `hours` of the run
+// end, with an allowance for hours summed from steps of single precision.
+i32 configured_step_at(r64 hours) {
+    const r64 steps = std::ceil(hours / static_cast<r64>(drv.in.step.DTCFG) - 1.0e-6);
+    return static_cast<i32>(std::clamp(steps, 0.0, static_cast<r64>(std::numeric_limits<i32>::max())));
+}
+
+// The step number that schedules see at the end of the step in hand.  Step
+// numbers count steps of the configured DT.  Without the adaptive step that
+// is the step count.  With it, the step count follows the changing length of
+// the step (a doubled step makes it fall back, and a window of step numbers
+// would act again; a halved one makes it jump on), so the number is that of
+// the configured step in which the elapsed hours end: the steps of a halved
+// step within one configured step share its number, a doubled step passes
+// one by (a window passed over whole acts in the step that passes it), and a
+// window acts for the hours of its configured steps.  A step that never
+// changes keeps the number of the step count, the last one too, which may be
+// shortened to end on the end date (and rounded up past it).
+i32 schedule_clock() {
+    if (!counts_configured_steps()) return drv.NS;
+    return configured_step_at(std::min(drv.HOURS, drv.RUNHOURS));
+}
+
 // Dates the step in hand from where it began, by its length DDAYD; the date
-// its records carry is not before `floor`.
-void date_step(i32 floor) {
+// its records carry is not before `floor`, and `clock` is the step number it
+// reaches.
+void date_step(i32 floor, i32 clock) {
     auto& in = drv.in;
     const CalendarPoint& from = drv.STEPFROM;
     in.YEAR = from.year;
@@ -56,7 +86,7 @@ void date_step(i32 floor) {
     calendar::carry_past_month_end(next);
     drv.DATUT = std::max({calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next, floor});
 
-    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, drv.DATUT, drv.NS, false};
+    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, drv.DATUT, clock, false};
     STEP_DATES = {a2cfg.DATE, from.date, from.start};
 }
 
@@ -64,17 +94,26 @@ void date_step(i32 floor) {
 
 void advance_calendar() {
     drv.STEPFROM = drv.REACHED;
-    date_step(0);
+    date_step(0, schedule_clock());
 }
 
 // Records that the step wrote before its length changed (the first records
 // of the run, those of an earlier wave component) carry the date of its old
-// length: the later ones never go back past it.
-void redate_step() { date_step(drv.RECORDED); }
+// length: the later ones never go back past it.  The fills and bypassing of
+// the step took their step number at its old length: the next step goes on
+// from that number, so that a window that a lengthened step reaches only at
+// its new length still acts (in the next step, which passes over it or
+// reaches it).
+void redate_step() { date_step(drv.RECORDED, drv.REACHED.step); }
 
 StepSpan schedule_step(i32 first_start) {
     if (first_start > calendar::kDatesFrom) return STEP_DATES;
-    return {drv.NS, drv.STEPFROM.step, false};
+    return {drv.REACHED.step, drv.STEPFROM.step, false};
+}
+
+i32 next_step_number() {
+    if (!counts_configured_steps() || at_last_step()) return drv.REACHED.step + 1;
+    return configured_step_at(drv.HOURS + static_cast<r64>(a2cfg.DT));
 }
 
 void bypass_sources() {

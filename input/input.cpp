@@ -106,6 +106,7 @@ r32 prepare_run_control(InputArgs& a) {
     a.TLPD = 24.0f / cfg.DT;
 
     if (a.step.DTADAPT == 1) {
+        a.step.DTCFG = cfg.DT;
         if (a.step.DTMIN == 0.0) a.step.DTMIN = 1.0e-4;
         if (a.step.DTMAX == 0.0f) a.step.DTMAX = cfg.DT;
         if (a.step.NSTABDTMIN == 0.0f) a.step.NSTABDTMIN = 28.0f;

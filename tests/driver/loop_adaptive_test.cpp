@@ -429,6 +429,90 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
     EXPECT_NE(print.find("\n" + last.str() + " DATE IS "), std::string::npos);
 }
 
+// Schedules in step numbers count steps of the configured DT, whatever the
+// adaptive step does: a bypassing operation of 100 m3 an hour onto cells 98
+// to 102 of a straight coast of 200 cells of 20 m under normal waves places
+// its rate for the hours of the configured steps of its window (steps S to
+// E - 1 of DT hours: the hours from (S - 1) DT to (E - 1) DT), and a fill of
+// 12 m there places its 11,400 m3, in both programs.  A step belongs to the
+// configured step in which it ends; a step lengthened within the step in
+// hand took its schedules at its old length, and the next step goes on from
+// there.
+//  - Doubled: steps of 1.5 hours, quiet, are doubled at step 20, which then
+//    ends at 31.5 hours; the steps after it end at 34.5, 37.5, ... hours,
+//    configured steps 23, 25, ..., and the last one is shortened to end at
+//    48 hours.
+//  - Halved: steps of 3 hours under waves of 0.5 m, then of 2 m from the
+//    second day: step 9 is halved twice to 0.75 hour, and ends at 24.75
+//    hours; four steps then make each configured step.
+//  - Never changed: steps of 5 hours, calm (no stability number, no
+//    change), whose last step is shortened to end at 48 hours: the step
+//    numbers are the step count, 10 steps.
+TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
+    std::string halving_waves;
+    for (int k = 0; k < 16; ++k) {
+        halving_waves += testing::wave_record(20000101 + k / 8, 3 * (k % 8), k < 8 ? 0.5 : 2.0, 8.0, 0.0);
+    }
+    const std::string doubled = "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.2\n";
+    const std::string halved = "WAVEID: 1 10.0 16 beach.wav\n";
+    const std::string never = "DT: 5\nDTSAVE: 5\n";
+    const std::string bypass = "IBPS: 98\nIBPE: 102\nQBP: 100\n";
+    const std::string fill = "IBFS: 98\nIBFE: 102\nYADD: 12\n";
+    const double filled = 12.0 * 5 * 20.0 * (8.0 + 1.5);
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string waves;
+        double volume;
+    };
+    const std::string quiet = testing::constant_waves(0.5, 8.0, 0.0);
+    const std::string calm = testing::constant_waves(0.0, 8.0, 0.0);
+    const Row rows[] = {
+        // Before the doubling: 8 steps of 1.5 hours, and none after it.
+        {"doubled: steps 12 to 19, before the change", doubled + "BPDATS: 12\nBPDATE: 20\n" + bypass, quiet, 1200.0},
+        // Steps 18 and 19, the doubled step (taken at 20), the steps that
+        // reach 23 and 25: 1.5 + 1.5 + 3 + 3 + 3 hours.
+        {"doubled: steps 18 to 25, across the change", doubled + "BPDATS: 18\nBPDATE: 26\n" + bypass, quiet, 1200.0},
+        // Reached by the doubled step only at its new length, passed over
+        // whole by the next step (31.5 to 34.5 hours).
+        {"doubled: steps 21 and 22, passed over", doubled + "BPDATS: 21\nBPDATE: 23\n" + bypass, quiet, 300.0},
+        {"doubled: a fill of steps 18 to 25", doubled + "BFDATS: 18\nBFDATE: 26\n" + fill, quiet, filled},
+        // Step 8 (3 hours), step 9 (taken at 3 hours, made in 0.75), then
+        // the 11 steps of 0.75 hour up to 33 hours.
+        {"halved: steps 8 to 11, across the change", halved + "BPDATS: 8\nBPDATE: 12\n" + bypass, halving_waves,
+         1200.0},
+        // The 16 steps of 0.75 hour from 33 to 45 hours.
+        {"halved: steps 12 to 15, after the change", halved + "BPDATS: 12\nBPDATE: 16\n" + bypass, halving_waves,
+         1200.0},
+        {"halved: a fill of steps 12 to 15", halved + "BFDATS: 12\nBFDATE: 16\n" + fill, halving_waves, filled},
+        // Steps 9 and 10: 5 + 3 hours.
+        {"never changed: steps 9 and 10", never + "BPDATS: 9\nBPDATE: 11\n" + bypass, calm, 800.0},
+        {"never changed: a fill of steps 9 and 10", never + "BFDATS: 9\nBFDATE: 11\n" + fill, calm, filled},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            testing::Files files = {{"beach.shi", testing::cell_file(200, 100.0)},
+                                    {"beach.wav", r.waves},
+                                    {"zero.reg", testing::cell_file(200, 0.0)}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const bool dated = r.config.find("WAVEID") != std::string::npos;
+            const auto run = testing::run_case(
+                driver_config(200,
+                              "DX: 20\nIREG: 3\nREGFILE: zero.reg\nSIMDATE: 20000103\nDTADAPT: 1\n" + r.config,
+                              dated ? std::initializer_list<std::string_view>{"WAVEID"}
+                                    : std::initializer_list<std::string_view>{}),
+                files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            const int changes = testing::occurrences(print, kReduction) + testing::occurrences(print, kIncrease);
+            EXPECT_EQ(changes, r.waves == calm ? 0 : 1);
+            EXPECT_NEAR(testing::total_volume_change(print), r.volume, 0.5);
+        }
+    }
+}
+
 // Waves every three hours whose height swings between 0.1 and 1.9 m twice a
 // day (every record at or above 0.1 m, so that no step is calm): under a
 // stability limit of 0.1 the step is halved in every swell and doubled in

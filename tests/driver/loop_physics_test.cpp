@@ -26,18 +26,11 @@ using testing::read_file;
 using testing::result_records;
 using testing::shoreline_file;
 using testing::table_after;
+using testing::total_volume_change;
 
 const std::string kFinal = "CALCULATED FINAL SHORELINE POSITION (M)";
 const std::string kLastTransport = "LONGSHORE TRANSPORT FOR LAST TIME STEP *100  (M3/SEC)";
 const std::string kNetMean = "MEAN NET ANNUAL TRANSPORT (M3/1000)";
-
-// The printed total volume change of the run, in the run's volume unit.
-double total_volume_change(const std::string& print) {
-    const std::string label = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
-    const std::size_t at = print.rfind(label);
-    if (at == std::string::npos) return std::nan("");
-    return std::stod(print.substr(at + label.size(), 14));
-}
 
 // The files of a run of `release`: the full model reads its control file too.
 Files with_control(Files files, Release release) {

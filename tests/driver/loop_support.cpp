@@ -62,6 +62,13 @@ std::vector<double> table_after(const std::string& text, const std::string& titl
     return values;
 }
 
+double total_volume_change(const std::string& print) {
+    const std::string label = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
+    const std::size_t at = print.rfind(label);
+    if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+    return std::stod(print.substr(at + label.size(), 14));
+}
+
 int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;

@@ -32,6 +32,10 @@ std::vector<double> table_after(const std::string& text, const std::string& titl
 // How often `what` occurs in `text`.
 int occurrences(const std::string& text, const std::string& what);
 
+// The last total volume change that the print file `print` gives, in the
+// run's volume unit; NaN when it gives none.
+double total_volume_change(const std::string& print);
+
 // A shoreline of n cells from a rule giving the position of cell i (1-based).
 template <class Position>
 std::string shoreline_file(int n, Position position) {
