@@ -232,7 +232,7 @@ void setup_checks() {
     drv.DDAYD = static_cast<r64>(a2cfg.DT) / 24.0;
     drv.DAYD = drv.in.DAY;
     // Before the first step the run stands on its start.
-    drv.REACHED = {drv.in.YEAR, drv.in.MON, drv.DAYD, 0, drv.in.SIMDTS, 0, 0, true};
+    drv.REACHED = {drv.in.YEAR, drv.in.MON, drv.DAYD, 0, drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
     // The hours of the run: to the end date, or the planned steps of the
     // configured step when the run ends after a step count.
     const auto& in = drv.in;

@@ -22,8 +22,19 @@ void redate_step();
 // The clock of a schedule whose first start value is `first_start` over the
 // step in hand: its dates, or its step numbers when that value is no date.
 // Step numbers count steps of the configured DT (with the adaptive step, the
-// configured step in which the elapsed hours end).
+// configured step in which the elapsed hours end).  Both are those the step
+// had at its head, where fills and bypassing take them: a step whose length
+// the adaptive step changes later keeps them, and the next step goes on
+// from them.
 StepSpan schedule_step(i32 first_start);
+// The configured step that the step in hand has reached by its elapsed
+// hours, at its length now (the step count without the adaptive step).
+i32 schedule_clock();
+// After the adaptive step changed the length of the step in hand from
+// `old_dt` in wave component IWAVE: the bypass volumes of the budget are
+// booked for the hours at which this and the later components place the
+// sources of the step.
+void bypass_at_new_length(r32 old_dt);
 // The step number that the step after the one in hand reaches if it is as
 // long; after the run's last step, the number past it.
 i32 next_step_number();

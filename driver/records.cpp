@@ -195,10 +195,14 @@ void print_date_table() {
 }
 
 // Whether print date p is reached: a date (eight digits) by the calendar,
-// otherwise a step number by the step count.
+// otherwise a step number by the clock of the schedules, which counts steps
+// of the configured DT (with the adaptive step the step count follows the
+// changing step, and would print late after a doubling and early after a
+// halving).  Both are read at the end of the step, at the length the step
+// was made in.
 bool print_date_reached(int p) {
     const i32 when = a2cfg.TOUT(p);
-    return when > calendar::kDatesFrom ? a2cfg.DATE >= when : drv.NS >= when;
+    return when > calendar::kDatesFrom ? a2cfg.DATE >= when : schedule_clock() >= when;
 }
 
 const std::string kWave1 = "-.,_,." + [] {

@@ -29,6 +29,8 @@ i32 configured_step_at(r64 hours) {
     return static_cast<i32>(std::clamp(steps, 0.0, static_cast<r64>(std::numeric_limits<i32>::max())));
 }
 
+}  // namespace
+
 // The step number that schedules see at the end of the step in hand.  Step
 // numbers count steps of the configured DT.  Without the adaptive step that
 // is the step count.  With it, the step count follows the changing length of
@@ -44,6 +46,8 @@ i32 schedule_clock() {
     if (!counts_configured_steps()) return drv.NS;
     return configured_step_at(std::min(drv.HOURS, drv.RUNHOURS));
 }
+
+namespace {
 
 // Dates the step in hand from where it began, by its length DDAYD; the date
 // its records carry is not before `floor`, and `clock` is the step number it
@@ -86,7 +90,7 @@ void date_step(i32 floor, i32 clock) {
     calendar::carry_past_month_end(next);
     drv.DATUT = std::max({calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next, floor});
 
-    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, drv.DATUT, clock, false};
+    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, a2cfg.DATE, drv.DATUT, clock, false};
     STEP_DATES = {a2cfg.DATE, from.date, from.start};
 }
 
@@ -100,20 +104,42 @@ void advance_calendar() {
 // Records that the step wrote before its length changed (the first records
 // of the run, those of an earlier wave component) carry the date of its old
 // length: the later ones never go back past it.  The fills and bypassing of
-// the step took their step number at its old length: the next step goes on
-// from that number, so that a window that a lengthened step reaches only at
-// its new length still acts (in the next step, which passes over it or
-// reaches it).
-void redate_step() { date_step(drv.RECORDED, drv.REACHED.step); }
+// the step took their date and step number at its old length: the next step
+// goes on from those, so that a window that a lengthened step reaches only
+// at its new length still acts (in the next step, which passes over it or
+// reaches it).  Dredging, which the transport step decides after the change,
+// goes by the new date (STEP_DATES).
+void redate_step() {
+    const CalendarPoint decided = drv.REACHED;
+    date_step(drv.RECORDED, decided.step);
+    drv.REACHED.scheduled = decided.scheduled;
+}
 
 StepSpan schedule_step(i32 first_start) {
-    if (first_start > calendar::kDatesFrom) return STEP_DATES;
+    if (first_start > calendar::kDatesFrom) {
+        return {drv.REACHED.scheduled, drv.STEPFROM.scheduled, drv.STEPFROM.start};
+    }
     return {drv.REACHED.step, drv.STEPFROM.step, false};
 }
 
 i32 next_step_number() {
     if (!counts_configured_steps() || at_last_step()) return drv.REACHED.step + 1;
     return configured_step_at(drv.HOURS + static_cast<r64>(a2cfg.DT));
+}
+
+void bypass_at_new_length(r32 old_dt) {
+    if (drv.IBYPSW != 1 || drv.IBYPKIND == 1) return;
+    // The step head booked every constant-rate operation of the step for
+    // the old length, and every component places its share of the source
+    // over the step's length as the component runs: this component and the
+    // later ones now run at the new length.  The operations are those the
+    // head took (the step keeps its schedule clock); only their booking
+    // changes, by the hours gained or lost.
+    auto& spd = a2spd;
+    const i32 waves = std::max(a2osw.NWAVES, 1);
+    const r32 share = static_cast<r32>(waves - drv.IWAVE + 1) / static_cast<r32>(waves);
+    book_bypass(spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, schedule_step(spd.BPDATS(1)),
+                spd.BPVOLPOS, spd.BPVOLNEG, spd.DX, (a2cfg.DT - old_dt) * share);
 }
 
 void bypass_sources() {

@@ -210,6 +210,7 @@ void rescale_after_dt_change(r32 old_dt, r32 old_tlpd) {
     // may no longer reach it).
     drv.HOURS = drv.HOURS - old_dt + a2cfg.DT;
     redate_step();
+    bypass_at_new_length(old_dt);
 }
 
 bool fit_step_to_end(r64 start) {

@@ -137,7 +137,9 @@ void inlet_stage(WallArray& Q, const WallCodes& LDG, const CellArray& DD);
 // it, removals negative in VDREDSUMNEG, placements positive in VDREDSUMPOS.
 void inlet_dredging(i32 JINL);
 // The dates the step in hand covers, NUM being DATE; the time loop sets them
-// at every step head.
+// at every step head and again when the adaptive step changes the step's
+// length, so that dredging goes by the dates of the step's length as it
+// acts (FROM is what the step before reached at its own final length).
 extern StepSpan STEP_DATES;
 // One step of the reservoir chain of inlet JINL for the side that direction
 // IDIR feeds, with the inflow QIN (returned as IDIR x QIN); QOUT is the
@@ -264,6 +266,12 @@ r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
             const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
+// The booking of BPASS2 alone: the volume that each operation acting in the
+// step moves in DT hours (of either sign) is added per cell to BPVOLPOS for
+// a positive rate, to BPVOLNEG for a negative one.
+void book_bypass(const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE, const Arr<i32, MAXSTRUCT>& IBPS,
+                 const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, const StepSpan& NUM,
+                 WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
 
 // The one operation with a rate table of periods.
 void BPASS1(SourceArray& QQ, i32 IBPS, i32 IBPE, i32& DATS1, i32& DATE1, i32& DATS2, i32& DATE2, r32 FLEN, r32 FYD,

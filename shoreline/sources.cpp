@@ -80,8 +80,19 @@ void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, M
     for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
         if (!acts_in(NUM, BPDATS(k), BPDATE(k))) continue;
         for (int J = IBPS(k); J <= IBPE(k); ++J) {
+            if (cell_in_grid(J)) QQ(J) = QQ(J) + QBP(k) / 3600.0 / static_cast<r64>(NWAVES);
+        }
+    }
+    book_bypass(BPDATS, BPDATE, IBPS, IBPE, QBP, NBP, NUM, BPVOLPOS, BPVOLNEG, DX, DT);
+}
+
+void book_bypass(const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE, const Arr<i32, MAXSTRUCT>& IBPS,
+                 const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, const StepSpan& NUM,
+                 WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT) {
+    for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
+        if (!acts_in(NUM, BPDATS(k), BPDATE(k))) continue;
+        for (int J = IBPS(k); J <= IBPE(k); ++J) {
             if (!cell_in_grid(J)) continue;
-            QQ(J) = QQ(J) + QBP(k) / 3600.0 / static_cast<r64>(NWAVES);
             const r32 V = static_cast<r32>(QBP(k) * static_cast<r64>(DX(J)) * static_cast<r64>(DT));
             if (QBP(k) > 0.0) {
                 BPVOLPOS(J) = BPVOLPOS(J) + V;

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "tests/driver/inlets_support.hpp"
 #include "tests/driver/loop_support.hpp"
 #include "textio/fields.hpp"
 #include "textio/listout.hpp"
@@ -429,15 +431,34 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
     EXPECT_NE(print.find("\n" + last.str() + " DATE IS "), std::string::npos);
 }
 
-// Schedules in step numbers count steps of the configured DT, whatever the
-// adaptive step does: a bypassing operation of 100 m3 an hour onto cells 98
-// to 102 of a straight coast of 200 cells of 20 m under normal waves places
-// its rate for the hours of the configured steps of its window (steps S to
-// E - 1 of DT hours: the hours from (S - 1) DT to (E - 1) DT), and a fill of
-// 12 m there places its 11,400 m3, in both programs.  A step belongs to the
-// configured step in which it ends; a step lengthened within the step in
-// hand took its schedules at its old length, and the next step goes on from
-// there.
+// A run with the adaptive step on a straight coast of 200 cells of 20 m along
+// its regional contour (the baseline), from 1 January 2000: `config` gives
+// the end date, the step and the schedules, `waves` the wave file (a dated
+// one when `config` has a WAVEID line).  Under waves from the shore normal
+// only the fills and the bypassing change the beach's volume.
+testing::DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release) {
+    testing::Files files = {{"beach.shi", testing::cell_file(200, 100.0)},
+                            {"beach.wav", waves},
+                            {"zero.reg", testing::cell_file(200, 0.0)}};
+    if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+    const bool dated = config.find("WAVEID") != std::string::npos;
+    return testing::run_case(driver_config(200, "DX: 20\nIREG: 3\nREGFILE: zero.reg\nDTADAPT: 1\n" + config,
+                                           dated ? std::initializer_list<std::string_view>{"WAVEID"}
+                                                 : std::initializer_list<std::string_view>{}),
+                             files, release);
+}
+
+// A row of runs on that coast: its configuration lines and waves, and the
+// beach's volume change (m3) at its end.
+struct CoastRun {
+    const char* what;
+    std::string config;
+    std::string waves;
+    double volume;
+};
+
+// Runs of two days on that coast whose step changes, and one whose step
+// never changes:
 //  - Doubled: steps of 1.5 hours, quiet, are doubled at step 20, which then
 //    ends at 31.5 hours; the steps after it end at 34.5, 37.5, ... hours,
 //    configured steps 23, 25, ..., and the last one is shortened to end at
@@ -448,26 +469,37 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
 //  - Never changed: steps of 5 hours, calm (no stability number, no
 //    change), whose last step is shortened to end at 48 hours: the step
 //    numbers are the step count, 10 steps.
-TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
-    std::string halving_waves;
+const char* const kDoubled = "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.2\n";
+const char* const kHalved = "WAVEID: 1 10.0 16 beach.wav\n";
+const char* const kNeverChanged = "DT: 5\nDTSAVE: 5\n";
+std::string quiet_waves() { return testing::constant_waves(0.5, 8.0, 0.0); }
+std::string calm_waves() { return testing::constant_waves(0.0, 8.0, 0.0); }
+std::string waves_halving_the_step() {
+    std::string waves;
     for (int k = 0; k < 16; ++k) {
-        halving_waves += testing::wave_record(20000101 + k / 8, 3 * (k % 8), k < 8 ? 0.5 : 2.0, 8.0, 0.0);
+        waves += testing::wave_record(20000101 + k / 8, 3 * (k % 8), k < 8 ? 0.5 : 2.0, 8.0, 0.0);
     }
-    const std::string doubled = "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.2\n";
-    const std::string halved = "WAVEID: 1 10.0 16 beach.wav\n";
-    const std::string never = "DT: 5\nDTSAVE: 5\n";
-    const std::string bypass = "IBPS: 98\nIBPE: 102\nQBP: 100\n";
-    const std::string fill = "IBFS: 98\nIBFE: 102\nYADD: 12\n";
-    const double filled = 12.0 * 5 * 20.0 * (8.0 + 1.5);
-    struct Row {
-        const char* what;
-        std::string config;
-        std::string waves;
-        double volume;
-    };
-    const std::string quiet = testing::constant_waves(0.5, 8.0, 0.0);
-    const std::string calm = testing::constant_waves(0.0, 8.0, 0.0);
-    const Row rows[] = {
+    return waves;
+}
+// A bypassing operation of 100 m3 an hour onto cells 98 to 102, and a fill
+// of 12 m there, 11,400 m3 (when the lines of its window are added).
+const char* const kBypass = "IBPS: 98\nIBPE: 102\nQBP: 100\n";
+const char* const kFill = "IBFS: 98\nIBFE: 102\nYADD: 12\n";
+constexpr double kFilled = 12.0 * 5 * 20.0 * (8.0 + 1.5);
+
+// Schedules in step numbers count steps of the configured DT, whatever the
+// adaptive step does: a bypassing operation of 100 m3 an hour onto cells 98
+// to 102 of a straight coast of 200 cells of 20 m under normal waves places
+// its rate for the hours of the configured steps of its window (steps S to
+// E - 1 of DT hours: the hours from (S - 1) DT to (E - 1) DT), and a fill of
+// 12 m there places its 11,400 m3, in both programs.  A step belongs to the
+// configured step in which it ends; a step lengthened within the step in
+// hand took its schedules at its old length, and the next step goes on from
+// there (the runs above).
+TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
+    const std::string doubled = kDoubled, halved = kHalved, never = kNeverChanged, bypass = kBypass, fill = kFill;
+    const std::string halving_waves = waves_halving_the_step(), quiet = quiet_waves(), calm = calm_waves();
+    const CoastRun rows[] = {
         // Before the doubling: 8 steps of 1.5 hours, and none after it.
         {"doubled: steps 12 to 19, before the change", doubled + "BPDATS: 12\nBPDATE: 20\n" + bypass, quiet, 1200.0},
         // Steps 18 and 19, the doubled step (taken at 20), the steps that
@@ -476,7 +508,7 @@ TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
         // Reached by the doubled step only at its new length, passed over
         // whole by the next step (31.5 to 34.5 hours).
         {"doubled: steps 21 and 22, passed over", doubled + "BPDATS: 21\nBPDATE: 23\n" + bypass, quiet, 300.0},
-        {"doubled: a fill of steps 18 to 25", doubled + "BFDATS: 18\nBFDATE: 26\n" + fill, quiet, filled},
+        {"doubled: a fill of steps 18 to 25", doubled + "BFDATS: 18\nBFDATE: 26\n" + fill, quiet, kFilled},
         // Step 8 (3 hours), step 9 (taken at 3 hours, made in 0.75), then
         // the 11 steps of 0.75 hour up to 33 hours.
         {"halved: steps 8 to 11, across the change", halved + "BPDATS: 8\nBPDATE: 12\n" + bypass, halving_waves,
@@ -484,31 +516,170 @@ TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
         // The 16 steps of 0.75 hour from 33 to 45 hours.
         {"halved: steps 12 to 15, after the change", halved + "BPDATS: 12\nBPDATE: 16\n" + bypass, halving_waves,
          1200.0},
-        {"halved: a fill of steps 12 to 15", halved + "BFDATS: 12\nBFDATE: 16\n" + fill, halving_waves, filled},
+        {"halved: a fill of steps 12 to 15", halved + "BFDATS: 12\nBFDATE: 16\n" + fill, halving_waves, kFilled},
         // Steps 9 and 10: 5 + 3 hours.
         {"never changed: steps 9 and 10", never + "BPDATS: 9\nBPDATE: 11\n" + bypass, calm, 800.0},
-        {"never changed: a fill of steps 9 and 10", never + "BFDATS: 9\nBFDATE: 11\n" + fill, calm, filled},
+        {"never changed: a fill of steps 9 and 10", never + "BFDATS: 9\nBFDATE: 11\n" + fill, calm, kFilled},
     };
     for (const Release release : {Release::V1, Release::Full}) {
-        for (const Row& r : rows) {
+        for (const CoastRun& r : rows) {
             SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
             testing::ScratchDir dir;
-            testing::Files files = {{"beach.shi", testing::cell_file(200, 100.0)},
-                                    {"beach.wav", r.waves},
-                                    {"zero.reg", testing::cell_file(200, 0.0)}};
-            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-            const bool dated = r.config.find("WAVEID") != std::string::npos;
-            const auto run = testing::run_case(
-                driver_config(200,
-                              "DX: 20\nIREG: 3\nREGFILE: zero.reg\nSIMDATE: 20000103\nDTADAPT: 1\n" + r.config,
-                              dated ? std::initializer_list<std::string_view>{"WAVEID"}
-                                    : std::initializer_list<std::string_view>{}),
-                files, release);
+            const auto run = run_straight_coast("SIMDATE: 20000103\n" + r.config, r.waves, release);
             ASSERT_EQ(run.exit_code, 0) << run.console;
             const std::string print = read_file("beach.prt");
             const int changes = testing::occurrences(print, kReduction) + testing::occurrences(print, kIncrease);
             EXPECT_EQ(changes, r.waves == calm ? 0 : 1);
             EXPECT_NEAR(testing::total_volume_change(print), r.volume, 0.5);
+        }
+    }
+}
+
+// The value of the print file's last line that holds `label`, read after it;
+// NaN when no line holds it.
+double value_after(const std::string& print, const std::string& label) {
+    const std::size_t at = print.rfind(label);
+    if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+    return std::stod(print.substr(at + label.size(), print.find('\n', at) - at - label.size()));
+}
+
+// Steps of 12 hours under waves of 0.3 m from 1 to 10 January 2000, quiet,
+// are doubled at the step from 72 hours, which then ends at 96 hours (it
+// reaches 5 January, at 12 hours 4 January); the steps after it end at 120,
+// 144, ... hours.
+const char* const kLengthenedAtDay4 = "SIMDATE: 20000110\nDT: 12\nDTMAX: 24\nNSTABDTMIN: 3.25\n";
+std::string waves_lengthening_at_day_4() { return testing::constant_waves(0.3, 8.0, 0.0); }
+
+// A window of dates that a step reaches only at the length the adaptive step
+// gave it within the step acts in the next step, in both programs.  Fills
+// and bypassing took the date of the step at its head, at its old length;
+// the next step goes on from that date, and so passes over the window whole
+// (as the schedules in step numbers do, above).  Dredging, which acts after
+// the change, goes by the date of the new length.
+TEST(AdaptiveStep, ADateWindowThatOnlyALengthenedStepReachesActsInTheNextStep) {
+    testing::InletLines inlet;
+    inlet.first = 20;
+    inlet.last = 24;
+    // 24,000 m3 over 10 days from the ebb shoal: 2,400 m3 a day.
+    inlet.more = testing::dredging_event(3, 20000105, 20000105, 24000.0, 10.0);
+    struct Row {
+        const char* what;
+        std::string config;
+        double volume;   // the beach's volume change, m3
+        double dredged;  // the dredged removal of the budget report, m3
+    };
+    const Row rows[] = {
+        // 24 hours of its rate, at the step from 96 to 120 hours.
+        {"a bypassing operation of 5 January", std::string("BPDATS: 20000105\nBPDATE: 20000106\n") + kBypass, 2400.0,
+         0.0},
+        {"a fill of 5 January", std::string("BFDATS: 20000105\nBFDATE: 20000106\n") + kFill, kFilled, 0.0},
+        // The step from 60 to 72 hours, and the doubled one, which took
+        // 4 January at its head: 12 + 24 hours, and not again after it.
+        {"a bypassing operation of 4 January", std::string("BPDATS: 20000104\nBPDATE: 20000105\n") + kBypass, 3600.0,
+         0.0},
+        // The doubled step's volume, a day's, and none in the next step.
+        {"a dredging event of 5 January", testing::inlet_lines(inlet), 0.0, -2400.0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const auto run = run_straight_coast(std::string(kLengthenedAtDay4) + "IVOXAV1: 1\nIVOXAV2: 200\n" + r.config,
+                                                waves_lengthening_at_day_4(), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            EXPECT_EQ(testing::occurrences(print, kIncrease), 1);
+            EXPECT_EQ(testing::occurrences(print, "NEW DT =      24.0000000"), 1);
+            EXPECT_NEAR(testing::total_volume_change(print), r.volume, 0.5);
+            if (r.dredged != 0.0) {
+                EXPECT_NEAR(value_after(print, "DREDGED VOLUME REMOVAL (M3):"), r.dredged, 0.01);
+            }
+        }
+    }
+}
+
+// The sediment-budget report books the bypass volume that was placed, in
+// both programs, also when the adaptive step changes the length of a step
+// after its head booked the step's operations: placed on the straight coast,
+// it is the beach's whole volume change (a sink's is taken away).
+TEST(AdaptiveStep, TheBudgetBooksTheBypassVolumePlacedInAChangedStep) {
+    const std::string sink = "IBPS: 98\nIBPE: 102\nQBP: -100\n";
+    const CoastRun rows[] = {
+        // 12 hours (above); the doubled step was booked for 1.5 hours.
+        {"step numbers, doubled", std::string(kDoubled) + "BPDATS: 18\nBPDATE: 26\n" + kBypass, quiet_waves(),
+         1200.0},
+        // 12 hours; the halved step was booked for 3 hours.
+        {"step numbers, halved", std::string(kHalved) + "BPDATS: 8\nBPDATE: 12\n" + kBypass, waves_halving_the_step(),
+         1200.0},
+        {"step numbers, halved, a sink", std::string(kHalved) + "BPDATS: 8\nBPDATE: 12\n" + sink,
+         waves_halving_the_step(), -1200.0},
+        // 36 hours (above); the doubled step was booked for 12 hours.
+        {"dates, doubled", std::string(kLengthenedAtDay4) + "BPDATS: 20000104\nBPDATE: 20000105\n" + kBypass,
+         waves_lengthening_at_day_4(), 3600.0},
+        // The step from 21 to 24 hours, which reaches 2 January, and the 31
+        // steps of 0.75 hour from 24 to 47.25 hours: 26.25 hours; the halved
+        // step was booked for 3 hours.
+        {"dates, halved", std::string(kHalved) + "BPDATS: 20000102\nBPDATE: 20000103\n" + kBypass,
+         waves_halving_the_step(), 2625.0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const CoastRun& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const auto run = run_straight_coast("SIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 200\n" + r.config, r.waves,
+                                                release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            EXPECT_EQ(testing::occurrences(print, kReduction) + testing::occurrences(print, kIncrease), 1);
+            const double placed = testing::total_volume_change(print);
+            EXPECT_NEAR(placed, r.volume, 0.5);
+            const double booked = r.volume > 0.0 ? value_after(print, "BYPASS SOURCE VOLUME PLACEMENT (M3):")
+                                                 : value_after(print, "BYPASS SINK VOLUME REMOVAL (M3):");
+            EXPECT_NEAR(booked, placed, 0.5);
+        }
+    }
+}
+
+// Print dates in step numbers count steps of the configured DT, as the
+// schedules do, in both programs: each is printed once, at the first step
+// that reaches it, the first whose elapsed hours end in that configured
+// step or after it.  A bypassing operation of 100 m3 an hour over the whole
+// run tells the hours at the step of each table (its volume change).
+TEST(AdaptiveStep, PrintDatesInStepNumbersCountConfiguredSteps) {
+    const std::string all_along = std::string("BPDATS: 1\nBPDATE: 100\n") + kBypass;
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string waves;
+        std::vector<double> hours;  // at the step of each table
+    };
+    const Row rows[] = {
+        // Step 10 at 15 hours; then the steps that end at 34.5 hours
+        // (configured step 23), 37.5 (25) and 46.5 (31).
+        {"doubled", std::string(kDoubled) + "PRDATE: 10\nPRDATE: 22\nPRDATE: 24\nPRDATE: 30\n", quiet_waves(),
+         {15.0, 34.5, 37.5, 46.5}},
+        // Step 8 at 24 hours; configured step 10 is reached at 27.75 hours,
+        // 12 at 33.75 and 14 at 39.75.
+        {"halved", std::string(kHalved) + "PRDATE: 8\nPRDATE: 10\nPRDATE: 12\nPRDATE: 14\n", waves_halving_the_step(),
+         {24.0, 27.75, 33.75, 39.75}},
+        {"never changed", std::string(kNeverChanged) + "PRDATE: 3\nPRDATE: 7\n", calm_waves(), {15.0, 35.0}},
+    };
+    const std::string heading = " SHORELINE POSITION (M) AFTER ";
+    const std::string total = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const auto run = run_straight_coast("SIMDATE: 20000103\n" + r.config + all_along, r.waves, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            std::vector<double> hours;
+            for (std::size_t at = print.find(heading); at != std::string::npos; at = print.find(heading, at + 1)) {
+                const std::size_t volume = print.find(total, at);
+                ASSERT_NE(volume, std::string::npos);
+                hours.push_back(std::round(std::stod(print.substr(volume + total.size(), 14)) / 100.0 * 4.0) / 4.0);
+            }
+            EXPECT_EQ(hours, r.hours);
         }
     }
 }
