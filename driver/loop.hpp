@@ -70,6 +70,11 @@ void transport_call();
 // the rise of a step whose components ran no transport step (calm, or
 // skipped) is carried to the next one.
 void sea_level_rise_of_step();
+// After the last component of the run's last step, before its volume change
+// and records: the rise still carried (that of the run's last calm steps)
+// retreats the shoreline, so that the run ends with the rise of all its
+// steps.  A run whose last step ran a transport step carries none.
+void sea_level_rise_at_run_end();
 // The transport-volume sums; a transport that is not a finite number stops
 // the run (status 1) naming the wall and the date.
 void transport_volumes();

@@ -24,6 +24,7 @@ void wave_component() {
             transport_volumes();
         }
     }
+    if (drv.IWAVE == a2osw.NWAVES && at_last_step()) sea_level_rise_at_run_end();
     volume_change();
     if (drv.NS % drv.NSAVESTEP == 0) write_records(false);
 }

@@ -315,13 +315,26 @@ void stability_and_adaptive_step() {
     }
 }
 
+namespace {
+
+bool rise_in_transport_step() { return !is_v1() && PARAMETERS_SLR_ONSHORE.INCLUDE_XSHORE_SED; }
+
+// A step whose components ran no transport step passes its rise on; either
+// way the step's rise is then counted.
+void carry_rise_unless_taken() {
+    if (drv.RISE_TAKEN == 0) carry_sea_level_rise(static_cast<r64>(a2cfg.DT * 3600.0f));
+    drv.RISE_TAKEN = 1;
+}
+
+}  // namespace
+
 void transport_call() {
     auto& in = drv.in;
     TranseArgs args{drv.ZBR,    drv.HBTOT, drv.ZBTOT,  drv.ZSC,    drv.CGTOT,  drv.QQ,     drv.QNX,  drv.PBG,
                     drv.NS,     in.IBEG,   drv.QSUM,   drv.BC1,    drv.BCN,    drv.LDG,    drv.ISTART, drv.ISTOP,
                     drv.KAP1N,  drv.KAP2N, drv.SLOPE,  drv.QLSUM,  drv.QRSUM,  drv.QGSUM,  in.YC1,   in.YCN,
                     drv.INEST1, drv.INESTN, drv.QNEST1, drv.QNESTN, drv.DBY,   drv.YS,     in.NDGTP, drv.PERM_ORG};
-    if (!is_v1() && PARAMETERS_SLR_ONSHORE.INCLUDE_XSHORE_SED) {
+    if (rise_in_transport_step()) {
         // A step's rise is turned into retreat once: a later component of the
         // same step takes none of it.
         if (drv.RISE_TAKEN == 1) carry_sea_level_rise(-static_cast<r64>(a2cfg.DT * 3600.0f));
@@ -333,10 +346,16 @@ void transport_call() {
 }
 
 void sea_level_rise_of_step() {
-    if (!is_v1() && PARAMETERS_SLR_ONSHORE.INCLUDE_XSHORE_SED && drv.RISE_TAKEN == 0) {
-        carry_sea_level_rise(static_cast<r64>(a2cfg.DT * 3600.0f));
-    }
+    if (rise_in_transport_step()) carry_rise_unless_taken();
     drv.RISE_TAKEN = 0;
+}
+
+void sea_level_rise_at_run_end() {
+    if (!rise_in_transport_step()) return;
+    // No later transport step takes the rise of the run's last calm steps:
+    // the run's end does, this step's rise with it.
+    carry_rise_unless_taken();
+    retreat_by_carried_rise();
 }
 
 void transport_volumes() {

@@ -98,6 +98,20 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME) {
         {"CROSS-SHORE_DOMAIN_VARYING", slr.CROSS_SHORE_DOMAIN_VARYING},
     };
 
+    // Lines end in LF or CR LF.  A carriage return within a line is a line
+    // end of another system (CR alone): read as blanks, it would make the
+    // whole file one line, whose first setting alone counts.  The file is
+    // refused before any of its settings is taken.
+    {
+        std::string record;
+        while (s.read_record(record) == textio::GetStatus::Ok) {
+            if (record.find('\r') != std::string::npos) {
+                line_error(name, s, "a carriage return within the line; lines end in LF or CR LF");
+            }
+        }
+        s.rewind();
+    }
+
     // A line is a setting when its first item is a keyword; the value is the
     // next item, on the same line or on a later one.  Anything else is passed
     // over; the end of the file ends the reading, and a line that cannot be

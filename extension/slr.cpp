@@ -32,13 +32,14 @@ r64 follow_slope(int I) {
     return s;
 }
 
-}  // namespace
-
-void sea_level_rise_pass(CellArray& DD) {
+// The retreat YCHANGESLR of every cell for the rise of the DDT seconds of the
+// step and of the rise carried to it, the depth factor DD of the step (with
+// the berm lowered by the accumulated rise when asked) and, when asked, the
+// beach-face slopes that follow the shoreline.
+void retreat_of_rise(r32 DDT, CellArray& DD) {
     auto& p = PARAMETERS_SLR_ONSHORE;
     const auto& cfg = a2cfg;
     const int N = a2spd.NX;
-    const r32 DDT = cfg.DT * 3600.0f;
     const r64 rise = p.SLR_RATE + p.SUBSIDENCE_RATE;
     const bool lowered = p.CHANGE_BERMHEIGHT_BY_SLR;
     // The sea rises in calm weather too: the steps since the last transport
@@ -79,25 +80,24 @@ void sea_level_rise_pass(CellArray& DD) {
         if (p.CHANGE_BEACHFACE_SLOPE && p.IXSH_PHI_X(I) == 1) p.BFSLOPE(I) = follow_slope(I);
     }
     p.BFSLOPE(N + 1) = p.BFSLOPE(N);
-    p.PHIONSHOREX.fill(0.0);
 }
 
-void carry_sea_level_rise(r64 seconds) { PARAMETERS_SLR_ONSHORE.T_SLR_CARRIED += seconds; }
+// The depth factor of the retreat that ends a run: no transport step uses it.
+CellArray NO_STEP_DD;
 
-void shoreline_change_slr_xshore(const CellArray& DD) {
+void retreat_by_rise() {
     const auto& p = PARAMETERS_SLR_ONSHORE;
     auto& Y = a2spd.Y;
+    for (int I = 1; I <= a2dim.NCELL; ++I) Y(I) = Y(I) - p.YCHANGESLR(I);
+}
+
+// Rates, a multiplier or a slope so extreme that a step moves the shoreline
+// beyond what the model's single-precision copies of it can hold would turn
+// the offshore contour and the transport into values that are not numbers:
+// the run stops instead, naming the cell.
+void stop_if_shoreline_out_of_range() {
+    const auto& Y = a2spd.Y;
     const int N = a2dim.NCELL;
-    for (int I = 1; I <= N; ++I) Y(I) = Y(I) - p.YCHANGESLR(I);
-    const int first = CROSS_SHORE_SEDTRAN.I_XSH_LEFTBC;
-    const int last = CROSS_SHORE_SEDTRAN.I_XSH_RIGHTBC;
-    for (int I = first; I <= last; ++I) {
-        Y(I) = Y(I) + (0.5 * (p.PHIONSHOREX(I + 1) + p.PHIONSHOREX(I))) * static_cast<r64>(DD(I));
-    }
-    // Rates, a multiplier or a slope so extreme that a step moves the
-    // shoreline beyond what the model's single-precision copies of it can
-    // hold would turn the offshore contour and the transport into values
-    // that are not numbers: the run stops instead, naming the cell.
     for (int I = 1; I <= N; ++I) {
         if (std::fabs(Y(I)) <= static_cast<r64>(std::numeric_limits<r32>::max())) continue;
         textio::Sink& con = textio::stopping_lines();
@@ -106,6 +106,34 @@ void shoreline_change_slr_xshore(const CellArray& DD) {
         textio::list(con) << " PLEASE CHECK SLR_RATE, SUBSIDENCE_RATE, ALPHA_XSHORE AND BEACHFACE_SLOPE";
         textio::stop_run(1);
     }
+}
+
+}  // namespace
+
+void sea_level_rise_pass(CellArray& DD) {
+    retreat_of_rise(a2cfg.DT * 3600.0f, DD);
+    PARAMETERS_SLR_ONSHORE.PHIONSHOREX.fill(0.0);
+}
+
+void carry_sea_level_rise(r64 seconds) { PARAMETERS_SLR_ONSHORE.T_SLR_CARRIED += seconds; }
+
+void retreat_by_carried_rise() {
+    if (PARAMETERS_SLR_ONSHORE.T_SLR_CARRIED == 0.0) return;
+    retreat_of_rise(0.0f, NO_STEP_DD);
+    retreat_by_rise();
+    stop_if_shoreline_out_of_range();
+}
+
+void shoreline_change_slr_xshore(const CellArray& DD) {
+    const auto& p = PARAMETERS_SLR_ONSHORE;
+    auto& Y = a2spd.Y;
+    retreat_by_rise();
+    const int first = CROSS_SHORE_SEDTRAN.I_XSH_LEFTBC;
+    const int last = CROSS_SHORE_SEDTRAN.I_XSH_RIGHTBC;
+    for (int I = first; I <= last; ++I) {
+        Y(I) = Y(I) + (0.5 * (p.PHIONSHOREX(I + 1) + p.PHIONSHOREX(I))) * static_cast<r64>(DD(I));
+    }
+    stop_if_shoreline_out_of_range();
 }
 
 }  // namespace shorvex

@@ -71,6 +71,12 @@ void sea_level_rise_pass(CellArray& DD);
 // step counted twice.
 void carry_sea_level_rise(r64 seconds);
 
+// At the end of a run whose last steps ran no transport step: every cell
+// retreats by the rise they carried (with the berm lowered and the slopes
+// followed as in a transport step), so that a run's shoreline retreats by
+// the rise of all its steps.  Nothing to do when no rise is carried.
+void retreat_by_carried_rise();
+
 // After the longshore update: every cell retreats by YCHANGESLR, and the cells
 // I_XSH_LEFTBC..I_XSH_RIGHTBC move by the mean flux of their two walls.
 void shoreline_change_slr_xshore(const CellArray& DD);

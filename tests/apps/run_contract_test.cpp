@@ -224,8 +224,10 @@ TEST(RunContract, MissingInputsAreNamedAndNeverCreated) {
 // overflowed), a step too small to count (no step ran, every record dated the
 // start date), a step that does not divide the run (it ended days early), a
 // permeability outside 0..1, random directions beyond single precision
-// (infinite directions in Wave_inputs.dat), and a Weibull tail without its
-// scale or shape (it stopped in the time loop or drew a degenerate tail).
+// (infinite directions in Wave_inputs.dat), a Weibull tail without its
+// scale or shape (it stopped in the time loop or drew a degenerate tail), and
+// a control file whose lines end in CR alone (its first setting alone
+// counted: no cross-shore transport, no rise).
 TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
     struct Row {
         std::string extra;
@@ -248,6 +250,8 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
          " ERROR: A0_WEIBULL must be above 0 with WAVE_PDF 2"},
         {"", "MEAN_WAVEHEIGHT 1\nWAVE_PDF 2\nHX_THRESHOLD 1.5\nA0_WEIBULL 0.5\nK0_WEIBULL -2\n",
          " ERROR: K0_WEIBULL must be above 0 with WAVE_PDF 2"},
+        {"", "TURNOFF_MONTECARLO T\rINCLUDE_XSHORE_SED T\rSLR_RATE 10\r",
+         " Cannot read file beach.cntmcxsh: line 1: a carriage return within the line; lines end in LF or CR LF"},
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const Row& row : rows) {

@@ -118,29 +118,41 @@ TEST(SeaLevelRise, AStraightBeachRetreatsByTheRiseOverTheSlope) {
 }
 
 // The sea rises in calm weather too: the rise of steps that run no transport
-// step is carried to the next one that does, so that over two years of
+// step is carried to the next one that does, and the rise of the calm steps
+// that end a run is taken at its last step, so that over two years of
 // 365 days 10 mm a year on a beach-face slope of 0.02 retreats 1.0 m
-// whatever the share of calm steps.  Three-hour steps of normal waves of
-// 1 m, some records calm (no height); the last record has waves.
+// whatever the share of calm steps and wherever they lie, in every
+// realisation of a run of several.  Three-hour steps of normal waves of 1 m,
+// some records calm (no height).  A record written at a calm step shows the
+// shoreline without the rise of the calm steps before it.
 TEST(SeaLevelRise, CalmStepsRetreatAsTheOthersDo) {
     const int n = 20;
+    const std::string rise = "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n";
     struct Row {
         const char* what;
         std::function<bool(int)> calm;  // record k = 0, 1, ... of the two years
         std::string control;
         double retreat;
         double within;  // relative tolerance
+        // The retreat that the last .slo record (the start of the last
+        // step) shows; below 0: not checked.
+        double last_record_retreat = -1.0;
+        int realisations = 1;
     };
     const int records = 730 * 8;
+    const auto second_year = [](int k) { return k >= 365 * 8; };
     // With the berm lowered by the rise: 500 mm a year lowers it by 1 m in the
     // two years (see AStraightBeachRetreatsByTheRiseOverTheSlope).
     const Row rows[] = {
-        {"no calm record", [](int) { return false; }, "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n", 1.0, 1e-9},
-        {"every other record calm", [](int k) { return k % 2 == 0; }, "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n", 1.0,
-         1e-9},
-        {"the first year calm", [](int k) { return k < 365 * 8; }, "SLR_RATE 10\nBEACHFACE_SLOPE 0.02\n", 1.0, 1e-9},
+        {"no calm record", [](int) { return false; }, rise, 1.0, 1e-9},
+        {"every other record calm", [](int k) { return k % 2 == 0; }, rise, 1.0, 1e-9},
+        {"the first year calm", [](int k) { return k < 365 * 8; }, rise, 1.0, 1e-9},
         {"every other record calm, the berm lowered by a metre", [](int k) { return k % 2 == 0; },
          "SLR_RATE 500\nCHANGE_BERMHEIGHT_BY_SLR T\n", 950.0 * std::log(9.5 / 8.5), 2e-4},
+        {"the second year calm", second_year, rise, 1.0, 1e-9, 0.5},
+        {"every record calm", [](int) { return true; }, rise, 1.0, 1e-9, 0.0},
+        {"the second year calm, two realisations", second_year,
+         rise + "RUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\n", 1.0, 1e-9, 0.5, 2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -166,12 +178,26 @@ TEST(SeaLevelRise, CalmStepsRetreatAsTheOthersDo) {
                           {"WAVEID"}),
             files, "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\nCROSS-SHORE_DOMAIN_VARYING T\n" + r.control);
         ASSERT_EQ(run.exit_code, 0) << run.console;
-        const std::vector<double> vcc = last_record("beach.vcc");
-        ASSERT_EQ(vcc.size(), static_cast<std::size_t>(n));
+        // The volume change of the last record of every realisation.
+        const auto vcc = blocks_of("beach.vcc");
+        ASSERT_EQ(vcc.size(), static_cast<std::size_t>(r.realisations));
         const double volume = -50.0 * 9.5 * r.retreat;
-        for (int i = 1; i <= n; ++i) EXPECT_NEAR(vcc[i - 1], volume, r.within * std::fabs(volume) + 0.0011) << i;
-        for (double y : final_shoreline(testing::read_file("beach.prt"), n)) {
-            EXPECT_NEAR(y, 100.0 - r.retreat, std::max(0.0005, r.within * r.retreat));
+        for (const Block& b : vcc) {
+            const std::vector<double> last = testing::record_values(b.lines.back());
+            ASSERT_EQ(last.size(), static_cast<std::size_t>(n));
+            for (int i = 1; i <= n; ++i) EXPECT_NEAR(last[i - 1], volume, r.within * std::fabs(volume) + 0.0011) << i;
+        }
+        const double tolerance = std::max(0.0005, r.within * r.retreat);
+        for (double y : final_shoreline(testing::read_file("beach.prt"), n)) EXPECT_NEAR(y, 100.0 - r.retreat, tolerance);
+        if (r.realisations > 1) {
+            const auto finals = testing::shoreline_blocks(testing::read_file("finalshoreline.dat"));
+            ASSERT_EQ(finals.size(), static_cast<std::size_t>(r.realisations));
+            for (const Block& b : finals) {
+                for (double y : testing::block_values(b)) EXPECT_NEAR(y, 100.0 - r.retreat, tolerance) << b.header;
+            }
+        }
+        if (r.last_record_retreat >= 0.0) {
+            for (double y : last_record("beach.slo")) EXPECT_NEAR(y, 100.0 - r.last_record_retreat, 0.0005);
         }
     }
 }

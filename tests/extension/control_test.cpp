@@ -208,7 +208,7 @@ TEST_F(ControlFile, LogicalForms) {
 // A value that cannot be read is a refusal of the reader's own (status 1),
 // named with the line of the file that holds it; a value missing at the end
 // of the file is a read that failed (status 2), as in the configuration and
-// every other input file.
+// every other input file.  So is a line end other than LF or CR LF.
 TEST_F(ControlFile, ValueThatCannotBeReadStops) {
     struct Case {
         const char* content;
@@ -232,6 +232,13 @@ TEST_F(ControlFile, ValueThatCannotBeReadStops) {
         // A value on a later line than its keyword is named with its own line.
         {"SLR_RATE 3\nMEAN_ANGLE\n\nten\n",
          " Cannot read file run.cntmcxsh: line 4: value of MEAN_ANGLE: not a number: \"ten\"", 1},
+        // Lines that end in CR alone make one line, whose first setting alone
+        // would count: refused before any setting is taken, as is a carriage
+        // return within any line, even one after a bad value.
+        {"INCLUDE_XSHORE_SED T\rSLR_RATE 10\r",
+         " Cannot read file run.cntmcxsh: line 1: a carriage return within the line; lines end in LF or CR LF", 1},
+        {"SLR_RATE ten\r\nWAVE_PDF 2\r\nCRLF and CR\rWAVE_PDF 1\r\n",
+         " Cannot read file run.cntmcxsh: line 3: a carriage return within the line; lines end in LF or CR LF", 1},
     };
     for (const Case& c : cases) {
         const auto r = read_in_child(c.content);

@@ -56,6 +56,7 @@ std::string switch_count(int n) {
 std::string cannot_read(const std::string& what, int line = 1) {
     return " Cannot read file run.cntmcxsh: line " + std::to_string(line) + ": " + what;
 }
+const std::string kCarriageReturn = "a carriage return within the line; lines end in LF or CR LF";
 // A value of the slope or switch file that cannot be read: the file, the line
 // and the value.
 std::string slope_unread(const std::string& what, int line = 1) {
@@ -70,15 +71,14 @@ std::vector<Case> cases() {
     return {
         // Control file
         {"byte-order mark and CR LF line ends", B + "WAVE_PDF 2\r\nHX_THRESHOLD 1\r\n", {}, {}, 0, kWide},
-        {"CR alone ends no line", "NRUNS_MONTECARLO 4\rWAVE_PDF 2\r", {}, {}, 0,
-         testing::list_line("Monte Carlo Shoreline Simulations = ", i32{4}, " (Shorvex runs)")[0]},
+        {"CR alone ends no line", "NRUNS_MONTECARLO 4\rWAVE_PDF 2\r", {}, {}, 1, cannot_read(kCarriageReturn)},
         {"no line end after the last line", "WAVE_PDF 2", {}, {}, 0, kWide},
         {"a very long comment line", kMillion + "\nWAVE_PDF 2\n", {}, {}, 0, kWide},
         {"a very long first item", std::string(1000000, 'W') + " 2\nWAVE_PDF 2\n", {}, {}, 0, kWide},
         {"a value far along its line", "WAVE_PDF" + std::string(1000000, ' ') + "2\n", {}, {}, 0, kWide},
         {"many settings", repeated("SLR_RATE 1\n", 100000) + "WAVE_PDF 2\n", {}, {}, 0, kWide},
         {"a NUL byte in a keyword", std::string("WAVE_PDF") + '\0' + " 2\nWAVE_PDF 2\n", {}, {}, 0, kWide},
-        {"binary bytes", bytes_0_to_255(20), {}, {}, 0, kNarrow},
+        {"binary bytes", bytes_0_to_255(20), {}, {}, 1, cannot_read(kCarriageReturn, 2)},
         {"tabs and commas only", "\t\t\n,,,\n /\n", {}, {}, 0, kNarrow},
         {"an integer beyond 32 bits", "NRUNS_MONTECARLO 99999999999\n", {}, {}, 1,
          cannot_read("value of NRUNS_MONTECARLO: integer out of range: \"99999999999\"")},
