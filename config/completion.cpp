@@ -54,7 +54,8 @@ struct Alongshore {
 
 // The cells of the grid that a list leaves at 0 because its value line gave
 // fewer values than it has segments: the first and the last, or none (0);
-// and the segments of the list.
+// and the segments of the list up to the last that holds a cell of the grid
+// (a segment wholly beyond the grid is none of them).
 struct Unvalued {
     int first = 0, last = 0;
     int segments = 0;
@@ -73,13 +74,13 @@ Unvalued expand(const Alongshore& p, int N) {
     const bool write = !p.keeps_preset || values > 0;
     Unvalued unvalued;
     auto fill = [&](int I, int from, int to) {
-        unvalued.segments = I;
+        const int first = std::max(from, 1), end = std::min(to, N);
+        if (first <= end) unvalued.segments = I;
         if (!write) return;
         const r32 v = p.V(I);
-        for (int c = std::max(from, 1); c <= std::min(to, MAXWALL); ++c) p.T(c) = v * p.factor;
+        for (int c = first; c <= std::min(to, MAXWALL); ++c) p.T(c) = v * p.factor;
         // Only a list with a value line says which segments it left out.
         if (values == 0 || I <= values || v != 0.0f) return;
-        const int first = std::max(from, 1), end = std::min(to, N);
         if (first > end) return;
         if (unvalued.first == 0) unvalued.first = first;
         unvalued.last = end;

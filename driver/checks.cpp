@@ -150,6 +150,9 @@ void submerged_crests(std::int64_t records) {
     const int stored = std::min(a2dwl.NWL, water_level_capacity());
     const int last = static_cast<int>(std::clamp<std::int64_t>(records, 1, std::max(stored, 1)));
     for (int k = 1; k <= spd.NDB; ++k) {
+        // Only the submerged-crest method has a crest to hold under the
+        // water: the levels of the other breakwaters are not looked at.
+        if (!submerged_crest_method(spd.KTMETDB(k))) continue;
         for (int r = 1; r <= last; ++r) {
             const r32 RC = crest_freeboard(spd.HDB(k), drv.AVGDDB(k), water_level_of_record(r));
             if (submerged_crest_fails(spd.KTMETDB(k), RC)) {
@@ -163,14 +166,22 @@ void submerged_crests(std::int64_t records) {
     }
 }
 
+// An operation is compared with the run in the measure of its schedule,
+// which the first operation's start sets for all (as the step head reads
+// them): dates with the run's start and end dates, step numbers with the
+// run's steps, 1 to its step count.
 void bypass_warnings(int k, bool table) {
     const auto& spd = a2spd;
+    const auto& in = drv.in;
     const char* what = table ? " WARNING. BYPASS DATA " : " WARNING. BYPASS OPERATION ";
     const auto line = [&](const char* tail) { return std::string(what) + tail; };
-    if (spd.BPDATS(k) < drv.in.SIMDTS) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATS(k) > drv.in.SIMDTE) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
-    if (spd.BPDATE(k) < drv.in.SIMDTS) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATE(k) > drv.in.SIMDTE) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
+    const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
+    const i32 first = dates ? in.SIMDTS : 1;
+    const i32 last = dates ? in.SIMDTE : in.NTS;
+    if (spd.BPDATS(k) < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (spd.BPDATS(k) > last) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
+    if (spd.BPDATE(k) < first) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (spd.BPDATE(k) > last) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
 }
 
 void bypass_grid_checks(int k) {

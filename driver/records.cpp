@@ -195,14 +195,14 @@ void print_date_table() {
 }
 
 // Whether print date p is reached: a date (eight digits) by the calendar,
-// otherwise a step number by the clock of the schedules, which counts steps
-// of the configured DT (with the adaptive step the step count follows the
-// changing step, and would print late after a doubling and early after a
-// halving).  Both are read at the end of the step, at the length the step
-// was made in.
-bool print_date_reached(int p) {
+// otherwise a step number by the clock of the schedules, `clock`, which
+// counts steps of the configured DT (with the adaptive step the step count
+// follows the changing step, and would print late after a doubling and early
+// after a halving).  Both are read at the end of the step, at the length the
+// step was made in.
+bool print_date_reached(int p, i32 clock) {
     const i32 when = a2cfg.TOUT(p);
-    return when > calendar::kDatesFrom ? a2cfg.DATE >= when : schedule_clock() >= when;
+    return when > calendar::kDatesFrom ? a2cfg.DATE >= when : clock >= when;
 }
 
 const std::string kWave1 = "-.,_,." + [] {
@@ -350,11 +350,19 @@ void print_dates_and_anniversaries() {
     const auto& cfg = a2cfg;
     const int N = a2spd.NX;
     const bool last = at_last_step();
-    if (cfg.NOUT > 0 && drv.IPRPTR <= cfg.NOUT && drv.IPRPTR <= MAXPRINT && !last &&
-        print_date_reached(drv.IPRPTR)) {
-        print_date_table();
-        // Every print date this step has reached is reported by this table.
-        while (drv.IPRPTR <= cfg.NOUT && drv.IPRPTR <= MAXPRINT && print_date_reached(drv.IPRPTR)) ++drv.IPRPTR;
+    // The print dates that this step is the first to reach, in whatever
+    // order the lines list them, are reported by one table: a date reached
+    // by an earlier step had its table then.
+    if (!last) {
+        const i32 clock = schedule_clock();
+        bool reached = false;
+        for (int p = 1; p <= std::min<i32>(cfg.NOUT, MAXPRINT); ++p) {
+            if (drv.IPRDONE(p) == 0 && print_date_reached(p, clock)) {
+                drv.IPRDONE(p) = 1;
+                reached = true;
+            }
+        }
+        if (reached) print_date_table();
     }
     for (int i = 1; i <= N; ++i) {
         const r32 y = static_cast<r32>(a2spd.Y(i));

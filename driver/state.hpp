@@ -115,7 +115,7 @@ struct DriverState {
     CalendarPoint REACHED, STEPFROM;
     i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
     i32 LDTCHANGED = 0;
-    i32 IPRPTR = 1;
+    Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;
     i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)
     i32 NTRANSEVAL = 0;

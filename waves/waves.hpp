@@ -106,7 +106,8 @@ inline r32 crest_freeboard(r32 HDB, r32 AVGDDB, r32 level) { return HDB - (AVGDD
 
 // The submerged-crest method (KTMETDB 1) holds only for a crest below the
 // still water.
-inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return KTMETDB == 1 && RC >= 0.0f; }
+inline bool submerged_crest_method(i32 KTMETDB) { return KTMETDB == 1; }
+inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return submerged_crest_method(KTMETDB) && RC >= 0.0f; }
 
 // The transmission coefficient of one detached breakwater for the current
 // wave and water level: the wave (DBKRF, HRF, ZRF, DBCGRF over contours of

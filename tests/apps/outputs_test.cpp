@@ -623,6 +623,15 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\n20100101 0600 0.7\n"}},
          " ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER\n"
          "  THE CREST OF DETACHED BREAKWATER 1 (\"KTMETDB\" 1) IS NOT UNDER THE WATER LEVEL OF RECORD 1."},
+        // The first breakwater's crest stands above the water, as its method
+        // allows: the second's is still looked at.
+        {"a submerged-crest breakwater after an emerged one of another method",
+         level_case + "DBI1: 60\nDBY1: 150\nDBDEP1: 3\nDBI2: 65\nDBY2: 150\nDBDEP2: 3\nKTMETDB: 1\nHDB: 3.5\nBDB: 5\n"
+                      "WLFILE: 3 beach.wl\n",
+         {},
+         {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\n20100101 0600 0.7\n"}},
+         " ERROR! SEABROOK & HALL ONLY APPLICABLE FOR SUBMERGED BREAKWATER\n"
+         "  THE CREST OF DETACHED BREAKWATER 2 (\"KTMETDB\" 1) IS NOT UNDER THE WATER LEVEL OF RECORD 1."},
         {"random waves whose window of heights no draw reaches", "", {},
          {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 50\nMAX_WAVEHEIGHT 60\n"}},
          no_window, false},

@@ -115,7 +115,8 @@ TEST(ConfigCompletion, AlongshoreExpansion) {
 
 // Both rules of the alongshore lists hold and are said: a value list shorter
 // than its segments leaves the later segments at 0, and a warning names the
-// keyword and the first and last cell of the grid (20 cells) that take 0; a
+// keyword, counts the segments that hold cells of the grid (20 cells) and
+// names the first and last cell that take 0; a
 // wave-height factor of 0 on a cell, which makes every wave step calm on the
 // whole coast, is named with its first cell.  A list without a value line,
 // or whose missing segments lie beyond the grid, says nothing.
@@ -158,6 +159,10 @@ TEST(ConfigCompletion, ListsThatLeaveCellsAt0AreNamed) {
         {kMinimal + "K1: 1 2 3\nK1: 5\nIK1END: 5 10\n", {}},
         // The segment left without a value lies beyond the grid.
         {kMinimal + "K1: 1 2\nIK1END: 10 30\n", {}},
+        // ... and is not counted among the segments of a short list.
+        {kMinimal + "K1: 0.5\nIK1END: 10 30\n", short_list("K1", "IK1END", 1, 2, "CELLS 11 TO 20 TAKE 0.")},
+        // A value of 0 given for every segment is no short list.
+        {kMinimal + "K1: 0.5 0\nIK1END: 10\n", {}},
         {minimal_without({"K2"}, "IK2END: 10\n"), {}},
     };
     for (const Case& c : cases) {

@@ -170,7 +170,9 @@ TEST(SetupChecks, FillAdvancePerStep) {
 }
 
 // A bypass operation outside the simulation period is warned about, and its
-// rate becomes a rate per metre of its placement stretch.
+// rate becomes a rate per metre of its placement stretch.  An operation in
+// step numbers is held to the run's steps (1 to 8), one in dates to the
+// run's dates.
 TEST(SetupChecks, BypassWarningsAndRates) {
     struct Row {
         const char* what;
@@ -189,22 +191,34 @@ TEST(SetupChecks, BypassWarningsAndRates) {
         {"wholly after", "BPDATS: 20010101\nBPDATE: 20010102\n",
          {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
           " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 1 to 8, the whole run", "BPDATS: 1\nBPDATE: 8\n", {}},
+        {"steps 0 to 9, past both ends", "BPDATS: 0\nBPDATE: 9\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 9 to 12, wholly after", "BPDATS: 9\nBPDATE: 12\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"a run to a count of 8 steps: steps 2 to 9", "SIMDATS: 8\nSIMDATE: 8\nBPDATS: 2\nBPDATE: 9\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        testing::Realisation real(driver_config(20, r.dates + "IBPS: 3\nIBPE: 4\nQBP: 100\n"),
-                                  testing::beach_files(20));
-        ASSERT_TRUE(real.to(Phase::Shoreline)) << real.console();
-        const std::size_t printed = real.print().size();
-        ASSERT_TRUE(real.to(Phase::Checks));
-        std::string expected;
-        for (std::size_t k = 0; k < r.warnings.size(); k += 2) {
-            expected += line(r.warnings[k]) + line(r.warnings[k + 1]) + "\n";
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "shorvex_v1" : "shorvex_xmc");
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.what);
+            testing::Realisation real(driver_config(20, r.dates + "IBPS: 3\nIBPE: 4\nQBP: 100\n"),
+                                      testing::beach_files(20), release);
+            ASSERT_TRUE(real.to(Phase::Shoreline)) << real.console();
+            const std::size_t printed = real.print().size();
+            ASSERT_TRUE(real.to(Phase::Checks));
+            std::string expected;
+            for (std::size_t k = 0; k < r.warnings.size(); k += 2) {
+                expected += line(r.warnings[k]) + line(r.warnings[k + 1]) + "\n";
+            }
+            EXPECT_EQ(real.print().substr(printed), expected);
+            EXPECT_EQ(drv.IBYPSW, 1);
+            EXPECT_EQ(drv.IBYPKIND, 2);
+            EXPECT_DOUBLE_EQ(a2spd.QBP(1), 1.0);  // 100 over two cells of 50 m
         }
-        EXPECT_EQ(real.print().substr(printed), expected);
-        EXPECT_EQ(drv.IBYPSW, 1);
-        EXPECT_EQ(drv.IBYPKIND, 2);
-        EXPECT_DOUBLE_EQ(a2spd.QBP(1), 1.0);  // 100 over two cells of 50 m
     }
 }
 

@@ -111,8 +111,9 @@ TEST(Records, MeanAnnualRecordsAtPrintDatesAnniversariesAndTheEnd) {
 }
 
 // A print date is reported at the first step that reaches it, dates and
-// step numbers alike, and never holds back a later one; the last step is
-// reported by the end of the run instead.
+// step numbers alike, whatever the order of the lines, and never holds back
+// a later one; dates that one step reaches, the same date twice included,
+// share one table; the last step is reported by the end of the run instead.
 TEST(Records, PrintDates) {
     struct Row {
         const char* what;
@@ -128,28 +129,40 @@ TEST(Records, PrintDates) {
          {{9, 20000301}, {14, 20000306}}},
         {"step numbers", "PRDATE: 3\nPRDATE: 5\n", {{3, 20000101}, {5, 20000101}}},
         {"the date of the last step", "DT: 24\nDTSAVE: 24\nSIMDATE: 20000105\nPRDATE: 20000105\n", {}},
+        {"9 January listed before 4 January",
+         "DT: 24\nDTSAVE: 24\nSIMDATE: 20000121\nPRDATE: 20000109\nPRDATE: 20000104\n",
+         {{3, 20000105}, {8, 20000110}}},
+        {"steps and dates out of order, 9 January twice",
+         "DT: 24\nDTSAVE: 24\nSIMDATE: 20000121\nPRDATE: 20000109\nPRDATE: 5\nPRDATE: 20000104\n"
+         "PRDATE: 20000109\nPRDATE: 3\n",
+         {{3, 20000105}, {5, 20000107}, {8, 20000110}}},
     };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        testing::ScratchDir dir;
-        const auto run = testing::run_case(driver_config(20, r.config), steady_beach());
-        ASSERT_EQ(run.exit_code, 0) << run.console;
-        const std::string print = read_file("beach.prt");
-        EXPECT_EQ(testing::occurrences(print, " SHORELINE POSITION (M) AFTER "), static_cast<int>(r.tables.size()));
-        std::size_t at = 0;
-        std::vector<int> dates;
-        for (const auto& [step, date] : r.tables) {
-            textio::Record head;
-            head.a(" ").a(" SHORELINE POSITION (M) AFTER ").i(8, step).a(" TIME STEPS. DATE IS ").i(8, date);
-            at = print.find("\n\n" + head.str() + "\n", at);
-            EXPECT_NE(at, std::string::npos) << head.str();
-            dates.push_back(date);
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(release == Release::V1 ? "shorvex_v1" : "shorvex_xmc");
+            SCOPED_TRACE(r.what);
+            testing::ScratchDir dir;
+            testing::Files files = steady_beach();
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(driver_config(20, r.config), files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            EXPECT_EQ(testing::occurrences(print, " SHORELINE POSITION (M) AFTER "), static_cast<int>(r.tables.size()));
+            std::size_t at = 0;
+            std::vector<int> dates;
+            for (const auto& [step, date] : r.tables) {
+                textio::Record head;
+                head.a(" ").a(" SHORELINE POSITION (M) AFTER ").i(8, step).a(" TIME STEPS. DATE IS ").i(8, date);
+                at = print.find("\n\n" + head.str() + "\n", at);
+                EXPECT_NE(at, std::string::npos) << head.str();
+                dates.push_back(date);
+            }
+            // Then the summary of the last step and the mean rates.
+            auto records = dates_of(result_records("beach.mqn"));
+            ASSERT_EQ(records.size(), dates.size() + 2);
+            records.resize(dates.size());
+            EXPECT_EQ(records, dates);
         }
-        // Then the summary of the last step and the mean rates.
-        auto records = dates_of(result_records("beach.mqn"));
-        ASSERT_EQ(records.size(), dates.size() + 2);
-        records.resize(dates.size());
-        EXPECT_EQ(records, dates);
     }
 }
 
