@@ -78,9 +78,13 @@ r32 dated_wave_interval() {
                     "ERROR. Too many wave records.");
     }
     // A record a line, as the run reads the file: a line that holds only its
-    // date is refused, never completed from the next line.
+    // date, or only part of its values (a record cut over two lines), is
+    // refused at that line, never completed from the next line.
+    // A record that a slash ends early keeps the values of the record before.
     for (int k = 1; k <= osw.NWAVREC; ++k) {
-        const textio::ReadResult r = textio::read_line_record(*s, {osw.YMD1(k), osw.HM1(k)});
+        osw.YMD1(k) = k > 1 ? osw.YMD1(k - 1) : 0;
+        osw.HM1(k) = k > 1 ? osw.HM1(k - 1) : i16{0};
+        const textio::ReadResult r = read_wave_date(*s, osw.YMD1(k), osw.HM1(k));
         // The count must not exceed the records: say so, and how many there are.
         if (r.status == textio::ReadStatus::End) {
             textio::fail_read(s->name(), "end of file: the record count " + std::to_string(osw.NWAVREC) +

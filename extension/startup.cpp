@@ -27,17 +27,24 @@ Arr<r64, EXT_N1> start_slopes;
 int slope_values = -1;
 
 // One free-format read of up to `count` values into a run of elements from
-// `name`; it ends at the end of the file (or at a slash).  A value that
-// cannot be read stops the run naming the file, its line and the value: it
-// must not end the file early in silence.  Returns the number of values
-// stored.
+// `name`; it ends at the end of the file (or at a slash: the elements after
+// it keep their values).  A value that cannot be read, or an empty value (a
+// null repeat included), stops the run naming the file, its line and the
+// value (the `place`, cell or wall, it leaves without one): it must not end
+// the file early or keep an element's value in silence.  Returns the number
+// of values stored.
 template <class T, int N>
-int read_values(std::string_view name, AllocArr<T, N>& a, int count) {
+int read_values(std::string_view name, AllocArr<T, N>& a, int count, const char* place) {
     textio::Stream& s = extension_files::open_existing(textio::Role::Extension, EXT_INPUT_UNIT, name);
     const int n = std::clamp(count, 0, N);
     int filled = 0;
     if (n > 0) {
-        const textio::ReadResult r = textio::read_file(s, {std::span<T>(&a(1), static_cast<std::size_t>(n))});
+        const textio::ReadResult r =
+            textio::read_file_every_value(s, {std::span<T>(&a(1), static_cast<std::size_t>(n))});
+        if (r.status == textio::ReadStatus::Error && r.empty > 0) {
+            textio::fail_read_at_line(s, "no value for " + std::string(place) + " " + std::to_string(r.empty) +
+                                             " (a slash, not an empty value, ends the values early)");
+        }
         if (r.status == textio::ReadStatus::Error) textio::fail_read_at_line(s, r.detail);
         filled = r.filled;
     }
@@ -105,7 +112,7 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 /*N2*/, std::string_view FILENAME) {
     slr.BFSLOPE.allocate(0.0);
     if (std::fabs(slr.BEACHFACE_SLOPE) >= 999.0) {
         textio::list(con) << "Beachface slope is inputed from a file, slope_x.dat";
-        slope_values = read_values(SLOPE_FILE, slr.BFSLOPE, N1);
+        slope_values = read_values(SLOPE_FILE, slr.BFSLOPE, N1, "cell");
         textio::list(con) << "Read to the end of sloep_x.dat, number of data=" << slope_values;
     } else {
         slr.BFSLOPE.fill(slr.BEACHFACE_SLOPE);
@@ -128,7 +135,7 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 /*N2*/, std::string_view FILENAME) {
         if (slr.CROSS_SHORE_DOMAIN_VARYING) {
             textio::list(con) << "Control of cross-shore function at each transect is inputed from a file, "
                                  "icrosstran_x.dat";
-            const int n = read_values(SWITCH_FILE, slr.IXSH_PHI_X, N1);
+            const int n = read_values(SWITCH_FILE, slr.IXSH_PHI_X, N1, "wall");
             textio::list(con) << "Read to the end of icrosstran_x.dat, number of data=" << n;
         }
         textio::list(con) << "Cross-shore transport is included!!";

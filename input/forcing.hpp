@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "state/groups.hpp"
+#include "textio/listin.hpp"
 #include "textio/streams.hpp"
 
 namespace shorvex {
@@ -37,8 +38,16 @@ void check_station_cells(int NX);
 // records at or after the start date of a dated file, or its every record
 // when the run would read the file to its end, the file given back at its
 // start.  A failure stops the run as the run's own read would, a value that
-// cannot be read naming its line.
+// cannot be read naming its line.  A dated file whose first two records give
+// another record interval than the last WAVEID line's file (whose dates the
+// forcing set-up has read) stops the run naming both files.
 void check_wave_input(int NX, std::int64_t reads);
+
+// The date and clock time of the next record of a dated wave file, read a
+// line a record as the run reads it: the line must hold the record's five
+// values (the other three are counted, not read), so that a record cut over
+// two lines is refused at its short line.
+textio::ReadResult read_wave_date(textio::Stream& s, i32& date, i16& time);
 
 // At input preparation: the WAVEID lines against "NUMWAVES".  The run stops,
 // with console lines naming the line, when the record count of the dated

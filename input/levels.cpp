@@ -39,7 +39,12 @@ bool GETWLIN(i32& /*IERR*/) {
     if (dwl.NWL > 0) {
         textio::Stream* s = textio::unit(textio::Role::WaterLevel, a2cfg.U_WL);
         if (!s) textio::fail_read(a2cfg.DWLFIL.trimmed(), "not open");
+        // A record that a slash ends early keeps the values of the record
+        // before it (0 in the first) for those it leaves out.
         for (int k = 1; k <= dwl.NWL; ++k) {
+            dwl.YMDWL(k) = k > 1 ? dwl.YMDWL(k - 1) : 0;
+            dwl.HMWL(k) = k > 1 ? dwl.HMWL(k - 1) : i16{0};
+            dwl.DLTDEPDB(k) = k > 1 ? dwl.DLTDEPDB(k - 1) : 0.0f;
             textio::read_line_record_or_stop(*s, {dwl.YMDWL(k), dwl.HMWL(k), dwl.DLTDEPDB(k)});
         }
     }

@@ -1,6 +1,7 @@
 #include "input/series.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
@@ -10,16 +11,35 @@ namespace shorvex {
 
 namespace forcing_detail {
 
+namespace {
+
+[[noreturn]] void stop_in_print_file(std::initializer_list<std::string_view> lines, std::string_view summary) {
+    for (std::string_view line : lines) textio::list(print_file_and_console()) << line;
+    ERRGEN(summary);
+}
+
+}  // namespace
+
 void check_interval(r32 interval, r32 dt, const IntervalMessages& m) {
     auto stop = [](const char* const (&lines)[2], const char* summary) {
-        textio::list(print_file_and_console()) << lines[0];
-        textio::list(print_file_and_console()) << lines[1];
-        ERRGEN(summary);
+        stop_in_print_file({lines[0], lines[1]}, summary);
     };
     if (interval > 6.0f) stop(m.over_six, m.over_six_summary);
     if (dt > interval) stop(m.below_step, m.below_step_summary);
     const r32 rest = std::fmod(interval * 1000.0f, dt * 1000.0f);
     if (!(rest == 0.0f)) stop(m.not_multiple, m.not_multiple_summary);
+}
+
+void stop_other_interval(const OtherIntervalMessages& m, int station, std::string_view file,
+                         std::string_view run_file) {
+    const std::string kind = m.kind;
+    stop_in_print_file({" ERROR. TIME STEP IN " + kind + " FILE " + std::string(file) + " OF STATION " +
+                            std::to_string(station),
+                        " DIFFERS FROM THAT IN " + std::string(run_file) + ", THE FILE OF THE LAST " + m.key +
+                            " LINE,",
+                        " WHICH GIVES THE TIME STEP OF EVERY " + std::string(m.files) + ".",
+                        " PLEASE REVIEW AND REVISE YOUR INPUT " + kind + " FILES AS APPROPRIATE."},
+                       m.summary);
 }
 
 void stop_with(std::initializer_list<std::string_view> lines) {

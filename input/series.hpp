@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "input/forcing.hpp"
@@ -59,6 +60,19 @@ struct IntervalMessages {
 // multiple of it; a failing check writes its lines to the print file and
 // stops the run.
 void check_interval(r32 interval, r32 dt, const IntervalMessages& m);
+
+// The run takes one record interval for every file of a series given per
+// station, that of the file of the last line of its keyword: a station's
+// file whose own first two records give another interval is refused, naming
+// both files, with print-file lines and a summary as the interval checks.
+struct OtherIntervalMessages {
+    const char* kind;     // "WAVE", "TIDAL CURRENT"
+    const char* key;      // the keyword of the lines: "WAVEID", "TIDEFILE"
+    const char* files;    // the files the interval is for: "DATED WAVE FILE"
+    const char* summary;
+};
+[[noreturn]] void stop_other_interval(const OtherIntervalMessages& m, int station, std::string_view file,
+                                      std::string_view run_file);
 
 // Console lines, then the error stop with the first line as its summary.
 [[noreturn]] void stop_with(std::initializer_list<std::string_view> lines);

@@ -1,5 +1,6 @@
 // The tidal-current series: every station's records, interpolated onto the
 // walls record by record.
+#include <cstdint>
 #include <string>
 
 #include "input/calendar.hpp"
@@ -23,8 +24,45 @@ const forcing_detail::IntervalMessages kTidalCurrent = {
     "ERROR. Tidal current time step not a multiple of simulation time step.",
 };
 
+const forcing_detail::OtherIntervalMessages kOtherTidalInterval = {
+    "TIDAL CURRENT", "TIDEFILE", "TIDAL CURRENT FILE",
+    "ERROR. Tidal current time step differs between tidal current files."};
+
 // Current of every station for the record being processed.
 Arr<r32, MAXWALL> TMPNX;
+
+// The dates of every station's series: those of the record last read, and of
+// its first two records, which give the station's record interval.
+struct StationDates {
+    i32 date = 0;
+    i16 time = 0;
+    i32 first_date[2] = {0, 0};
+    i16 first_time[2] = {0, 0};
+
+    std::int64_t interval_minutes() const {
+        return calendar::minutes_apart(first_date[0], first_time[0], first_date[1], first_time[1]);
+    }
+    r32 interval() const { return calendar::record_interval(first_date[0], first_time[0], first_date[1], first_time[1]); }
+};
+Arr<StationDates, MAXWALL> DATES;
+
+std::string station_file(int k) {
+    const textio::Stream* s = textio::unit(textio::Role::TidalCurrent, 600 + k);
+    return s != nullptr ? s->name() : std::string();
+}
+
+// Every station's file is held to the interval rules, and all must have the
+// interval of the last station's file, which the run takes for every one of
+// them (one record of every station a record interval).
+void check_station_intervals() {
+    const auto& tid = a2tid;
+    for (int k = 1; k <= tid.NTIDSTA; ++k) forcing_detail::check_interval(DATES(k).interval(), a2cfg.DT, kTidalCurrent);
+    const int last = tid.NTIDSTA;
+    for (int k = 1; k < last; ++k) {
+        if (DATES(k).interval_minutes() == DATES(last).interval_minutes()) continue;
+        forcing_detail::stop_other_interval(kOtherTidalInterval, k, station_file(k), station_file(last));
+    }
+}
 
 // Counts and stations must fit the series and the grid before anything is read.
 void check_stations(int N) {
@@ -62,6 +100,10 @@ bool GETTIDIN(i32& WALLS, i32& /*IERR*/) {
     textio::list(textio::console()) << "Reading TCRNTFILE: ";
     check_stations(N);
     tid.TMPTIDE.resize(N + 1, tid.NTID);
+    for (int k = 1; k <= tid.NTIDSTA; ++k) {
+        DATES(k) = StationDates{};
+        TMPNX(k) = 0.0f;
+    }
 
     for (int i = 1; i <= tid.NTID; ++i) {
         a2cfg.U_TID = 600;
@@ -69,19 +111,29 @@ bool GETTIDIN(i32& WALLS, i32& /*IERR*/) {
             ++a2cfg.U_TID;
             textio::Stream* s = textio::unit(textio::Role::TidalCurrent, a2cfg.U_TID);
             if (!s) textio::fail_read(a2cfg.TIDFIL.trimmed(), "not open");
-            r32 current = 0.0f;
-            textio::read_line_record_or_stop(*s, {tid.YMDTID(i), tid.HMTID(i), current});
+            // A record that a slash ends early keeps the values of the
+            // station's record before it (0 in the first) for those it
+            // leaves out.
+            StationDates& d = DATES(k);
+            r32 current = TMPNX(k);
+            textio::read_line_record_or_stop(*s, {d.date, d.time, current});
+            if (i <= 2) {
+                d.first_date[i - 1] = d.date;
+                d.first_time[i - 1] = d.time;
+            }
             tid.TMPTIDE(k, i) = current;
             TMPNX(k) = current;
         }
+        tid.YMDTID(i) = DATES(tid.NTIDSTA).date;
+        tid.HMTID(i) = DATES(tid.NTIDSTA).time;
         forcing_detail::along_stations(tid.NTIDSTA, tid.ITIDSTA, N, a2spd.XCOORD, [&](int J, int l, int r, r32 f) {
             tid.TMPTIDE(J, i) = TMPNX(l) + (TMPNX(r) - TMPNX(l)) * f;
         });
     }
     a2cfg.U_TID = 600 + tid.NTIDSTA;
 
-    tid.DTTID = calendar::record_interval(tid.YMDTID(1), tid.HMTID(1), tid.YMDTID(2), tid.HMTID(2));
-    forcing_detail::check_interval(tid.DTTID, a2cfg.DT, kTidalCurrent);
+    check_station_intervals();
+    tid.DTTID = DATES(tid.NTIDSTA).interval();
     tid.NTIDSTEP = interval_steps(tid.DTTID, a2cfg.DT);
     tid.ITID = 1;
     WALLS = N + 1;

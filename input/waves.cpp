@@ -5,6 +5,7 @@
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
+#include "input/calendar.hpp"
 #include "input/series.hpp"
 #include "input/stages.hpp"
 #include "state/extension.hpp"
@@ -18,10 +19,20 @@ namespace {
 
 using forcing_detail::stop_with;
 
-// The current record of every station; kept between calls.
+// The current record of every station as the run takes it (cleaned); kept
+// between calls.
 Arr<r32, MAXWALL> HIN, TIN, AIN;
-Arr<i32, MAXWALL> YMD1NOW;
-Arr<i16, MAXWALL> HM1NOW;
+
+// One record of a dated wave file.
+struct DatedRecord {
+    i32 date = 0;
+    i16 time = 0;
+    r32 height = 0.0f, period = 0.0f, direction = 0.0f;
+};
+
+// The record last read from every station's dated file, as written: the
+// values that a slash leaves out of the next record are its values.
+Arr<DatedRecord, MAXWALL> LAST_READ;
 
 // Per wall the fraction between its two stations, and the runs of walls
 // between the same two stations: first and last wall, left and right station.
@@ -159,20 +170,17 @@ void check_station_depths() {
 
 namespace {
 
-// One record of a dated wave file.
-struct DatedRecord {
-    i32 date = 0;
-    i16 time = 0;
-    r32 height = 0.0f, period = 0.0f, direction = 0.0f;
-};
-
-// Next record of a dated file at or after the start date.  A file that runs
-// out is read again from its start; returns true when that happened.  A
-// record stands on its line: a line short of a value, or a value that cannot
-// be read, stops the run naming its line.
+// Next record of a dated file at or after the start date, `w` holding the
+// record read before it.  A file that runs out is read again from its start;
+// returns true when that happened.  A record stands on its line: a line short
+// of a value, an empty value, or a value that cannot be read stops the run
+// naming its line.  A record that a slash ends early keeps the values of the
+// record before it in the file for those it leaves out (0 in the file's
+// first record).
 bool read_dated(textio::Stream& s, DatedRecord& w) {
     bool cycled = false;
     for (;;) {
+        if (s.line_number() == 0) w = DatedRecord{};
         const textio::ReadResult r = textio::read_line_record(s, {w.date, w.time, w.height, w.period, w.direction});
         if (r.status == textio::ReadStatus::Error || r.status == textio::ReadStatus::Short) {
             textio::fail_read_at_line(s, r.detail);
@@ -187,15 +195,9 @@ bool read_dated(textio::Stream& s, DatedRecord& w) {
     }
 }
 
-// The record station k holds: a read that a slash ends early leaves the
-// values it does not give as they were.
-DatedRecord held_record(int k) { return {YMD1NOW(k), HM1NOW(k), HIN(k), TIN(k), AIN(k)}; }
-
 bool read_dated(int k, textio::Stream& s) {
-    DatedRecord w = held_record(k);
+    DatedRecord& w = LAST_READ(k);
     const bool cycled = read_dated(s, w);
-    YMD1NOW(k) = w.date;
-    HM1NOW(k) = w.time;
     HIN(k) = w.height;
     TIN(k) = w.period;
     AIN(k) = w.direction;
@@ -238,7 +240,56 @@ void clean(int k) {
 // Monte Carlo wave mode draws every station's record instead of reading it.
 bool drawing() { return random_draw != nullptr && PARAMETERS_FOR_MAKING_RANDOM_WAVES.MONTECARLO && !is_v1(); }
 
+// The one record of a constant file, read again from its start before every
+// use: the values that a slash leaves out are 0.
+void read_constant(textio::Stream& s, r32& H, r32& T, r32& A) {
+    s.rewind();
+    H = 0.0f;
+    T = 0.0f;
+    A = 0.0f;
+    textio::read_line_record_or_stop(s, {H, T, A});
+}
+
+const forcing_detail::OtherIntervalMessages kOtherWaveInterval = {
+    "WAVE", "WAVEID", "DATED WAVE FILE", "ERROR. Wave time step differs between wave files."};
+
+// The file of station k, at its start, must give the record interval that
+// the run takes for every dated file, that of the first two records of the
+// last WAVEID line's file (its dates are read into YMD1 and HM1 by then).  A
+// file of fewer than two records gives no interval: its reads say what it
+// lacks.  The file is given back at its start.
+void check_station_interval(int k, textio::Stream& s) {
+    i32 date[2] = {0, 0};
+    i16 time[2] = {0, 0};
+    for (int n = 0; n < 2; ++n) {
+        // A slash leaves the values of the record before, as the run reads.
+        if (n == 1) {
+            date[1] = date[0];
+            time[1] = time[0];
+        }
+        const textio::ReadResult r = read_wave_date(s, date[n], time[n]);
+        if (r.status == textio::ReadStatus::End) {
+            s.rewind();
+            return;
+        }
+        if (!r.ok()) textio::fail_read_at_line(s, r.detail);
+    }
+    s.rewind();
+    auto& osw = a2osw;
+    if (calendar::minutes_apart(date[0], time[0], date[1], time[1]) ==
+        calendar::minutes_apart(osw.YMD1(1), osw.HM1(1), osw.YMD1(2), osw.HM1(2))) {
+        return;
+    }
+    const textio::Stream* run_file = textio::unit(textio::Role::WaveDated, a2cfg.U_WAV2);
+    forcing_detail::stop_other_interval(kOtherWaveInterval, k, s.name(),
+                                        run_file != nullptr ? run_file->name() : std::string());
+}
+
 }  // namespace
+
+textio::ReadResult read_wave_date(textio::Stream& s, i32& date, i16& time) {
+    return textio::read_line_record(s, {date, time, textio::Unread{3}});
+}
 
 void check_wave_input(int NX, std::int64_t reads) {
     check_stations(NX);
@@ -254,13 +305,13 @@ void check_wave_input(int NX, std::int64_t reads) {
         if (!dated) {
             // Every wave interval reads the first record again, from the
             // start of the file as here.
-            s.rewind();
-            r32 H = HIN(k), T = TIN(k), A = AIN(k);
-            textio::read_line_record_or_stop(s, {H, T, A});
+            r32 H = 0.0f, T = 0.0f, A = 0.0f;
+            read_constant(s, H, T, A);
         } else {
             // The file is at its start, where the run's first read begins.
             // Once it has been read to its end every record has been read.
-            DatedRecord w = held_record(k);
+            check_station_interval(k, s);
+            DatedRecord w;
             for (std::int64_t n = 0; n < reads; ++n) {
                 if (read_dated(s, w)) break;
             }
@@ -288,11 +339,11 @@ bool WAVIN(WallArray& HRF, WallArray& TRF, WallArray& DRF, WallArray& ZRF, r32& 
     for (int k = 1; k <= xrw.NWFIL; ++k) {
         if (!dated) {
             textio::Stream& s = station_stream(k, false);
-            s.rewind();
             if (montecarlo) {
+                s.rewind();
                 draw(k, DATUT);
             } else {
-                textio::read_line_record_or_stop(s, {HIN(k), TIN(k), AIN(k)});
+                read_constant(s, HIN(k), TIN(k), AIN(k));
             }
         } else if (montecarlo) {
             draw(k, DATUT);

@@ -121,8 +121,8 @@ std::string& record_buffer() {
 
 class Engine {
 public:
-    Engine(RecordSource& src, std::initializer_list<Item> items, bool one_record = false)
-        : src_(src), one_record_(one_record) {
+    Engine(RecordSource& src, std::initializer_list<Item> items, bool one_record = false, bool every_value = false)
+        : src_(src), one_record_(one_record), every_value_(one_record || every_value) {
         slots_.clear();
         rec_.clear();
         for (const Item& it : items) {
@@ -143,9 +143,13 @@ private:
     // A quoted text from pos (at the quote); doubled quotes stand for one.
     std::string take_quoted();
     std::string take_word(bool text);
+    // An empty value where every value must be given: the read ends naming
+    // the item it leaves without one.
+    ReadResult refuse_empty(std::size_t slot);
 
     RecordSource& src_;
     bool one_record_;        // the values of one line, never of the next
+    bool every_value_;       // an empty value or a null repeat is refused
     bool started_ = false;   // a record holding more than blanks has begun
     std::vector<Slot>& slots_ = slot_buffer();
     std::string& rec_ = record_buffer();
@@ -177,6 +181,16 @@ std::string Engine::take_word(bool text) {
     return rec_.substr(start, pos_ - start);
 }
 
+ReadResult Engine::refuse_empty(std::size_t slot) {
+    const std::string n = std::to_string(slot + 1);
+    result_.status = ReadStatus::Error;
+    result_.empty = static_cast<int>(slot + 1);
+    result_.detail = one_record_ ? "the record leaves value " + n + " of its " + std::to_string(slots_.size()) +
+                                       " empty (a slash, not an empty value, ends a record early)"
+                                 : "value " + n + " is empty (a slash, not an empty value, ends the values early)";
+    return result_;
+}
+
 bool Engine::assign(const Slot& slot, std::string_view text, bool was_quoted) {
     const Item& it = *slot.item;
     void* p = it.element(slot.k);
@@ -193,6 +207,8 @@ bool Engine::assign(const Slot& slot, std::string_view text, bool was_quoted) {
         }
         case Item::Kind::String:
             static_cast<std::string*>(p)->assign(text);
+            return true;
+        case Item::Kind::Unread:
             return true;
         default:
             break;
@@ -280,6 +296,7 @@ ReadResult Engine::run() {
         started_ = true;
         const char c = rec_[pos_];
         if (c == ',') {
+            if (!after_value && every_value_) return refuse_empty(next);
             ++pos_;
             if (!after_value) ++next;  // an empty value: the item keeps its value
             after_value = false;
@@ -304,6 +321,7 @@ ReadResult Engine::run() {
             repeat = static_cast<long>(r);
             pos_ = q + 1;
             null_repeat = pos_ >= rec_.size() || ends_value(rec_[pos_], text);
+            if (null_repeat && every_value_) return refuse_empty(next);
         }
         std::string value;
         bool was_quoted = false;
@@ -355,6 +373,12 @@ ReadResult read_text(std::string_view text, std::initializer_list<Item> items) {
 ReadResult read_file(Stream& stream, std::initializer_list<Item> items) {
     StreamRecords src(stream);
     return read_list(src, items);
+}
+
+ReadResult read_file_every_value(Stream& stream, std::initializer_list<Item> items) {
+    StreamRecords src(stream);
+    Engine e(src, items, false, true);
+    return e.run();
 }
 
 namespace {

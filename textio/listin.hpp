@@ -15,7 +15,9 @@
 // records stand each on its line (the dated wave files, the water levels, the
 // tidal currents) is read a line a record instead: a line that ends before
 // the record's last value, without a slash, is a short record, never filled
-// from the next line.
+// from the next line, and every value before a slash must be given: an empty
+// value or a null repeat there is refused, as it is in a read of a file that
+// must give every value (read_file_every_value).
 #pragma once
 
 #include <cstdint>
@@ -39,14 +41,21 @@ enum class ReadStatus {
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     int filled = 0;      // items (array elements count one each) given a value
+    int empty = 0;       // with status Error: the item (from 1) that an empty value left without one
     std::string detail;  // what went wrong, for messages
     bool ok() const { return status == ReadStatus::Ok; }
+};
+
+// Values that a read counts but does not convert: each takes the place of a
+// value as a number would (a slash ends it), whatever its text.
+struct Unread {
+    std::size_t count = 1;
 };
 
 // One item of a read: a reference to a scalar, a text, or a run of elements.
 class Item {
 public:
-    enum class Kind { I32, I16, R32, R64, Bool, Chars, String };
+    enum class Kind { I32, I16, R32, R64, Bool, Chars, String, Unread };
 
     Item(std::int32_t& v) : kind_(Kind::I32), p_(&v) {}  // NOLINT: items convert implicitly
     Item(std::int16_t& v) : kind_(Kind::I16), p_(&v) {}  // NOLINT
@@ -60,6 +69,7 @@ public:
     Item(std::span<std::int16_t> s) : kind_(Kind::I16), p_(s.data()), count_(s.size()) {}  // NOLINT
     Item(std::span<float> s) : kind_(Kind::R32), p_(s.data()), count_(s.size()) {}  // NOLINT
     Item(std::span<double> s) : kind_(Kind::R64), p_(s.data()), count_(s.size()) {}  // NOLINT
+    Item(Unread u) : kind_(Kind::Unread), p_(nullptr), count_(u.count) {}              // NOLINT
 
     Kind kind() const { return kind_; }
     std::size_t count() const { return count_; }
@@ -110,6 +120,12 @@ ReadResult read_text(std::string_view text, std::initializer_list<Item> items);
 // One read statement from a file, status returned to the caller.
 ReadResult read_file(Stream& stream, std::initializer_list<Item> items);
 
+// One read statement from a file in which every value before a slash must be
+// given: an empty value (nothing between two commas, or before a first
+// comma) or a null repeat (r*) ends the read with status Error, `empty`
+// naming the first item it leaves without a value.
+ReadResult read_file_every_value(Stream& stream, std::initializer_list<Item> items);
+
 // One read statement from a file that must succeed: at the end of the file or
 // on a value that cannot be read, the process ends with a line naming the file
 // (and the line of the file that holds the value), exit status 2.
@@ -121,8 +137,10 @@ void read_file_or_stop(Stream& stream, std::initializer_list<Item> items);
 // line that ends before the last item, without a slash, is a Short record,
 // its detail saying how many of the values the line holds ("the record holds
 // 4 of its 5 values"); a slash ends the record early as in every read (the
-// items it does not reach keep their values).  End only when the file ends
-// before a record starts.
+// items it does not reach keep their values).  An empty value or a null
+// repeat before the slash is an Error naming the value ("the record leaves
+// value 5 of its 5 empty ...").  End only when the file ends before a record
+// starts.
 ReadResult read_line_record(Stream& stream, std::initializer_list<Item> items);
 
 // One record a line that must be there: at the end of the file the process

@@ -509,6 +509,17 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
     // its direction: the record would take the date of the next line.
     std::string short_record = read(example_dir("straight_beach") / "beach.wav");
     short_record.replace(short_record.find("20100908 0000 0.70 7.4 29.9"), 27, "20100908 0000 0.70 7.4");
+    // The straight beach's waves with one text changed.
+    const auto waves_with = [](const std::string& from, const std::string& to) {
+        std::string text = read(example_dir("straight_beach") / "beach.wav");
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::string line_1460 = "20100702 0900 0.80 6.5 21.8";
+    // Three-hourly tidal currents, and a series of another interval or of one
+    // date throughout, for a station before the last.
+    const std::string tides = "20100101 0000 0.1\n20100101 0300 0.1\n20100101 0600 0.1\n";
+    const std::string two_stations = "TIDEFILE: 1 3 first.tid\nTIDEFILE: 90 3 beach.tid\n";
     // A slope file of 100 slopes with a typo on line 3.
     std::string slope_typo;
     for (int k = 1; k <= 10; ++k) {
@@ -583,12 +594,71 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
         {"a tidal-current record a value short", "TIDEFILE: 1 3 beach.tid\n", {},
          {{"beach.tid", "20100101 0000 0.1\n\n20100101 0300 0.1\n20100101 0600\n0.1\n"}},
          " Cannot read file beach.tid: line 4: the record holds 2 of its 3 values", true, 2},
+        // Only a slash ends a record early: an empty value or a null repeat
+        // would keep a value of the record before in silence.
+        {"an empty value in a dated wave record", "", {},
+         {{"beach.wav", waves_with(line_1460, "20100702,0900,0.80,6.5,,")}},
+         " Cannot read file beach.wav: line 1460: the record leaves value 5 of its 5 empty (a slash, not an empty "
+         "value, ends a record early)",
+         true, 2},
+        {"a null repeat in a dated wave record", "", {}, {{"beach.wav", waves_with(line_1460, "20100702 0900 0.80 2*")}},
+         " Cannot read file beach.wav: line 1460: the record leaves value 4 of its 5 empty", true, 2},
+        {"an empty period in a constant wave file", "", {station, "WAVEID: 50 9.144 0 beach.cst"},
+         {{"beach.cst", "1.0,,15.0\n"}}, " Cannot read file beach.cst: line 1: the record leaves value 2 of its 3 empty",
+         true, 2},
+        {"water-level records without their levels", level_case + "WLFILE: 3 beach.wl\n", {},
+         {{"beach.wl", "20100101,0000,,\n20100101,0300,,\n20100101,0600,,\n"}},
+         " Cannot read file beach.wl: line 1: the record leaves value 3 of its 3 empty", true, 2},
+        {"an empty value in a tidal-current record", "TIDEFILE: 1 3 beach.tid\n", {},
+         {{"beach.tid", "20100101 0000 0.1\n20100101,,0300 0.1\n20100101 0600 0.1\n"}},
+         " Cannot read file beach.tid: line 2: the record leaves value 2 of its 3 empty", true, 2},
+        // A record cut over two lines is named at its short line, which the
+        // read of the record interval reaches first.
+        {"a wave record cut over two lines", "", {},
+         {{"beach.wav", waves_with(line_1460, "20100702 0900 0.80 6.5\n21.8")}},
+         " Cannot read file beach.wav: line 1460: the record holds 4 of its 5 values", true, 2},
+        // The read of the record interval takes every line up to the record
+        // count, past the records that a short run reads.
+        {"a last wave line that holds only its date, past the run's last record", "SIMDATE: 20100201\n", {},
+         {{"beach.wav", waves_with("20101231 2100 1.55 9.5 24.1", "20101231")}},
+         " Cannot read file beach.wav: line 2920: the record holds 1 of its 5 values", true, 2},
+        {"a station's wave file of another record interval than the last WAVEID line's", "NUMWAVES: 2\n",
+         {station, "WAVEID: 20 9.144 2920 west.wav\n" + station},
+         {{"west.wav", waves_with("20100101 0300", "20100101 0600")}},
+         " ERROR. TIME STEP IN WAVE FILE west.wav OF STATION 1\n"
+         "  DIFFERS FROM THAT IN beach.wav, THE FILE OF THE LAST WAVEID LINE,\n"
+         "  WHICH GIVES THE TIME STEP OF EVERY DATED WAVE FILE.\n"
+         "  PLEASE REVIEW AND REVISE YOUR INPUT WAVE FILES AS APPROPRIATE.\n"
+         "ERROR: ERROR. Wave time step differs between wave files."},
+        // Every tidal station's file is held to the interval rules, not the
+        // last one's alone.
+        {"a first tidal station's hourly series under three-hour steps", two_stations, {},
+         {{"beach.tid", tides}, {"first.tid", "20100101 0000 0.1\n20100101 0100 0.1\n20100101 0200 0.1\n"}},
+         " ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN TIDAL CURRENT FILE."},
+        {"a first tidal station's series of one date throughout", two_stations, {},
+         {{"beach.tid", tides}, {"first.tid", "19990101 0000 0.1\n19990101 0000 0.1\n19990101 0000 0.1\n"}},
+         " ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN TIDAL CURRENT FILE."},
+        {"tidal stations of two record intervals", two_stations, {},
+         {{"beach.tid", tides}, {"first.tid", "20100101 0000 0.1\n20100101 0600 0.1\n20100101 1200 0.1\n"}},
+         " ERROR. TIME STEP IN TIDAL CURRENT FILE first.tid OF STATION 1\n"
+         "  DIFFERS FROM THAT IN beach.tid, THE FILE OF THE LAST TIDEFILE LINE,\n"
+         "  WHICH GIVES THE TIME STEP OF EVERY TIDAL CURRENT FILE.\n"
+         "  PLEASE REVIEW AND REVISE YOUR INPUT TIDAL CURRENT FILES AS APPROPRIATE.\n"
+         "ERROR: ERROR. Tidal current time step differs between tidal current files."},
         {"a typo in the slope file", "", {},
          {{"beach.cntmcxsh", cross_shore + "BEACHFACE_SLOPE 999\n"}, {"slope_x.dat", slope_typo}},
          " Cannot read file slope_x.dat: line 3: not a number: \"0.O5\"", false, 2},
         {"a letter among the cross-shore switches", "", {},
          {{"beach.cntmcxsh", cross_shore + "CROSS-SHORE_DOMAIN_VARYING T\n"}, {"icrosstran_x.dat", "1 1 1 x 0 1\n"}},
          " Cannot read file icrosstran_x.dat: line 1: not an integer: \"x\"", false, 2},
+        {"an empty value among the cross-shore switches", "", {},
+         {{"beach.cntmcxsh", cross_shore + "CROSS-SHORE_DOMAIN_VARYING T\n"}, {"icrosstran_x.dat", "1 1 1\n1,,0 1\n"}},
+         " Cannot read file icrosstran_x.dat: line 2: no value for wall 5 (a slash, not an empty value, ends the "
+         "values early)",
+         false, 2},
+        {"a null repeat in the slope file", "", {},
+         {{"beach.cntmcxsh", cross_shore + "BEACHFACE_SLOPE 999\n"}, {"slope_x.dat", "0.05 0.05 2* 0.05\n"}},
+         " Cannot read file slope_x.dat: line 1: no value for cell 3", false, 2},
         {"a typo in the shoreline file", "", {}, {{"beach.shi", cell_typo("60.96")}},
          " Cannot read file beach.shi: line 7: not a number: \"9x9\"", true, 2},
         {"a typo in the regional contour file", "IREG: 1\nREGFILE: beach.reg\n", {},

@@ -304,17 +304,27 @@ TEST_F(ForcingSeries, TidalIntervalChecksStopTheRun) {
         std::string text;
         r32 dt;
         IntervalStop stop;
+        std::string last = "";  // a last station's series that passes, after the station of `text`
     };
+    const std::string three_hours = records(20000101, "0000", 20000101, "0300");
     const Case cases[] = {
         {"seven hours", records(20000101, "0000", 20000101, "0700"), 0.5f, kTideOverSix},
         {"half hour against one-hour steps", records(20000101, "0130", 20000101, "0200"), 1.0f, kTideBelowStep},
         {"0.3-hour steps in one hour", records(20000101, "0000", 20000101, "0100"), 0.3f, kTideNotMultiple},
+        // Every station's series is held to the rules, not the last one's alone.
+        {"a first station hourly under three-hour steps", records(20000101, "0000", 20000101, "0100"), 3.0f,
+         kTideBelowStep, three_hours},
+        {"a first station of one date throughout", records(19990101, "0000", 19990101, "0000"), 3.0f, kTideBelowStep,
+         three_hours},
+        {"a first station of seven hours", records(20000101, "0000", 20000101, "0700"), 1.0f, kTideOverSix,
+         three_hours},
     };
     for (const Case& c : cases) {
         textio::close_all();
         SetUp();
         a2cfg.DT = c.dt;
         tide_station(1, 5, c.text);
+        if (!c.last.empty()) tide_station(2, 15, c.last);
         a2tid.NTID = 2;
         const testing::ChildResult r = run_in_child([&] {
             i32 walls = 0;
@@ -331,6 +341,33 @@ TEST_F(ForcingSeries, TidalIntervalChecksStopTheRun) {
     a2tid.NTID = 2;
     i32 walls = 0;
     read_tides(walls);
+    EXPECT_EQ(a2tid.DTTID, 1.0f);
+}
+
+// A slash ends a record early: the values it leaves out are those of the
+// record before in the same file (0 in the first), the water level as the
+// file gives it.
+TEST_F(ForcingSeries, ASlashLeavesTheValuesOfTheRecordBefore) {
+    a2cfg.FLEN = 0.3048f;
+    levels("20000101 0000 /\n20000101 0100 2.0\n20000101 0200 /\n", 3);
+    read_levels();
+    EXPECT_EQ(a2dwl.DLTDEPDB(1), 0.0f);
+    EXPECT_EQ(a2dwl.DLTDEPDB(2), 2.0f * 0.3048f);
+    EXPECT_EQ(a2dwl.DLTDEPDB(3), 2.0f * 0.3048f);
+    EXPECT_EQ(a2dwl.HMWL(3), 200);
+
+    a2cfg.FLEN = 1.0f;
+    tide_station(1, 5, "20000101 0000 0.5\n20000101 0100 /\n20000101 0200 -0.5\n");
+    tide_station(2, 15, "20000101 0000 /\n20000101 0100 0.8\n20000101 0200 /\n");
+    a2tid.NTID = 3;
+    i32 walls = 0;
+    read_tides(walls);
+    const r32 first[3] = {0.5f, 0.5f, -0.5f};
+    const r32 last[3] = {0.0f, 0.8f, 0.8f};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(tidal_current(1, i), first[i - 1]) << i;
+        EXPECT_EQ(tidal_current(21, i), last[i - 1]) << i;
+    }
     EXPECT_EQ(a2tid.DTTID, 1.0f);
 }
 

@@ -270,6 +270,42 @@ TEST_F(WaveRecords, DatedFileSkipsEarlyRecordsAndCyclesFromTheStartDate) {
     }
 }
 
+// A slash ends a record early: in a dated file the values it leaves out are
+// those of the record before as the file gives them, not as the cleaning left
+// them (0 in the file's first record, and again when the file is read from
+// its start); in a constant file they are 0 at every read.
+TEST_F(WaveRecords, ASlashLeavesTheValuesOfTheRecordBeforeAsWritten) {
+    a2osw.NWAVREC = 3;
+    station(1, 1, 6.0f,
+            "20000101 0000 1.0 /\n"            // no period: calm
+            "20000101 0300 0.05 6.0 10.0\n"    // too low: calm
+            "20000101 0600 1.0 /\n");          // the period and direction of the line before
+    struct Expected {
+        r32 H, T, A;
+        bool cycled;
+    };
+    const Expected calls[] = {{0.0f, 0.1f, 0.0f, false}, {0.0f, 0.1f, 0.0f, false}, {1.0f, 6.0f, 10.0f, false},
+                              {0.0f, 0.1f, 0.0f, true}};
+    int n = 0;
+    for (const Expected& e : calls) {
+        ++n;
+        EXPECT_EQ(call(), e.cycled) << "call " << n;
+        EXPECT_EQ(HRF(1), e.H) << "call " << n;
+        EXPECT_EQ(TRF(1), e.T) << "call " << n;
+        EXPECT_EQ(ZRFPRTOUT(1), e.A) << "call " << n;
+    }
+
+    textio::close_all();
+    SetUp();
+    station(1, 1, 6.0f, "1.0 /\n");
+    for (n = 1; n <= 2; ++n) {
+        call();
+        EXPECT_EQ(HRF(1), 0.0f) << "call " << n;
+        EXPECT_EQ(TRF(1), 0.1f) << "call " << n;
+    }
+    EXPECT_EQ(print_text(), "");
+}
+
 TEST_F(WaveRecords, DatedFileThatCannotServeStopsNamingIt) {
     struct Case {
         const char* what;
