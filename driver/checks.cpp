@@ -4,7 +4,6 @@
 // numbers.
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -23,13 +22,6 @@
 namespace shorvex {
 
 namespace {
-
-// The single-precision remainder of two intervals scaled to thousandths of an
-// hour; a remainder that is not a number fails like a non-zero one.
-bool multiple_of(r32 interval, r32 dt) {
-    const r32 r = std::fmod(1000.0f * interval, 1000.0f * dt);
-    return r == 0.0f;
-}
 
 void first_wave_record() {
     auto& osw = a2osw;

@@ -61,7 +61,7 @@ void final_reports() {
     const bool stopped = a2err.IERR == 1;
     const bool metric = cfg.IUNITSYS == 1;
 
-    if (stopped) list(print_file_and_console()) << " EXECUTION STOPPED DURING TIME STEP" << drv.NS;
+    if (stopped) list(print_file_and_console()) << " EXECUTION STOPPED DURING TIME STEP" << schedule_clock();
 
     // Mean annual rates over the steps simulated: the planned run, or the
     // steps done when the run stopped early.
@@ -99,7 +99,7 @@ void final_reports() {
 
     empty(prt);
     textio::Record last;
-    last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, drv.NS).a(" DATE IS ").i(8, drv.DATUT);
+    last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, schedule_clock()).a(" DATE IS ").i(8, drv.DATUT);
     last.write_to(prt);
     empty(prt);
     list(prt) << " OFFSHORE WAVE DATA INPUT:";

@@ -220,7 +220,7 @@ void inlet_records() {
                                 volume(spd.VVSF(k)),  rate(spd.QQCE(k)), rate(spd.QEBR(k)),   volume(spd.VVSBR(k)),
                                 rate(spd.QBAR(k)),    volume(spd.VVSAR(k)), rate(spd.QIER(k)), rate(spd.QOUTR(k))};
         textio::Record r;
-        r.i(8, drv.NS).x(1);
+        r.i(8, schedule_clock()).x(1);
         for (const r32 v : values) r.f(14, 0, v);
         r.x(4).i(8, drv.DATUT);
         r.write_to(*s);

@@ -28,7 +28,8 @@ void redate_step();
 // from them.
 StepSpan schedule_step(i32 first_start);
 // The configured step that the step in hand has reached by its elapsed
-// hours, at its length now (the step count without the adaptive step).
+// hours, at its length now (the step count without the adaptive step): the
+// step number of print dates, and the step count every report prints.
 i32 schedule_clock();
 // After the adaptive step changed the length of the step in hand from
 // `old_dt` in wave component IWAVE: the bypass volumes of the budget are
@@ -39,6 +40,11 @@ void bypass_at_new_length(r32 old_dt);
 // long; after the run's last step, the number past it.
 i32 next_step_number();
 void bypass_sources();
+// Whether the steps take the records of the water-level series (the computed
+// transmission of breakwaters, or the full model's levels), and of the
+// tidal-current series.
+bool reads_water_levels();
+bool reads_tidal_currents();
 void water_level_and_tides();
 // The wave field of the component: new records at a wave interval, the
 // stored copy in between.

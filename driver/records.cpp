@@ -155,7 +155,7 @@ void print_date_table() {
     textio::Record head;
     head.a(" ")
         .a(cfg.FLEN < 0.5f ? " SHORELINE POSITION (FT) AFTER " : " SHORELINE POSITION (M) AFTER ")
-        .i(8, drv.NS)
+        .i(8, schedule_clock())
         .a(" TIME STEPS. DATE IS ")
         .i(8, drv.DATUT);
     head.write_to(prt);
@@ -240,7 +240,7 @@ void anniversary_summary() {
             .a(" AFTER ")
             .i(3, years)
             .a(" YEARS  =")
-            .i(8, drv.NS)
+            .i(8, schedule_clock())
             .a(" TIME STEPS.  DATE IS ")
             .i(8, drv.DATUT);
         r.write_to(out);
@@ -258,7 +258,8 @@ void anniversary_summary() {
     list(con) << stars;
     empty(con);
     textio::Record calc;
-    calc.a(" ").a("CALCULATED ").i(3, years).a(" YEARS  =").i(8, drv.NS).a(" TIME STEPS.  DATE IS ").i(8, drv.DATUT);
+    calc.a(" ").a("CALCULATED ").i(3, years).a(" YEARS  =").i(8, schedule_clock());
+    calc.a(" TIME STEPS.  DATE IS ").i(8, drv.DATUT);
     calc.write_to(con);
     list(con) << std::string(46, ' ');
     list(con) << stars;

@@ -41,7 +41,9 @@ i32 configured_step_at(r64 hours) {
 // one by (a window passed over whole acts in the step that passes it), and a
 // window acts for the hours of its configured steps.  A step that never
 // changes keeps the number of the step count, the last one too, which may be
-// shortened to end on the end date (and rounded up past it).
+// shortened to end on the end date (and rounded up past it).  The step
+// counts that reports print are this number too, so that they mean what the
+// schedules' step numbers mean and do not fall back after a doubled step.
 i32 schedule_clock() {
     if (!counts_configured_steps()) return drv.NS;
     return configured_step_at(std::min(drv.HOURS, drv.RUNHOURS));
@@ -194,15 +196,18 @@ void bypass_sources() {
     }
 }
 
+bool reads_water_levels() { return a2cfg.IKTMET == 1 || (!is_v1() && a2dwl.NWL > 1); }
+
+bool reads_tidal_currents() { return a2cfg.ITIDSW != 0 && a2tid.NTIDSTEP > 0; }
+
 void water_level_and_tides() {
     auto& dwl = a2dwl;
-    const bool advance = is_v1() ? a2cfg.IKTMET == 1 : (a2cfg.IKTMET == 1 || dwl.NWL > 1);
-    if (advance && (drv.NS - 1) % dwl.NWLSTEP == 0) {
+    if (reads_water_levels() && (drv.NS - 1) % dwl.NWLSTEP == 0) {
         dwl.IWL = dwl.IWL + 1;
         if (dwl.IWL > dwl.NWL + 1) dwl.IWL = 2;
     }
     auto& tid = a2tid;
-    if (a2cfg.ITIDSW != 0 && tid.NTIDSTEP > 0 && (drv.NS - 1) % tid.NTIDSTEP == 0) {
+    if (reads_tidal_currents() && (drv.NS - 1) % tid.NTIDSTEP == 0) {
         if (tid.ITID > tid.TMPTIDE.extent2()) tidal_series_ended();
         for (int i = 1; i <= a2spd.NX + 1; ++i) tid.VTIDE(i) = tidal_current(i, tid.ITID) * a2cfg.KTIDE;
         tid.ITID = tid.ITID + 1;
@@ -243,7 +248,7 @@ void component_waves() {
         if (a2osw.NWAVREC > 0 && drv.IWVPTR > a2osw.NWAVREC) drv.IWVPTR = 1;
         if (cycled) cycling_notice();
         if (drv.IWARNW == 1 || (drv.IWARNW == 2 && a2cfg.IPRWARN == 1)) {
-            textio::list(print_file()) << " DATE IS " << a2cfg.DATE << ".  TIME STEP IS " << drv.NS;
+            textio::list(print_file()) << " DATE IS " << a2cfg.DATE << ".  TIME STEP IS " << schedule_clock();
             drv.IWARNW = -1;
         }
     } else {

@@ -150,6 +150,17 @@ void console_then_print(Write write) {
     write(print_file());
 }
 
+// Whether a step of `dt` hours divides the record interval of every series
+// the steps read: a dated wave file, the water levels and the tidal currents.
+// Each takes its next record at the first step of each interval; a step that
+// does not divide an interval would take one record a step, or its records
+// at the wrong steps, and leave the series behind the run's dates.
+bool divides_every_series(r32 dt) {
+    if (a2osw.NWAVREC > 0 && !multiple_of(drv.DTWAVE, dt)) return false;
+    if (reads_water_levels() && !multiple_of(a2dwl.DTWL, dt)) return false;
+    return !reads_tidal_currents() || multiple_of(a2tid.DTTID, dt);
+}
+
 void closing_lines(textio::ListWriter& w) {
     w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
       << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars << std::string(63, ' ');
@@ -291,6 +302,9 @@ void stability_and_adaptive_step() {
         const r32 before = cfg.DT;
         cfg.DT = cfg.DT + cfg.DT;
         if (cfg.DT > step.DTMAX) cfg.DT = step.DTMAX;
+        // A step that would not divide the record interval of a series the
+        // run reads keeps its length (as a longer one that is not stable).
+        if (!divides_every_series(cfg.DT)) cfg.DT = before;
         // Nor does a longer step pass the end date; a step that already ends
         // on it is not lengthened.
         fit_step_to_end(drv.HOURS - old_dt);

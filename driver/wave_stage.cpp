@@ -58,9 +58,9 @@ void breakwater_transmission() {
         drv.DBKRF(k) = PI / (drv.CGZ * drv.T);
         drv.DBCGRF(k) = drv.CGZ;
         const int m = drv.IXDBCC(k);
-        TRANSMISSION(drv.NS, drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k), spd.D50DB(k), drv.DBAREA(k),
-                     spd.BDB(k), spd.PDB(k), spd.SSDB(k), drv.DBKRF(k), drv.HRF(m), drv.ZRF(m), drv.DBCGRF(k),
-                     drv.ZOC(m), spd.TRANDB(w));
+        TRANSMISSION(drv.NS, schedule_clock(), drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k),
+                     spd.D50DB(k), drv.DBAREA(k), spd.BDB(k), spd.PDB(k), spd.SSDB(k), drv.DBKRF(k), drv.HRF(m),
+                     drv.ZRF(m), drv.DBCGRF(k), drv.ZOC(m), spd.TRANDB(w));
         // A breakwater window that would pass the whole wave or more would no
         // longer be diffracted into by its neighbours: it keeps just below.
         if (spd.TRANDB(w) > 0.99f) spd.TRANDB(w) = 0.99f;
@@ -101,7 +101,7 @@ bool wave_constants_and_profile() {
             textio::list(prt) << " ERROR. BAD BALANCE IN WAVE INPUT PARAMETERS";
             textio::list(prt) << " CAUSING DLTZ TO BE ZERO OR NEGATIVE.";
             textio::list(prt) << " PLEASE CHECK YOUR WAVE INPUT PARAMETERS.";
-            textio::list(prt) << " CURRENT TIME STEP:" << drv.NS;
+            textio::list(prt) << " CURRENT TIME STEP:" << schedule_clock();
             textio::list(prt) << " CURRENT INDEX:" << static_cast<i32>(i);
             list_values(prt, " HRF:", drv.HRF, N);
             list_values(prt, " TRF:", drv.TRF, N);

@@ -26,8 +26,7 @@ void check_interval(r32 interval, r32 dt, const IntervalMessages& m) {
     };
     if (interval > 6.0f) stop(m.over_six, m.over_six_summary);
     if (dt > interval) stop(m.below_step, m.below_step_summary);
-    const r32 rest = std::fmod(interval * 1000.0f, dt * 1000.0f);
-    if (!(rest == 0.0f)) stop(m.not_multiple, m.not_multiple_summary);
+    if (!multiple_of(interval, dt)) stop(m.not_multiple, m.not_multiple_summary);
 }
 
 void stop_other_interval(const OtherIntervalMessages& m, int station, std::string_view file,
@@ -48,6 +47,11 @@ void stop_with(std::initializer_list<std::string_view> lines) {
 }
 
 }  // namespace forcing_detail
+
+bool multiple_of(r32 interval, r32 dt) {
+    const r32 rest = std::fmod(1000.0f * interval, 1000.0f * dt);
+    return rest == 0.0f;
+}
 
 i32 interval_steps(r32 interval, r32 dt) {
     const r32 q = interval / dt;

@@ -149,8 +149,8 @@ TransmissionTerms transmission_terms(i32 method, r32 H, r32 L, r32 L0, r32 RC, r
     return through_and_over(H, L0, RC, D50DB, DBAREA, HDB);
 }
 
-void TRANSMISSION(i32 NS, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
-                  r32 /*PDB*/, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB) {
+void TRANSMISSION(i32 NS, i32 STEP, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA,
+                  r32 BDB, r32 /*PDB*/, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB) {
     const r32 level = record_water_level();
     const r32 DEPDB = AVGDDB + level;
     const r32 L0 = G_ * T * T / TWO_PI;
@@ -165,7 +165,7 @@ void TRANSMISSION(i32 NS, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r
         r32 CG2 = 0.0f;
         SNELL(DBKRF, HRF, ZRF, DBCGRF, ZOC, DEPDB, TRK, HIDB, Z2, CG2);
         if (HIDB <= 0.001f && !is_v1()) {
-            textio::list(textio::console()) << DBKRF << HRF << ZRF << DBCGRF << ZOC << DEPDB << TRK << HIDB << NS;
+            textio::list(textio::console()) << DBKRF << HRF << ZRF << DBCGRF << ZOC << DEPDB << TRK << HIDB << STEP;
         }
     }
     if (submerged_crest_fails(KTMETDB, RC)) emerged_crest_stop();

@@ -121,9 +121,11 @@ inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return submerged_crest_
 // or takes the method's lowest value before the first one of the
 // realisation, with a print-file line.  Method 1 with a crest at or above the
 // still water writes its error to the print file and ends the run.  HZ and
-// PDB are not read.
-void TRANSMISSION(i32 NS, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB, r32 PDB,
-                  r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB);
+// PDB are not read.  NS is the step count, whose steps take the water-level
+// records; STEP the step number the reports print (the full model's console
+// line of a wave that does not reach the structure).
+void TRANSMISSION(i32 NS, i32 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
+                  r32 PDB, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB);
 
 // Forgets the coefficients computed so far; part of the per-realisation reset.
 void reset_transmission();

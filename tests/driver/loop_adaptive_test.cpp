@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -337,7 +339,8 @@ testing::Files steep_beach() {
 
 // Whatever the step does, a run of two days ends on its end date with its
 // final records, and under steady waves its mean annual transport is the
-// transport rate of every step.
+// transport rate of every step.  Its last step is numbered as the two days'
+// steps of the configured DT: 16 of 3 hours, 32 of 1.5 hours.
 TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
     struct Row {
         const char* what;
@@ -348,20 +351,20 @@ TEST(AdaptiveStep, RunsEndOnTheirEndDateWithTheirRecords) {
         const char* box;
     };
     const Row rows[] = {
-        {"halved twice at the first step", "DX: 20\nSIMDATE: 20000103\n", steep_beach(), 64, 3, kReduction},
+        {"halved twice at the first step", "DX: 20\nSIMDATE: 20000103\n", steep_beach(), 16, 3, kReduction},
         // Quiet for 30 steps of 1.5 hours, the step doubles at step 31 and
-        // the planned count becomes 16: the run ends there.
+        // the planned count becomes 16 steps of 3 hours: the run ends there.
         {"doubled at the last step but one", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.875\nSIMDATE: 20000103\n",
-         {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 31,
+         {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 32,
          3, kIncrease},
         // Quiet for 19 steps of 1.5 hours, the step doubles at step 20, when
         // 20 steps are more than the 16 planned steps of 3 hours: the run goes
         // on.  The doubled steps end at 31.5, 34.5, ... hours, off the grid of
         // 3-hour steps, and the step that would end at 49.5 hours is
-        // shortened to end at 48.  It is step 16 of 3 hours.
+        // shortened to end at 48.  It is step 16 of 3 hours (the step count).
         {"doubled past the middle of the run, off the grid of the longer step",
          "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 1.2\nSIMDATE: 20000103\n",
-         {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 16,
+         {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}}, 32,
          3, kIncrease},
     };
     for (const Row& r : rows) {
@@ -418,7 +421,9 @@ TEST(AdaptiveStep, RecordsWrittenBeforeTheStepChangesAreNeverFollowedByEarlierDa
 
 // A run to a step count (equal start and end values below 18,000,000) lasts
 // as long as that many steps of the configured step: 16 steps of 3 hours,
-// halved twice at the first step, are 64 steps of 0.75 hour.
+// halved twice at the first step, are 64 steps of 0.75 hour, two days from
+// the start "date" 16.  The print file counts them as the configured steps
+// they make, 16.
 TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
     testing::ScratchDir dir;
     const auto run =
@@ -427,8 +432,8 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
     const std::string print = read_file("beach.prt");
     EXPECT_EQ(testing::occurrences(print, kReduction), 1);
     textio::Record last;
-    last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, 64);
-    EXPECT_NE(print.find("\n" + last.str() + " DATE IS "), std::string::npos);
+    last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, 16).a(" DATE IS ").i(8, 18);
+    EXPECT_NE(print.find("\n" + last.str() + "\n"), std::string::npos);
 }
 
 // A run with the adaptive step on a straight coast of 200 cells of 20 m along
@@ -644,7 +649,10 @@ TEST(AdaptiveStep, TheBudgetBooksTheBypassVolumePlacedInAChangedStep) {
 // schedules do, in both programs: each is printed once, at the first step
 // that reaches it, the first whose elapsed hours end in that configured
 // step or after it.  A bypassing operation of 100 m3 an hour over the whole
-// run tells the hours at the step of each table (its volume change).
+// run tells the hours at the step of each table (its volume change).  The
+// step count that each table, the last step's line and the end's summary
+// print is that configured step, which never goes back: the two days' 32
+// steps of 1.5 hours, 16 of 3 hours, 10 of 5 hours (the last one short).
 TEST(AdaptiveStep, PrintDatesInStepNumbersCountConfiguredSteps) {
     const std::string all_along = std::string("BPDATS: 1\nBPDATE: 100\n") + kBypass;
     struct Row {
@@ -652,17 +660,27 @@ TEST(AdaptiveStep, PrintDatesInStepNumbersCountConfiguredSteps) {
         std::string config;
         std::string waves;
         std::vector<double> hours;  // at the step of each table
+        std::vector<int> steps;     // the step count each table prints
+        int last;                   // the step count at the end
     };
+    std::string every_step_from_18;
+    for (int step = 18; step <= 26; ++step) every_step_from_18 += "PRDATE: " + std::to_string(step) + "\n";
     const Row rows[] = {
         // Step 10 at 15 hours; then the steps that end at 34.5 hours
         // (configured step 23), 37.5 (25) and 46.5 (31).
         {"doubled", std::string(kDoubled) + "PRDATE: 10\nPRDATE: 22\nPRDATE: 24\nPRDATE: 30\n", quiet_waves(),
-         {15.0, 34.5, 37.5, 46.5}},
+         {15.0, 34.5, 37.5, 46.5}, {10, 23, 25, 31}, 32},
+        // Steps 18 and 19; the doubled step 20, which ends at 31.5 hours in
+        // configured step 21, and the steps after it, two configured steps
+        // each.
+        {"doubled, print dates at every step from 18 to 26", kDoubled + every_step_from_18, quiet_waves(),
+         {27.0, 28.5, 31.5, 34.5, 37.5, 40.5}, {18, 19, 21, 23, 25, 27}, 32},
         // Step 8 at 24 hours; configured step 10 is reached at 27.75 hours,
         // 12 at 33.75 and 14 at 39.75.
         {"halved", std::string(kHalved) + "PRDATE: 8\nPRDATE: 10\nPRDATE: 12\nPRDATE: 14\n", waves_halving_the_step(),
-         {24.0, 27.75, 33.75, 39.75}},
-        {"never changed", std::string(kNeverChanged) + "PRDATE: 3\nPRDATE: 7\n", calm_waves(), {15.0, 35.0}},
+         {24.0, 27.75, 33.75, 39.75}, {8, 10, 12, 14}, 16},
+        {"never changed", std::string(kNeverChanged) + "PRDATE: 3\nPRDATE: 7\n", calm_waves(), {15.0, 35.0}, {3, 7},
+         10},
     };
     const std::string heading = " SHORELINE POSITION (M) AFTER ";
     const std::string total = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
@@ -674,31 +692,97 @@ TEST(AdaptiveStep, PrintDatesInStepNumbersCountConfiguredSteps) {
             ASSERT_EQ(run.exit_code, 0) << run.console;
             const std::string print = read_file("beach.prt");
             std::vector<double> hours;
+            std::vector<int> steps;
             for (std::size_t at = print.find(heading); at != std::string::npos; at = print.find(heading, at + 1)) {
                 const std::size_t volume = print.find(total, at);
                 ASSERT_NE(volume, std::string::npos);
                 hours.push_back(std::round(std::stod(print.substr(volume + total.size(), 14)) / 100.0 * 4.0) / 4.0);
+                steps.push_back(std::stoi(print.substr(at + heading.size(), 8)));
             }
             EXPECT_EQ(hours, r.hours);
+            EXPECT_EQ(steps, r.steps);
+            textio::Record last;
+            last.a(" ").a("OUTPUT LAST TIMESTEP NO.").i(8, r.last).a(" DATE IS ").i(8, 20000103);
+            EXPECT_EQ(testing::occurrences(print, "\n" + last.str() + "\n"), 1);
+            textio::Record summary;
+            summary.a(" YEARS  =").i(8, r.last).a(" TIME STEPS.  DATE IS ").i(8, 20000103);
+            EXPECT_EQ(testing::occurrences(print, summary.str() + "\n"), 2);  // the shoreline and its change
+            EXPECT_NE(run.console.find(summary.str() + "\n"), std::string::npos);
         }
     }
 }
 
-// Waves every three hours whose height swings between 0.1 and 1.9 m twice a
-// day (every record at or above 0.1 m, so that no step is calm): under a
-// stability limit of 0.1 the step is halved in every swell and doubled in
-// every lull, down to 0.75 and up to 6 hours, often off the grid of the
-// steps before, over two month ends.  The run still ends on its end date,
+// The step numbers of an inlet's volume records count steps of the
+// configured DT, as the print dates do, in both programs: saved every
+// 3 hours under the doubled steps of 1.5 hours (above), the records come at
+// configured steps 2, 4, ... 18, then at the doubled step, which ends in
+// step 21, and at every 3-hour step after it (23, 25, ... 31), and at the
+// last step, shortened to end at 48 hours in step 32.
+TEST(AdaptiveStep, InletVolumeRecordsCountConfiguredSteps) {
+    testing::InletLines inlet;
+    inlet.first = 20;
+    inlet.last = 24;
+    std::vector<int> expected;
+    for (int step = 2; step <= 18; step += 2) expected.push_back(step);
+    for (int step = 21; step <= 31; step += 2) expected.push_back(step);
+    expected.push_back(32);
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        const auto run = run_straight_coast(std::string("SIMDATE: 20000103\nDTSAVE: 3\n") + kDoubled +
+                                                testing::inlet_lines(inlet),
+                                            quiet_waves(), release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease), 1);
+        std::vector<int> steps;
+        for (const auto& record : testing::inlet_records("Inlet1.irv")) steps.push_back(record.step);
+        EXPECT_EQ(steps, expected);
+    }
+}
+
+// The dated warning of a wave too steep, written at every step, counts
+// steps of the configured DT too, in both programs: steps of 1.5 hours,
+// quiet, are doubled at step 5 (written before the change, at 7.5 hours),
+// which then ends at 9 hours; the steps after it end at 12, 15, ... 24
+// hours, configured steps 8, 10, ... 16.
+TEST(AdaptiveStep, DatedWarningsCountConfiguredSteps) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        testing::Files files = {{"beach.shi", testing::cell_file(20, 100.0)},
+                                {"beach.wav", testing::constant_waves(3.0, 3.0, 0.0)}};
+        if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(
+            driver_config(20, "K1: 0.01\nK2: 0\nDT: 1.5\nDTADAPT: 1\nDTMAX: 3\nNSTABDTMIN: 0.25\nSTABMAX: 10\n"), files,
+            release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = read_file("beach.prt");
+        EXPECT_EQ(testing::occurrences(print, kIncrease), 1);
+        const std::string label = ".  TIME STEP IS ";
+        std::vector<int> steps;
+        for (std::size_t at = print.find(label); at != std::string::npos; at = print.find(label, at + 1)) {
+            steps.push_back(std::stoi(print.substr(at + label.size(), 12)));
+        }
+        EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 8, 10, 12, 14, 16}));
+    }
+}
+
+// Waves every six hours whose height swings between 0.1 and 1.9 m every
+// three days (every record at or above 0.1 m, so that no step is calm):
+// under a stability limit of 0.1 the step is halved in every swell and
+// doubled in every lull, down to 0.75 and up to 6 hours (which divide the
+// record interval), often off the grid of the steps before, over two month
+// ends.  The run still ends on its end date,
 // with its final records and reports of that date; saved at every step of
 // 3 hours or more, its records never go back a day.
 TEST(AdaptiveStep, HalvedAndDoubledAgainAndAgainTheRunEndsOnItsEndDate) {
     std::string waves;
     const double pi = std::acos(-1.0);
-    for (int k = 0; k < 41 * 8; ++k) {
+    for (int k = 0; k < 41 * 4; ++k) {
         const std::chrono::year_month_day day{std::chrono::sys_days{std::chrono::year{2000} / 1 / 25} +
-                                              std::chrono::days{k / 8}};
+                                              std::chrono::days{k / 4}};
         const int date = int(day.year()) * 10000 + int(unsigned(day.month())) * 100 + int(unsigned(day.day()));
-        waves += testing::wave_record(date, 3 * (k % 8), 1.0 + 0.9 * std::sin(2.0 * pi * k / 24.0), 8.0, 10.0);
+        waves += testing::wave_record(date, 6 * (k % 4), 1.0 + 0.9 * std::sin(2.0 * pi * k / 12.0), 8.0, 10.0);
     }
     struct Row {
         const char* what;
@@ -714,7 +798,7 @@ TEST(AdaptiveStep, HalvedAndDoubledAgainAndAgainTheRunEndsOnItsEndDate) {
         testing::Files files = {{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", waves}};
         if (r.release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
         const auto run = testing::run_case(
-            driver_config(20, std::string(r.save) + "SIMDATS: 20000125\nSIMDATE: 20000305\nWAVEID: 1 10.0 328 beach.wav\n"
+            driver_config(20, std::string(r.save) + "SIMDATS: 20000125\nSIMDATE: 20000305\nWAVEID: 1 10.0 164 beach.wav\n"
                               "DTADAPT: 1\nDTMAX: 6\nSTABMIN: 0.1\nNSTABDTMIN: 0.5\n",
                           {"WAVEID", "DTSAVE"}),
             files, r.release);
@@ -735,6 +819,90 @@ TEST(AdaptiveStep, HalvedAndDoubledAgainAndAgainTheRunEndsOnItsEndDate) {
             ASSERT_FALSE(records.empty()) << file;
             EXPECT_EQ(records.back().date, 20000305) << file;
             for (std::size_t k = 1; k < records.size(); ++k) EXPECT_LE(records[k - 1].date, records[k].date) << file;
+        }
+    }
+}
+
+// A series of `count` records `hours` apart from 1 January 2000, 00:00, each
+// record `before` up to (not including) hour 96, 5 January 00:00, and
+// `after` from there on: the values after the date and time of a record.
+std::string series_changing_on_5_january(int count, int hours, const std::string& before,
+                                         const std::string& after) {
+    std::string out;
+    for (int k = 0; k < count; ++k) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%08d %02d00 ", 20000101 + k * hours / 24, k * hours % 24);
+        out += stamp + (k * hours < 96 ? before : after) + "\n";
+    }
+    return out;
+}
+
+// A series the run reads changes on 5 January 2000 at 00:00: the direction
+// of dated waves, the water level at a breakwater whose transmission is
+// computed, or the tidal current.  In runs of six days saved daily whose
+// steps are quiet enough to be lengthened after six hours, the change shows
+// in the transport records from the date that the series gives, whatever
+// the adaptive step does, in both programs: the first record that differs
+// from the same run's without the change is the one at the end of
+// 5 January, dated 20000106.  A step that does not divide the record
+// interval (2 hours for hourly or three-hourly records, or 6 for
+// three-hourly ones) would take the series' records at its own pace and
+// leave them behind the run's dates; a step that divides it (3 hours for
+// three-hourly waves) is lengthened as ever.
+TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
+    const std::string quiet = "SIMDATE: 20000107\nDTADAPT: 1\nSTABMAX: 10\nNSTABDTMIN: 0.25\n";
+    const auto waves = [](bool changed) {
+        return series_changing_on_5_january(56, 3, "0.5 8 10", changed ? "0.5 8 -10" : "0.5 8 10");
+    };
+    const std::string breakwater =
+        "DBI1: 8\nDBY1: 150\nDBDEP1: 3\nDBI2: 14\nDBY2: 150\nDBDEP2: 3\nKTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\n";
+    struct Row {
+        const char* what;
+        std::string config;
+        std::function<testing::Files(bool)> files;  // with the change or without it
+        bool lengthened;                            // whether a step is lengthened
+    };
+    const Row rows[] = {
+        {"three-hourly waves, steps of 1 hour up to 2", "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 56 beach.wav\n",
+         [&](bool changed) { return testing::Files{{"beach.wav", waves(changed)}}; }, false},
+        {"three-hourly waves, steps of 3 hours up to 6", "DT: 3\nDTMAX: 6\nWAVEID: 1 10.0 56 beach.wav\n",
+         [&](bool changed) { return testing::Files{{"beach.wav", waves(changed)}}; }, false},
+        {"three-hourly waves, steps of 1.5 hours up to 3", "DT: 1.5\nDTMAX: 3\nWAVEID: 1 10.0 56 beach.wav\n",
+         [&](bool changed) { return testing::Files{{"beach.wav", waves(changed)}}; }, true},
+        {"hourly water levels, steps of 1 hour up to 2",
+         "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 0 beach.wav\nWLFILE: 168 beach.wl\n" + breakwater,
+         [](bool changed) {
+             return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
+         },
+         false},
+        {"hourly tidal currents, steps of 1 hour up to 2",
+         "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 0 beach.wav\nTIDEFILE: 1 168 beach.tid\n",
+         [](bool changed) {
+             return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.tid", series_changing_on_5_january(168, 1, "0", changed ? "0.2" : "0")}};
+         },
+         false},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            std::vector<testing::ResultRecord> transport[2];
+            for (const bool changed : {false, true}) {
+                testing::ScratchDir dir;
+                testing::Files files = r.files(changed);
+                files["beach.shi"] = testing::cell_file(20, 100.0);
+                if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+                const auto run = testing::run_case(driver_config(20, quiet + r.config, {"WAVEID"}), files, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease) > 0, r.lengthened);
+                transport[changed] = result_records("beach.qtr");
+            }
+            ASSERT_EQ(transport[0].size(), 7u);
+            ASSERT_EQ(transport[1].size(), 7u);
+            std::size_t k = 0;
+            while (k < 7 && transport[0][k].values == transport[1][k].values) ++k;
+            EXPECT_EQ(k < 7 ? transport[1][k].date : 0, 20000106);
         }
     }
 }

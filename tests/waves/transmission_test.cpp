@@ -67,7 +67,7 @@ struct Breakwater {
     void call(i32 NS, r32& TRANDB) const {
         use_period(T);
         const r32 CGZ = group_speed();
-        TRANSMISSION(NS, depth, H, T, method, HDB, D50DB, area(), BDB, 1.0f, SSDB, a2dim.PI / (CGZ * T), H, 0.0f,
+        TRANSMISSION(NS, NS, depth, H, T, method, HDB, D50DB, area(), BDB, 1.0f, SSDB, a2dim.PI / (CGZ * T), H, 0.0f,
                      CGZ, 0.0f, TRANDB);
     }
     r32 coefficient(i32 NS = 1) const {
@@ -195,7 +195,7 @@ TEST_F(Transmission, CarriesTheReferenceWaveToTheStructure) {
         const TransmissionTerms t = transmission_terms(method, HIDB, 2.0f * a2dim.PI / TRK, deep_length(b.T),
                                                        b.HDB - b.depth, b.BDB, b.SSDB, b.D50DB, b.area(), b.HDB);
         r32 out = -5.0f;
-        TRANSMISSION(1, b.depth, 0.0f, b.T, method, b.HDB, b.D50DB, b.area(), b.BDB, 0.0f, b.SSDB, K, b.H, ZRF, CGZ,
+        TRANSMISSION(1, 1, b.depth, 0.0f, b.T, method, b.HDB, b.D50DB, b.area(), b.BDB, 0.0f, b.SSDB, K, b.H, ZRF, CGZ,
                      ZOC, out);
         EXPECT_FLOAT_EQ(out, t.KT);
         EXPECT_GT(HIDB, b.H);  // shoaled in 5 m of water
