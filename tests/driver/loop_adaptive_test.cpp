@@ -27,6 +27,7 @@ using testing::Phase;
 using testing::read_file;
 using testing::result_records;
 using testing::table_after;
+using testing::value_after;
 
 // A wave field whose stability number is 0.5 x `group_speed` x DT (hours):
 // cells of 60 m with a profile 1 m high, breaking height 1, first transport
@@ -431,21 +432,9 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
     EXPECT_NE(print.find("\n" + last.str() + " DATE IS "), std::string::npos);
 }
 
-// A run with the adaptive step on a straight coast of 200 cells of 20 m along
-// its regional contour (the baseline), from 1 January 2000: `config` gives
-// the end date, the step and the schedules, `waves` the wave file (a dated
-// one when `config` has a WAVEID line).  Under waves from the shore normal
-// only the fills and the bypassing change the beach's volume.
+// A run with the adaptive step on the straight coast of run_straight_coast.
 testing::DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release) {
-    testing::Files files = {{"beach.shi", testing::cell_file(200, 100.0)},
-                            {"beach.wav", waves},
-                            {"zero.reg", testing::cell_file(200, 0.0)}};
-    if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-    const bool dated = config.find("WAVEID") != std::string::npos;
-    return testing::run_case(driver_config(200, "DX: 20\nIREG: 3\nREGFILE: zero.reg\nDTADAPT: 1\n" + config,
-                                           dated ? std::initializer_list<std::string_view>{"WAVEID"}
-                                                 : std::initializer_list<std::string_view>{}),
-                             files, release);
+    return testing::run_straight_coast("DTADAPT: 1\n" + config, waves, release);
 }
 
 // A row of runs on that coast: its configuration lines and waves, and the
@@ -532,14 +521,6 @@ TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
             EXPECT_NEAR(testing::total_volume_change(print), r.volume, 0.5);
         }
     }
-}
-
-// The value of the print file's last line that holds `label`, read after it;
-// NaN when no line holds it.
-double value_after(const std::string& print, const std::string& label) {
-    const std::size_t at = print.rfind(label);
-    if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
-    return std::stod(print.substr(at + label.size(), print.find('\n', at) - at - label.size()));
 }
 
 // Steps of 12 hours under waves of 0.3 m from 1 to 10 January 2000, quiet,

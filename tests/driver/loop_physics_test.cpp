@@ -427,6 +427,10 @@ TEST(LoopPhysics, BypassingPlacesItsRateInTheStepsOfItsWindow) {
          "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\nBPDATS: 20000105\nBPDATE: 20000106\n", 24.0},
         // The first step reaches 2 January, the end of the window.
         {"the start day in daily steps", "DT: 24\nSIMDATE: 20000105\nBPDATS: 20000101\nBPDATE: 20000102\n", 24.0},
+        // The steps that reach 4 January: those ending at 72 (midnight),
+        // 79.2, 86.4 and 93.6 hours.
+        {"a day in steps of 7.2 hours", "DT: 7.2\nDTSAVE: 7.2\nSIMDATE: 20000107\nBPDATS: 20000104\nBPDATE: 20000105\n",
+         28.8},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
