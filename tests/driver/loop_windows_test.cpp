@@ -139,6 +139,19 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
          "DTADAPT: 1\nSIMDATE: 20000111\nDT: 24\nDTSAVE: 24\nDTMAX: 48\nNSTABDTMIN: 2\n",
          testing::constant_waves(0.1, 8.0, 0.0),
          {{"four days", 20000102, 20000106, 96.0, 4}, {"one day", 20000107, 20000108, 24.0, 1}}},
+        // The first daily step is halved, to 12 hours or less: the start
+        // day, which no step reaches, still belongs to the first step.
+        {"a day halved at the first step",
+         "DTADAPT: 1\nSIMDATE: 20000105\nDT: 24\nDTSAVE: 24\nDTMIN: 6\n",
+         testing::constant_waves(0.9, 8.0, 0.0),
+         {{"the start day", 20000101, 20000102, 24.0, 1},
+          {"2 January", 20000102, 20000103, 24.0, 1},
+          // As with steps that never change, a window from the start date
+          // that goes on past the first step lacks the hours before the
+          // first step's (those of a step that would end on the start
+          // date): the bypassing places one of its two days; the fill,
+          // whose window began within the run, places its whole advance.
+          {"the start day and the next", 20000101, 20000103, 24.0, 0}}},
         // The first step of two days is halved three times, to 6 hours.
         {"two days halved at the first step",
          "DTADAPT: 1\nSIMDATE: 20000107\nDT: 48\nDTSAVE: 48\nDTMIN: 6\n",
@@ -155,31 +168,66 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
     }
 }
 
-// A step that the adaptive step shortens takes back what its head placed at
-// its old length: the first step of two days, halved to 6 hours, no longer
-// places a fill of 3 January two days early.  The print-date tables show the
-// beach's volume change when the run reaches 2 January, and 5 January.
-TEST(ScheduleWindows, AShortenedStepPlacesNoFillBeforeItsDays) {
-    const std::string config = "DTADAPT: 1\nSIMDATE: 20000107\nDT: 48\nDTSAVE: 48\nDTMIN: 6\n"
-                               "PRDATE: 20000102\nPRDATE: 20000105\n"
-                               "BFDATS: 20000103\nBFDATE: 20000104\nIBFS: 98\nIBFE: 102\nYADD: 12\n";
-    const std::string total = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
+// The volume changes of the print-date tables of a print file, in order.
+std::vector<double> table_volumes(const std::string& print) {
+    const std::string heading = " SHORELINE POSITION (M) AFTER ", total = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
+    std::vector<double> volumes;
+    for (std::size_t at = print.find(heading); at != std::string::npos; at = print.find(heading, at + 1)) {
+        const std::size_t volume = print.find(total, at);
+        if (volume == std::string::npos) break;
+        volumes.push_back(std::stod(print.substr(volume + total.size(), 14)));
+    }
+    return volumes;
+}
+
+// A step whose length the adaptive step changes takes back the fill that its
+// head placed at the old length and places the share of the hours that it
+// covers at the new one.  A print date reached by that step shows the share;
+// the run's end shows the whole fill.
+//  - The first step of two days, halved to 6 hours, no longer places a fill
+//    of 3 January two days early (steps longer than a day take the hours of
+//    the days themselves).
+//  - The first daily step, halved to 6 hours, covers 6 of the 24 hours of a
+//    fill of 2 January (a daily step carries the date it reaches: the
+//    window holds the hours up to the first midnight), where its head placed
+//    the whole fill.
+//  - Steps of 12 hours doubled at 72 hours: the doubled step, which reaches
+//    5 January, covers 12 of the hours of a fill of that day (from 84 to
+//    108 hours), where its head placed none.
+TEST(ScheduleWindows, AChangedStepPlacesTheShareOfTheHoursItCovers) {
+    struct Row {
+        const char* what;
+        std::string config;
+        double waves;         // height, m
+        double at_print_date; // share of the fill the table shows
+    };
+    const std::string fill = "IBFS: 98\nIBFE: 102\nYADD: 12\n";
+    const Row rows[] = {
+        {"two days halved at the first step",
+         "SIMDATE: 20000107\nDT: 48\nDTSAVE: 48\nDTMIN: 6\nPRDATE: 20000102\nBFDATS: 20000103\nBFDATE: 20000104\n",
+         0.9, 0.0},
+        {"a day halved at the first step",
+         "SIMDATE: 20000105\nDT: 24\nDTSAVE: 24\nDTMIN: 6\nPRDATE: 20000101\nBFDATS: 20000102\nBFDATE: 20000103\n",
+         0.9, 0.25},
+        {"12 hours doubled at 72 hours",
+         "SIMDATE: 20000110\nDT: 12\nDTMAX: 24\nNSTABDTMIN: 3.25\nPRDATE: 20000105\nBFDATS: 20000105\n"
+         "BFDATE: 20000106\n",
+         0.3, 0.5},
+    };
     for (const Release release : {Release::V1, Release::Full}) {
-        SCOPED_TRACE(name_of(release));
-        testing::ScratchDir dir;
-        const auto run = testing::run_straight_coast(config, testing::constant_waves(0.9, 8.0, 0.0), release);
-        ASSERT_EQ(run.exit_code, 0) << run.console;
-        const std::string print = read_file("beach.prt");
-        std::vector<double> volumes;
-        for (std::size_t at = print.find(" SHORELINE POSITION (M) AFTER "); at != std::string::npos;
-             at = print.find(" SHORELINE POSITION (M) AFTER ", at + 1)) {
-            const std::size_t volume = print.find(total, at);
-            ASSERT_NE(volume, std::string::npos);
-            volumes.push_back(std::stod(print.substr(volume + total.size(), 14)));
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + ", " + name_of(release));
+            testing::ScratchDir dir;
+            const auto run = testing::run_straight_coast("DTADAPT: 1\n" + r.config + fill,
+                                                         testing::constant_waves(r.waves, 8.0, 0.0), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            EXPECT_GE(occurrences(print, "NEW DT ="), 1);
+            const std::vector<double> volumes = table_volumes(print);
+            ASSERT_GE(volumes.size(), 1u);
+            EXPECT_NEAR(volumes.front(), r.at_print_date * kFilled, 0.5);
+            EXPECT_NEAR(testing::total_volume_change(print), kFilled, 0.5);
         }
-        ASSERT_GE(volumes.size(), 2u);
-        EXPECT_NEAR(volumes[0], 0.0, 0.5);
-        EXPECT_NEAR(volumes[1], kFilled, 0.5);
     }
 }
 
