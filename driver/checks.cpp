@@ -113,6 +113,10 @@ void fill_checks() {
     }
     if (!is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL) {
         check_random_fill_widths(spd.YADD, spd.NBF);
+        // A step that goes by the hours may place a whole fill at once.
+        Arr<r32, MAXSTRUCT> whole;
+        for (int k = 1; k <= spd.NBF && k <= MAXSTRUCT; ++k) whole(k) = static_cast<r32>(drv.FILLTOTAL(k));
+        check_random_fill_widths(whole, spd.NBF);
     }
 }
 
@@ -232,14 +236,16 @@ void setup_checks() {
     fill_checks();
     const r32 DT = a2cfg.DT;
     drv.DDAY = 1.0f / drv.in.TLPD;
-    drv.DDAYD = static_cast<r64>(a2cfg.DT) / 24.0;
+    drv.STEPHOURS = calendar::decimal_hours(a2cfg.DT);
+    drv.CFGHOURS = drv.STEPHOURS;
+    drv.DDAYD = drv.STEPHOURS / 24.0;
     drv.DAYD = drv.in.DAY;
     // Before the first step the run stands on its start.
     drv.REACHED = {drv.in.YEAR, drv.in.MON, drv.DAYD, 0, drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
     // The hours of the run: to the end date, or the planned steps of the
     // configured step when the run ends after a step count.
     const auto& in = drv.in;
-    drv.RUNHOURS = in.SIMDTE > in.SIMDTS ? static_cast<r64>(in.NDAYS) * 24.0 : static_cast<r64>(in.NTS) * DT;
+    drv.RUNHOURS = in.SIMDTE > in.SIMDTS ? static_cast<r64>(in.NDAYS) * 24.0 : static_cast<r64>(in.NTS) * drv.STEPHOURS;
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);

@@ -48,41 +48,112 @@ void calm_actions() {
     calm_dredging();
 }
 
+// What the fills of the step in hand placed: the advance and the added
+// random advance of each, whether it acted and whether it was done before,
+// so that a step whose length the adaptive step changes can take it back.
+struct PlacedFills {
+    Arr<r32, MAXSTRUCT> advance, deviation;
+    Arr<i32, MAXSTRUCT> acting, done_before;
+};
+PlacedFills PLACED;
+
+// Whether fill k's window began within the run: only then does the run place
+// its whole advance (of a window that began before, the part within the run).
+bool began_within_run(int k, bool dates) {
+    return a2spd.BFDATS(k) >= (dates ? drv.in.SIMDTS : 1);
+}
+
+// The advance of fill k in a step whose schedules go by the hours: its share
+// of the advance for the hours of its window within the step.  The step that
+// reaches the end of a window that began within the run places what is left
+// (steps of changed length may have covered the window unevenly).
+r64 advance_by_hours(int k, bool dates, bool& finishing) {
+    const auto& spd = a2spd;
+    const HourSpan w = window_hours(STEP_HOURS, dates, spd.BFDATS(k), spd.BFDATE(k));
+    const r64 hours = hours_in(STEP_HOURS, dates, spd.BFDATS(k), spd.BFDATE(k));
+    finishing = drv.FILLDONE(k) == 0 && began_within_run(k, dates) && STEP_HOURS.to >= w.hi - HOUR_TOLERANCE;
+    if (hours == 0.0 && !finishing) return 0.0;
+    const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
+    if (finishing || !(w.hi - w.lo > 0.0)) return left;
+    const r64 share = drv.FILLTOTAL(k) * (hours / (w.hi - w.lo));
+    return (share > 0.0 && share > left) || (share < 0.0 && share < left) ? left : share;
+}
+
 // Beach fills of the step.  The advance per step is the configured advance
 // spread over the steps of the window; the calendar can give a window a step
 // more or less than that, so the last step of a window that began within the
 // run places what is left, and no step places more than that: every fill
 // places exactly its configured advance.  A window that a step of several
-// days passes over whole has that one step, which places it all.
+// days passes over whole has that one step, which places it all.  Where the
+// schedules go by the hours (steps longer than a day, or of a length the
+// adaptive step changed), each step places the share of the hours it covers.
 void place_beach_fills() {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const bool dates = spd.BFDATS(1) > calendar::kDatesFrom;
     const i32 next = dates ? drv.DATUT : next_step_number();
-    const i32 run_start = dates ? drv.in.SIMDTS : 1;
     const StepSpan step_span = schedule_step(spd.BFDATS(1));
     Arr<r32, MAXSTRUCT>& YADD = spd.YADD;
     static Arr<r32, MAXSTRUCT> per_step;
     const int fills = std::min<int>(spd.NBF, MAXSTRUCT);
     for (int k = 1; k <= fills; ++k) {
         per_step(k) = YADD(k);
-        if (!acts_in(step_span, spd.BFDATS(k), spd.BFDATE(k))) continue;
-        const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
-        const r64 step = YADD(k);
-        const bool last = next >= spd.BFDATE(k) && spd.BFDATS(k) >= run_start;
-        const bool beyond = (step > 0.0 && step > left) || (step < 0.0 && step < left);
-        if (last || beyond) YADD(k) = static_cast<r32>(left);
+        PLACED.acting(k) = 0;
+        PLACED.deviation(k) = 0.0f;
+        PLACED.done_before(k) = drv.FILLDONE(k);
+        bool last = false;
+        if (STEP_HOURS.by_hours) {
+            const r64 advance = advance_by_hours(k, dates, last);
+            if (advance == 0.0 && !last) continue;
+            YADD(k) = static_cast<r32>(advance);
+        } else {
+            if (!acts_in(step_span, spd.BFDATS(k), spd.BFDATE(k))) continue;
+            const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
+            const r64 step = YADD(k);
+            last = next >= spd.BFDATE(k) && began_within_run(k, dates);
+            const bool beyond = (step > 0.0 && step > left) || (step < 0.0 && step < left);
+            if (last || beyond) YADD(k) = static_cast<r32>(left);
+            last = last || beyond;
+        }
+        if (last) drv.FILLDONE(k) = 1;
         drv.FILLPLACED(k) += YADD(k);
+        PLACED.acting(k) = 1;
+        PLACED.advance(k) = YADD(k);
     }
     // Random fill widths take the place of the configured ones in a Monte
     // Carlo fill run; both place the same fills.
     const bool random_fills = !is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL;
-    (random_fills ? BFILL_MC : BFILL)(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, YADD, spd.NBF, step_span,
-                                      spd.BFVOLPOS, spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+    place_fills(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, YADD, spd.NBF, step_span, spd.BFVOLPOS,
+                spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH, random_fills ? draw_fill_perturbation : nullptr,
+                &PLACED.acting, &PLACED.deviation);
     for (int k = 1; k <= fills; ++k) YADD(k) = per_step(k);
 }
 
 }  // namespace
+
+void fills_at_new_length() {
+    if (drv.in.IBF != 1) return;
+    auto& spd = a2spd;
+    const auto& cfg = a2cfg;
+    const int fills = std::min<int>(spd.NBF, MAXSTRUCT);
+    // Take back what the step head placed at the step's old length.
+    for (int k = 1; k <= fills; ++k) {
+        if (PLACED.acting(k) == 0) continue;
+        const r32 advance = PLACED.advance(k);
+        for (int J = std::max(spd.IBFS(k), 1); J <= std::min(spd.IBFE(k), a2dim.NCELL); ++J) {
+            spd.Y(J) = (spd.Y(J) - static_cast<r64>(PLACED.deviation(k))) - static_cast<r64>(advance);
+            const r32 V = spd.DX(J) * advance * (cfg.DCLOS(J) + cfg.ABH(J));
+            if (advance > 0.0f) {
+                spd.BFVOLPOS(J) = spd.BFVOLPOS(J) - V;
+            } else {
+                spd.BFVOLNEG(J) = spd.BFVOLNEG(J) - V;
+            }
+        }
+        drv.FILLPLACED(k) -= advance;
+        drv.FILLDONE(k) = PLACED.done_before(k);
+    }
+    place_beach_fills();
+}
 
 bool prepare_component() {
     auto& spd = a2spd;

@@ -31,11 +31,12 @@ StepSpan schedule_step(i32 first_start);
 // hours, at its length now (the step count without the adaptive step): the
 // step number of print dates, and the step count every report prints.
 i32 schedule_clock();
-// After the adaptive step changed the length of the step in hand from
-// `old_dt` in wave component IWAVE: the bypass volumes of the budget are
-// booked for the hours at which this and the later components place the
-// sources of the step.
-void bypass_at_new_length(r32 old_dt);
+// After the adaptive step changed the length of the step in hand: the fills
+// and the constant-rate bypassing that its head placed and booked at the old
+// length are taken back and placed again for the hours of their windows that
+// the step covers at its new length.
+void fills_at_new_length();
+void bypass_at_new_length();
 // The step number that the step after the one in hand reaches if it is as
 // long; after the run's last step, the number past it.
 i32 next_step_number();
@@ -128,7 +129,7 @@ void budget_report_closing();
 // Recomputes everything derived from DT after a change made by the adaptive
 // step within a step: the step in hand becomes one of the new length (elapsed
 // hours and calendar), then rescale_step_quantities.
-void rescale_after_dt_change(r32 old_dt, r32 old_tlpd);
+void rescale_after_dt_change(r32 old_tlpd);
 // The quantities derived from DT alone (steps per day and per interval, the
 // planned step count, the flux factor, the per-step fill advance, dredging
 // volume and end drifts, the quiet-step requirement), after DT changed from

@@ -94,6 +94,10 @@ struct DriverState {
     i32 NSAVESTEP = 0, NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
     r64 DAYD = 0.0, DDAYD = 0.0;     // the calendar's day with its fraction, and one step of it
+    // The hours of the step in hand and of the configured step, as the
+    // decimals DT stands for (calendar::decimal_hours): the clock and the
+    // dates of the run add these.
+    r64 STEPHOURS = 0.0, CFGHOURS = 0.0;
     i32 IBYPSW = 0;                  // bypassing on
     i32 IBYPKIND = 0;                // 1 time-varying table, 2 constant rates
     i32 IBPTIPTR = 0, IBPFLH = 0, IBPCALL = 0;
@@ -143,8 +147,14 @@ struct DriverState {
     Arr<r64, MAXWALL> QNMEAN, QLMEAN, QRMEAN;
     Arr<r32, MAXSTRUCT> DBKTMIN, DBKTMAX, AVGKTDB;
     Arr<r32, 1000> DBKRF, DBCGRF;
-    // Per fill: the configured advance and the advance placed so far.
+    // Per fill: the configured advance, the advance placed so far, and 1 once
+    // the step that ends its window placed what was left.
     Arr<r64, MAXSTRUCT> FILLTOTAL, FILLPLACED;
+    Arr<i32, MAXSTRUCT> FILLDONE;
+    // 1 once the adaptive step changed the length of a step: from then on
+    // the schedules of fills, bypassing and dredging go by the hours of
+    // their windows that each step covers.
+    i32 BYHOURS = 0;
 
     // Run-time record layouts of the result files.
     std::string FORMATSTRING, FORMATSTRINGQ, FORMATSTRINGBFS;

@@ -25,7 +25,7 @@ bool counts_configured_steps() { return drv.in.step.DTADAPT == 1 && drv.in.step.
 // The configured step (of the configuration's DT) in which `hours` of the run
 // end, with an allowance for hours summed from steps of single precision.
 i32 configured_step_at(r64 hours) {
-    const r64 steps = std::ceil(hours / static_cast<r64>(drv.in.step.DTCFG) - 1.0e-6);
+    const r64 steps = std::ceil(hours / drv.CFGHOURS - 1.0e-6);
     return static_cast<i32>(std::clamp(steps, 0.0, static_cast<r64>(std::numeric_limits<i32>::max())));
 }
 
@@ -94,6 +94,14 @@ void date_step(i32 floor, i32 clock) {
 
     drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, a2cfg.DATE, drv.DATUT, clock, false};
     STEP_DATES = {a2cfg.DATE, from.date, from.start};
+
+    // The step on the clock of hours.  Steps of a day or less go by the
+    // dates they reach until the adaptive step first changes the length;
+    // longer steps, and every step after that change, by the hours.
+    const r64 configured = drv.CFGHOURS;
+    const bool days_long = configured > 24.0;
+    STEP_HOURS = {days_long || drv.BYHOURS == 1, drv.HOURS - drv.STEPHOURS, drv.HOURS, from.start, in.SIMDTS,
+                  configured, days_long ? 0.0 : configured};
 }
 
 }  // namespace
@@ -126,22 +134,38 @@ StepSpan schedule_step(i32 first_start) {
 
 i32 next_step_number() {
     if (!counts_configured_steps() || at_last_step()) return drv.REACHED.step + 1;
-    return configured_step_at(drv.HOURS + static_cast<r64>(a2cfg.DT));
+    return configured_step_at(drv.HOURS + drv.STEPHOURS);
 }
 
-void bypass_at_new_length(r32 old_dt) {
-    if (drv.IBYPSW != 1 || drv.IBYPKIND == 1) return;
-    // The step head booked every constant-rate operation of the step for
-    // the old length, and every component places its share of the source
-    // over the step's length as the component runs: this component and the
-    // later ones now run at the new length.  The operations are those the
-    // head took (the step keeps its schedule clock); only their booking
-    // changes, by the hours gained or lost.
+namespace {
+
+// The hours each constant-rate operation acts in the step in hand, as its
+// head booked them.
+Arr<r64, MAXSTRUCT> BYPASS_HOURS;
+
+// The constant-rate operations of the step by the hours of their windows
+// that it covers.
+void bypass_by_hours() {
     auto& spd = a2spd;
-    const i32 waves = std::max(a2osw.NWAVES, 1);
-    const r32 share = static_cast<r32>(waves - drv.IWAVE + 1) / static_cast<r32>(waves);
-    book_bypass(spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, schedule_step(spd.BPDATS(1)),
-                spd.BPVOLPOS, spd.BPVOLNEG, spd.DX, (a2cfg.DT - old_dt) * share);
+    const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
+    for (int k = 1; k <= std::min<int>(spd.NBP, MAXSTRUCT); ++k) {
+        BYPASS_HOURS(k) = hours_in(STEP_HOURS, dates, spd.BPDATS(k), spd.BPDATE(k));
+    }
+    bypass_for_hours(drv.QQ, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, a2osw.NWAVES, spd.BPVOLPOS, spd.BPVOLNEG, spd.DX,
+                     BYPASS_HOURS, STEP_HOURS.to - STEP_HOURS.from, true);
+}
+
+}  // namespace
+
+void bypass_at_new_length() {
+    if (drv.IBYPSW != 1 || drv.IBYPKIND == 1) return;
+    auto& spd = a2spd;
+    // Take back the booking of the head, then place the sources again.
+    for (int k = 1; k <= std::min<int>(spd.NBP, MAXSTRUCT); ++k) BYPASS_HOURS(k) = -BYPASS_HOURS(k);
+    bypass_for_hours(drv.QQ, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, a2osw.NWAVES, spd.BPVOLPOS, spd.BPVOLNEG, spd.DX,
+                     BYPASS_HOURS, 1.0, false);
+    for (int i = 1; i <= spd.NX + 1; ++i) drv.QQ(i) = 0.0;
+    bypass_by_hours();
 }
 
 void bypass_sources() {
@@ -190,9 +214,15 @@ void bypass_sources() {
                 drv.IBPCALL = 1;
             }
         }
+    } else if (STEP_HOURS.by_hours) {
+        bypass_by_hours();
     } else {
         BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, step, a2osw.NWAVES, spd.BPVOLPOS,
                spd.BPVOLNEG, spd.DX, a2cfg.DT);
+        // What the head booked, should the adaptive step change the length.
+        for (int k = 1; drv.in.step.DTADAPT == 1 && k <= std::min<int>(spd.NBP, MAXSTRUCT); ++k) {
+            BYPASS_HOURS(k) = acts_in(step, spd.BPDATS(k), spd.BPDATE(k)) ? static_cast<r64>(a2cfg.DT) : 0.0;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/run.hpp"
+#include "input/calendar.hpp"
 
 namespace shorvex {
 
@@ -50,9 +51,9 @@ void run_time_loop() {
             const r32 old_tlpd = drv.in.TLPD;
             if (fit_step_to_end(drv.HOURS)) rescale_step_quantities(old_tlpd);
         }
-        drv.HOURS = drv.HOURS + a2cfg.DT;
+        drv.HOURS = drv.HOURS + drv.STEPHOURS;
         if (drv.LDTCHANGED == 1) {
-            drv.NS = static_cast<i32>(drv.HOURS / planned);
+            drv.NS = static_cast<i32>(drv.HOURS / calendar::decimal_hours(planned));
         } else {
             drv.NS = drv.NS + 1;
         }

@@ -10,6 +10,7 @@
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
 #include "extension/xshore.hpp"
+#include "input/calendar.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/extension.hpp"
@@ -184,11 +185,12 @@ void rescale_step_quantities(r32 old_tlpd) {
         }
     }
     drv.DDAY = 1.0f / in.TLPD;
-    drv.DDAYD = static_cast<r64>(cfg.DT) / 24.0;
+    drv.STEPHOURS = calendar::decimal_hours(cfg.DT);
+    drv.DDAYD = drv.STEPHOURS / 24.0;
     // A run to a step count is as long as that many steps of the configured
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
-                                         : static_cast<r32>(drv.RUNHOURS / static_cast<r64>(cfg.DT));
+                                         : static_cast<r32>(drv.RUNHOURS / drv.STEPHOURS);
     // Steps of the smallest DT over a long run may pass the count's range:
     // the count then stays at its largest value (the adaptive step ends the
     // run by its hours).
@@ -212,22 +214,27 @@ void rescale_step_quantities(r32 old_tlpd) {
     if (drv.NWAVESTEP != 1) store_component();
 }
 
-void rescale_after_dt_change(r32 old_dt, r32 old_tlpd) {
+void rescale_after_dt_change(r32 old_tlpd) {
+    const r64 old_hours = drv.STEPHOURS;
     rescale_step_quantities(old_tlpd);
     // The step being made is one of the new length, in the elapsed hours as
     // in the calendar, so that the step count taken from the hours and the
     // dates keep together: the step is dated again from where it began, with
     // its month and year (a step that passed a month's end at its old length
     // may no longer reach it).
-    drv.HOURS = drv.HOURS - old_dt + a2cfg.DT;
+    drv.HOURS = drv.HOURS - old_hours + drv.STEPHOURS;
+    // From now on the steps need not reach the dates of the configured
+    // step: the schedules go by the hours each step covers.
+    drv.BYHOURS = 1;
     redate_step();
-    bypass_at_new_length(old_dt);
+    fills_at_new_length();
+    bypass_at_new_length();
 }
 
 bool fit_step_to_end(r64 start) {
     auto& cfg = a2cfg;
     const r64 left = drv.RUNHOURS - start;
-    if (!(static_cast<r64>(cfg.DT) > left + END_SLACK_HOURS) || !(left > END_SLACK_HOURS)) return false;
+    if (!(calendar::decimal_hours(cfg.DT) > left + END_SLACK_HOURS) || !(left > END_SLACK_HOURS)) return false;
     r32 dt = static_cast<r32>(left);
     if (static_cast<r64>(dt) < left) dt = std::nextafter(dt, std::numeric_limits<r32>::infinity());
     cfg.DT = dt;
@@ -256,7 +263,6 @@ void stability_and_adaptive_step() {
     }
     if (step.DTADAPT != 1) return;
     drv.LDTCHANGED = 0;
-    const r32 old_dt = cfg.DT;
     const r32 old_tlpd = drv.in.TLPD;
     if (drv.STAB > step.STABMIN) {
         i32 date = 0;
@@ -284,13 +290,13 @@ void stability_and_adaptive_step() {
             if (drv.STAB <= step.STABMIN || at_min) break;
         }
         // A step raised to DTMIN still ends on the end date at the latest.
-        if (fit_step_to_end(drv.HOURS - old_dt)) stabil();
+        if (fit_step_to_end(drv.HOURS - drv.STEPHOURS)) stabil();
         console_then_print([&](textio::Sink& out) {
             textio::ListWriter w(out);
             closing_lines(w);
         });
         drv.LDTCHANGED = 1;
-        rescale_after_dt_change(old_dt, old_tlpd);
+        rescale_after_dt_change(old_tlpd);
         return;
     }
     if (drv.STAB <= step.STABMAX) {
@@ -307,7 +313,7 @@ void stability_and_adaptive_step() {
         if (!divides_every_series(cfg.DT)) cfg.DT = before;
         // Nor does a longer step pass the end date; a step that already ends
         // on it is not lengthened.
-        fit_step_to_end(drv.HOURS - old_dt);
+        fit_step_to_end(drv.HOURS - drv.STEPHOURS);
         if (cfg.DT > before) stabil();
         if (cfg.DT > before && drv.STAB <= step.STABMIN) {
             console_then_print([&](textio::Sink& out) {
@@ -321,7 +327,7 @@ void stability_and_adaptive_step() {
                   << std::string(63, ' ');
             });
             drv.LDTCHANGED = 1;
-            rescale_after_dt_change(old_dt, old_tlpd);
+            rescale_after_dt_change(old_tlpd);
         } else {
             cfg.DT = before;
         }

@@ -152,6 +152,10 @@ void connect_random_waves();
 // (status 1, a console line naming the fill and the keyword).
 void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF);
 
+// The drawn perturbation of fill k's advance YADD in the step of schedule
+// clock NUM, logged (the `extra` of place_fills).
+r32 draw_fill_perturbation(int k, i32 NUM, r32 YADD);
+
 void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
               const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
               i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,

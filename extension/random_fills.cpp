@@ -15,7 +15,9 @@ namespace {
     textio::stop_run(1);
 }
 
-r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
+}  // namespace
+
+r32 draw_fill_perturbation(int k, i32 NUM, r32 YADD) {
     const r32 STD_YADD = YADD * PARAMETERS_FOR_MAKING_RANDOM_WAVES.STDRATE_BEACHFILL_WIDTH;
     const r32 DYADD = RANDGS(0.0f, STD_YADD, 0);
     // A deviation beyond single precision would put an infinite advance into the shoreline.
@@ -25,8 +27,6 @@ r32 draw_perturbation(int k, i32 NUM, r32 YADD) {
     }
     return DYADD;
 }
-
-}  // namespace
 
 void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF) {
     for (int k = 1; k <= NBF && k <= MAXSTRUCT; ++k) {
@@ -44,7 +44,7 @@ void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, M
               i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
               const WallArray& DCLOS, const WallArray& ABH) {
     place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH,
-                draw_perturbation);
+                draw_fill_perturbation);
 }
 
 }  // namespace shorvex

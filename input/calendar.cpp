@@ -1,6 +1,7 @@
 #include "input/calendar.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -112,6 +113,15 @@ std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2) {
 
 r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2) {
     return static_cast<r32>(minutes_apart(date1, time1, date2, time2)) / 60.0f;
+}
+
+r64 decimal_hours(r32 hours) {
+    if (!std::isfinite(hours)) return static_cast<r64>(hours);
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, hours);
+    r64 value = static_cast<r64>(hours);
+    if (written.ec == std::errc{}) std::from_chars(text, written.ptr, value);
+    return value;
 }
 
 }  // namespace calendar

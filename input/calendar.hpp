@@ -123,6 +123,12 @@ std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2);
 // first record to its second.
 r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2);
 
+// The hours of a time step held in single precision, as the decimal it was
+// written as: the shortest decimal that reads back as the same value (3.6 for
+// the 3.5999999 that single precision holds of 3.6).  The run's clock and
+// dates add these, so that twenty steps of 3.6 hours end on a midnight.
+r64 decimal_hours(r32 hours);
+
 }  // namespace shorvex::calendar
 
 namespace shorvex {

@@ -188,6 +188,7 @@ void INLET(i32 IDIR, r32& QIN, i32 JINL, r32 DDT, r32& QOUT, const CellArray& DD
 }
 
 StepSpan STEP_DATES;
+ScheduleHours STEP_HOURS;
 
 void inlet_dredging(i32 JINL) {
     if (JINL < 1 || JINL > MAXSTRUCT) return;
@@ -196,11 +197,19 @@ void inlet_dredging(i32 JINL) {
     const int events = std::min<int>(spd.NDREDT(k), MAXDREDGE);
     for (int j = 1; j <= events; ++j) {
         const i32 start = spd.IDREDS(k, j);
+        if (start == 0) continue;
         // The event's last day is one of its days.
-        if (start == 0 || !acts_in(STEP_DATES, start, std::int64_t{spd.IDREDE(k, j)} + 1)) continue;
+        const std::int64_t end = std::int64_t{spd.IDREDE(k, j)} + 1;
+        r64 share = 1.0;
+        if (STEP_HOURS.by_hours) {
+            share = hours_in(STEP_HOURS, true, start, end) / (STEP_HOURS.to - STEP_HOURS.from);
+            if (share == 0.0) continue;
+        } else if (!acts_in(STEP_DATES, start, end)) {
+            continue;
+        }
         r32* reservoir = dredged_reservoir(k, spd.IMOR(k, j));
         if (reservoir == nullptr) continue;
-        const r32 V = spd.DREDV(k, j);
+        const r32 V = share == 1.0 ? spd.DREDV(k, j) : static_cast<r32>(static_cast<r64>(spd.DREDV(k, j)) * share);
         // Removals are booked as negative volumes, placements as positive.
         if (V > 0.0f) {
             spd.VDREDSUMNEG(k) -= V;

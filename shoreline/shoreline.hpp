@@ -37,6 +37,44 @@ struct StepSpan {
 // step could reach it).  An empty window never acts.
 bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END);
 
+// The step in hand on the run's clock of elapsed hours, for schedules that
+// take the hours of their windows that the step covers (`by_hours`): steps
+// longer than a day, and every step once the adaptive step has changed the
+// length.  A step of a day or less that keeps its length acts whole in the
+// windows it reaches (acts_in), as the dates it carries say.
+//
+// The hours of a window: a window of step numbers S to E (E not included)
+// holds the hours after (S - 1) and up to (E - 1) configured steps; a window
+// of days holds the hours of its days, moved `shift` hours earlier: a step
+// carries the date it reaches, so that with steps of a day or less the step
+// that reaches a day (and ends in it) takes it.  Steps longer than a day take
+// the hours of the days themselves (shift 0).  The run's first step, which
+// began on the start date that no step reaches, also takes the hours before
+// it of the windows that end within its reach.
+struct ScheduleHours {
+    bool by_hours = false;
+    r64 from = 0.0, to = 0.0;  // elapsed hours where the step began and where it ends
+    bool first = false;        // the run's first step
+    i32 start = 0;             // the run's start date
+    r64 step = 0.0;            // hours of the configured step
+    r64 shift = 0.0;           // hours by which windows of days are moved earlier
+};
+
+// A stretch of the run's elapsed hours, from `lo` (not included) to `hi`.
+struct HourSpan {
+    r64 lo = 0.0, hi = 0.0;
+};
+
+// Hours closer than this to a bound are on it: sums of steps in double
+// precision miss a midnight by far less.
+inline constexpr r64 HOUR_TOLERANCE = 1.0e-6;
+
+// The hours of the window from START up to END (not included), days YYYYMMDD
+// when `dates`, otherwise step numbers.
+HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
+// The hours of that window within the step (0 when none).
+r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
+
 // The transport step's arguments: the driver's arrays and switches, all by
 // reference as the step reads and writes them.
 struct TranseArgs {
@@ -132,15 +170,20 @@ bool inlet_right_edge(WallArray& Q, const WallCodes& LDG, int E);
 // inlet's edge wall as its inflow.  DD is the caller's time factor per cell.
 void inlet_stage(WallArray& Q, const WallCodes& LDG, const CellArray& DD);
 // The dredging events of inlet JINL acting in the step (acts_in their days,
-// first and last included, on the dates of STEP_DATES): each takes its volume
-// per step out of its reservoir (a negative volume puts sand in) and books
-// it, removals negative in VDREDSUMNEG, placements positive in VDREDSUMPOS.
+// first and last included, on the dates of STEP_DATES; or by the hours of
+// their days within the step, STEP_HOURS): each takes its volume per step
+// (for the hours it acts, of the step's) out of its reservoir (a negative
+// volume puts sand in) and books it, removals negative in VDREDSUMNEG,
+// placements positive in VDREDSUMPOS.
 void inlet_dredging(i32 JINL);
 // The dates the step in hand covers, NUM being DATE; the time loop sets them
 // at every step head and again when the adaptive step changes the step's
 // length, so that dredging goes by the dates of the step's length as it
 // acts (FROM is what the step before reached at its own final length).
 extern StepSpan STEP_DATES;
+// The step in hand on the clock of hours: with `by_hours`, each event takes
+// its volume per step for the hours of its days within the step.
+extern ScheduleHours STEP_HOURS;
 // One step of the reservoir chain of inlet JINL for the side that direction
 // IDIR feeds, with the inflow QIN (returned as IDIR x QIN); QOUT is the
 // attachment bar's output, placed on the beach.
@@ -244,12 +287,16 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 // The fill loop behind BFILL, shared with the fills of random width: `extra`,
 // when given, is asked once per active fill, in fill order, for an advance
 // added to the fill's nominal one in this step (cells of the grid only); the
-// booked volume stays that of the nominal advance.
+// booked volume stays that of the nominal advance.  The fills that act are
+// those of `acting` (non-zero) when given, otherwise those that acts_in
+// their window; `deviation`, when given, receives each acting fill's added
+// advance.
 using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
                  i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
-                 const WallArray& DCLOS, const WallArray& ABH, FillExtra extra);
+                 const WallArray& DCLOS, const WallArray& ABH, FillExtra extra,
+                 const Arr<i32, MAXSTRUCT>* acting = nullptr, Arr<r32, MAXSTRUCT>* deviation = nullptr);
 
 // The number of time steps in which fill k acts: the days of its date window
 // times the steps per day, or the steps of its step window (end excluded).
@@ -272,6 +319,14 @@ void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, M
 void book_bypass(const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE, const Arr<i32, MAXSTRUCT>& IBPS,
                  const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, const StepSpan& NUM,
                  WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
+
+// The constant-rate operations for the hours HOURS(k) that each acts in a
+// step of STEP hours: the sources per cell (the rate times HOURS(k) / STEP,
+// added to QQ when `sources`) and the volumes booked.  Negative hours take a
+// booking back.
+void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
+                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG,
+                      const WallArray& DX, const Arr<r64, MAXSTRUCT>& HOURS, r64 STEP, bool sources);
 
 // The one operation with a rate table of periods.
 void BPASS1(SourceArray& QQ, i32 IBPS, i32 IBPE, i32& DATS1, i32& DATE1, i32& DATS2, i32& DATE2, r32 FLEN, r32 FYD,

@@ -21,13 +21,40 @@ bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END) {
     return START < END && END <= num && (step.FIRST ? from < END : from < START);
 }
 
+HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
+    if (dates) {
+        const std::int64_t origin = calendar::day_number(step.start);
+        const auto hours_to = [&](std::int64_t date) {
+            const i32 day = static_cast<i32>(std::clamp<std::int64_t>(date, 0, calendar::kLastDate));
+            return 24.0 * static_cast<r64>(calendar::day_number(day) - origin) - step.shift;
+        };
+        return {hours_to(START), hours_to(END)};
+    }
+    return {static_cast<r64>(START - 1) * step.step, static_cast<r64>(END - 1) * step.step};
+}
+
+r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
+    const HourSpan w = window_hours(step, dates, START, END);
+    r64 from = step.from;
+    // The hours before the run's first step belong to it for the windows of
+    // days that end within its reach, as a step that passes over a window
+    // whole takes it.
+    if (dates && step.first && step.shift > 0.0 && w.hi <= step.to + HOUR_TOLERANCE) from = -step.shift;
+    const r64 hours = std::min(w.hi, step.to) - std::max(w.lo, from);
+    if (hours < HOUR_TOLERANCE) return 0.0;
+    // A window that holds the whole step gives it its whole length.
+    return hours > (step.to - from) - HOUR_TOLERANCE ? step.to - from : hours;
+}
+
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
                  i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
-                 const WallArray& DCLOS, const WallArray& ABH, FillExtra extra) {
+                 const WallArray& DCLOS, const WallArray& ABH, FillExtra extra, const Arr<i32, MAXSTRUCT>* acting,
+                 Arr<r32, MAXSTRUCT>* deviation) {
     for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
-        if (!acts_in(NUM, BFDATS(k), BFDATE(k))) continue;
+        if (acting ? (*acting)(k) == 0 : !acts_in(NUM, BFDATS(k), BFDATE(k))) continue;
         const r32 DYADD = extra ? extra(k, NUM.NUM, YADD(k)) : 0.0f;
+        if (deviation) (*deviation)(k) = DYADD;
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);
@@ -86,20 +113,49 @@ void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, M
     book_bypass(BPDATS, BPDATE, IBPS, IBPE, QBP, NBP, NUM, BPVOLPOS, BPVOLNEG, DX, DT);
 }
 
+namespace {
+
+// The volume that operation k moves in `hours`, booked per cell by the sign
+// of its rate.
+void book_operation(int k, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
+                    const Arr<r64, MAXSTRUCT>& QBP, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX,
+                    r64 hours) {
+    for (int J = IBPS(k); J <= IBPE(k); ++J) {
+        if (!cell_in_grid(J)) continue;
+        const r32 V = static_cast<r32>(QBP(k) * static_cast<r64>(DX(J)) * hours);
+        if (QBP(k) > 0.0) {
+            BPVOLPOS(J) = BPVOLPOS(J) + V;
+        } else {
+            BPVOLNEG(J) = BPVOLNEG(J) + V;
+        }
+    }
+}
+
+}  // namespace
+
 void book_bypass(const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE, const Arr<i32, MAXSTRUCT>& IBPS,
                  const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, const StepSpan& NUM,
                  WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT) {
     for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
         if (!acts_in(NUM, BPDATS(k), BPDATE(k))) continue;
-        for (int J = IBPS(k); J <= IBPE(k); ++J) {
-            if (!cell_in_grid(J)) continue;
-            const r32 V = static_cast<r32>(QBP(k) * static_cast<r64>(DX(J)) * static_cast<r64>(DT));
-            if (QBP(k) > 0.0) {
-                BPVOLPOS(J) = BPVOLPOS(J) + V;
-            } else {
-                BPVOLNEG(J) = BPVOLNEG(J) + V;
+        book_operation(k, IBPS, IBPE, QBP, BPVOLPOS, BPVOLNEG, DX, static_cast<r64>(DT));
+    }
+}
+
+void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
+                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG,
+                      const WallArray& DX, const Arr<r64, MAXSTRUCT>& HOURS, r64 STEP, bool sources) {
+    for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
+        if (HOURS(k) == 0.0) continue;
+        if (sources) {
+            // The source acts over the whole step: its rate is the share of
+            // the step's hours that the operation acts.
+            const r64 rate = QBP(k) / 3600.0 / static_cast<r64>(NWAVES) * (HOURS(k) / STEP);
+            for (int J = IBPS(k); J <= IBPE(k); ++J) {
+                if (cell_in_grid(J)) QQ(J) = QQ(J) + rate;
             }
         }
+        book_operation(k, IBPS, IBPE, QBP, BPVOLPOS, BPVOLNEG, DX, HOURS(k));
     }
 }
 

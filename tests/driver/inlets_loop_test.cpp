@@ -211,24 +211,25 @@ TEST(InletDredging, VolumePerDayWhateverTheTimeStep) {
     EXPECT_EQ(a2spd.VDREDSUMPOS(1), 0.0f);
 }
 
-// An event that one step of several days passes over whole takes its
-// volume per step in that step, in both programs: none is lost.
+// An event that one step of several days passes over whole takes the volume
+// of its days in that step, in both programs: none is lost, and no more.
 TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
     struct Row {
         const char* what;
         std::string run;
         int first, last;  // the event's days
         double hours;     // of a step
+        int days;         // of the event
     };
     const Row rows[] = {
         // The steps reach 4 and 7 January.
         {"a day that three-day steps pass over", "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\n", 20000105, 20000105,
-         72.0},
+         72.0, 1},
         // The steps reach 28 January and 2 February.
         {"two days across a month end that five-day steps pass over",
-         "DT: 120\nDTSAVE: 120\nSIMDATS: 20000123\nSIMDATE: 20000212\n", 20000131, 20000201, 120.0},
+         "DT: 120\nDTSAVE: 120\nSIMDATS: 20000123\nSIMDATE: 20000212\n", 20000131, 20000201, 120.0, 2},
         // The first step reaches 2 January.
-        {"the start day in daily steps", "DT: 24\nDTSAVE: 24\nSIMDATE: 20000105\n", 20000101, 20000101, 24.0},
+        {"the start day in daily steps", "DT: 24\nDTSAVE: 24\nSIMDATE: 20000105\n", 20000101, 20000101, 24.0, 1},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -243,7 +244,8 @@ TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
             const float per_step = static_cast<float>(24000.0 / 10.0 / 24.0 * r.hours);
             ASSERT_FLOAT_EQ(a2spd.DREDV(1, 1), per_step);
             testing::run_to_step(1000);
-            EXPECT_FLOAT_EQ(a2spd.VDREDSUMNEG(1), -per_step);
+            // 24,000 m3 over 10 days: 2,400 m3 a day.
+            EXPECT_FLOAT_EQ(a2spd.VDREDSUMNEG(1), -2400.0f * static_cast<float>(r.days));
             EXPECT_EQ(a2spd.VDREDSUMPOS(1), 0.0f);
         }
     }

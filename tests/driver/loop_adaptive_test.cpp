@@ -29,6 +29,7 @@ using testing::Phase;
 using testing::read_file;
 using testing::result_records;
 using testing::table_after;
+using testing::value_after;
 
 // A wave field whose stability number is 0.5 x `group_speed` x DT (hours):
 // cells of 60 m with a profile 1 m high, breaking height 1, first transport
@@ -436,21 +437,9 @@ TEST(AdaptiveStep, ARunToAStepCountLastsItsSteps) {
     EXPECT_NE(print.find("\n" + last.str() + "\n"), std::string::npos);
 }
 
-// A run with the adaptive step on a straight coast of 200 cells of 20 m along
-// its regional contour (the baseline), from 1 January 2000: `config` gives
-// the end date, the step and the schedules, `waves` the wave file (a dated
-// one when `config` has a WAVEID line).  Under waves from the shore normal
-// only the fills and the bypassing change the beach's volume.
+// A run with the adaptive step on the straight coast of run_straight_coast.
 testing::DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release) {
-    testing::Files files = {{"beach.shi", testing::cell_file(200, 100.0)},
-                            {"beach.wav", waves},
-                            {"zero.reg", testing::cell_file(200, 0.0)}};
-    if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-    const bool dated = config.find("WAVEID") != std::string::npos;
-    return testing::run_case(driver_config(200, "DX: 20\nIREG: 3\nREGFILE: zero.reg\nDTADAPT: 1\n" + config,
-                                           dated ? std::initializer_list<std::string_view>{"WAVEID"}
-                                                 : std::initializer_list<std::string_view>{}),
-                             files, release);
+    return testing::run_straight_coast("DTADAPT: 1\n" + config, waves, release);
 }
 
 // A row of runs on that coast: its configuration lines and waves, and the
@@ -497,22 +486,21 @@ constexpr double kFilled = 12.0 * 5 * 20.0 * (8.0 + 1.5);
 // to 102 of a straight coast of 200 cells of 20 m under normal waves places
 // its rate for the hours of the configured steps of its window (steps S to
 // E - 1 of DT hours: the hours from (S - 1) DT to (E - 1) DT), and a fill of
-// 12 m there places its 11,400 m3, in both programs.  A step belongs to the
-// configured step in which it ends; a step lengthened within the step in
-// hand took its schedules at its old length, and the next step goes on from
-// there (the runs above).
+// 12 m there places its 11,400 m3, in both programs.  Once the step's length
+// has changed, each step takes the hours of the windows that it covers (the
+// runs above).
 TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
     const std::string doubled = kDoubled, halved = kHalved, never = kNeverChanged, bypass = kBypass, fill = kFill;
     const std::string halving_waves = waves_halving_the_step(), quiet = quiet_waves(), calm = calm_waves();
     const CoastRun rows[] = {
         // Before the doubling: 8 steps of 1.5 hours, and none after it.
         {"doubled: steps 12 to 19, before the change", doubled + "BPDATS: 12\nBPDATE: 20\n" + bypass, quiet, 1200.0},
-        // Steps 18 and 19, the doubled step (taken at 20), the steps that
-        // reach 23 and 25: 1.5 + 1.5 + 3 + 3 + 3 hours.
+        // Steps 18 and 19, the doubled step (28.5 to 31.5 hours) and the
+        // steps to 37.5 hours: 1.5 + 1.5 + 3 + 3 + 3 hours.
         {"doubled: steps 18 to 25, across the change", doubled + "BPDATS: 18\nBPDATE: 26\n" + bypass, quiet, 1200.0},
-        // Reached by the doubled step only at its new length, passed over
-        // whole by the next step (31.5 to 34.5 hours).
-        {"doubled: steps 21 and 22, passed over", doubled + "BPDATS: 21\nBPDATE: 23\n" + bypass, quiet, 300.0},
+        // The hours from 30 to 33: half in the doubled step, half in the
+        // next one.
+        {"doubled: steps 21 and 22, straddled", doubled + "BPDATS: 21\nBPDATE: 23\n" + bypass, quiet, 300.0},
         {"doubled: a fill of steps 18 to 25", doubled + "BFDATS: 18\nBFDATE: 26\n" + fill, quiet, kFilled},
         // Step 8 (3 hours), step 9 (taken at 3 hours, made in 0.75), then
         // the 11 steps of 0.75 hour up to 33 hours.
@@ -540,14 +528,6 @@ TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
     }
 }
 
-// The value of the print file's last line that holds `label`, read after it;
-// NaN when no line holds it.
-double value_after(const std::string& print, const std::string& label) {
-    const std::size_t at = print.rfind(label);
-    if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
-    return std::stod(print.substr(at + label.size(), print.find('\n', at) - at - label.size()));
-}
-
 // Steps of 12 hours under waves of 0.3 m from 1 to 10 January 2000, quiet,
 // are doubled at the step from 72 hours, which then ends at 96 hours (it
 // reaches 5 January, at 12 hours 4 January); the steps after it end at 120,
@@ -555,13 +535,13 @@ double value_after(const std::string& print, const std::string& label) {
 const char* const kLengthenedAtDay4 = "SIMDATE: 20000110\nDT: 12\nDTMAX: 24\nNSTABDTMIN: 3.25\n";
 std::string waves_lengthening_at_day_4() { return testing::constant_waves(0.3, 8.0, 0.0); }
 
-// A window of dates that a step reaches only at the length the adaptive step
-// gave it within the step acts in the next step, in both programs.  Fills
-// and bypassing took the date of the step at its head, at its old length;
-// the next step goes on from that date, and so passes over the window whole
-// (as the schedules in step numbers do, above).  Dredging, which acts after
-// the change, goes by the date of the new length.
-TEST(AdaptiveStep, ADateWindowThatOnlyALengthenedStepReachesActsInTheNextStep) {
+// A window of dates that a step lengthened within the step straddles places
+// what its days give, in both programs: the step takes back what its head
+// placed at the old length and places the hours of the windows that it
+// covers at the new length, and the steps after it go on by the hours.
+// With steps of 12 hours a step carries the day it reaches, so that a day's
+// window holds the 24 hours up to 12 hours before its end.
+TEST(AdaptiveStep, ADateWindowThatALengthenedStepStraddlesKeepsItsTotal) {
     testing::InletLines inlet;
     inlet.first = 20;
     inlet.last = 24;
@@ -574,15 +554,16 @@ TEST(AdaptiveStep, ADateWindowThatOnlyALengthenedStepReachesActsInTheNextStep) {
         double dredged;  // the dredged removal of the budget report, m3
     };
     const Row rows[] = {
-        // 24 hours of its rate, at the step from 96 to 120 hours.
+        // 24 hours of its rate: 12 in the doubled step (72 to 96 hours), 12
+        // in the next one.
         {"a bypassing operation of 5 January", std::string("BPDATS: 20000105\nBPDATE: 20000106\n") + kBypass, 2400.0,
          0.0},
         {"a fill of 5 January", std::string("BFDATS: 20000105\nBFDATE: 20000106\n") + kFill, kFilled, 0.0},
-        // The step from 60 to 72 hours, and the doubled one, which took
-        // 4 January at its head: 12 + 24 hours, and not again after it.
-        {"a bypassing operation of 4 January", std::string("BPDATS: 20000104\nBPDATE: 20000105\n") + kBypass, 3600.0,
+        // The step from 60 to 72 hours, and 12 hours of the doubled one,
+        // whose head took the whole of its old length.
+        {"a bypassing operation of 4 January", std::string("BPDATS: 20000104\nBPDATE: 20000105\n") + kBypass, 2400.0,
          0.0},
-        // The doubled step's volume, a day's, and none in the next step.
+        // A day's volume, half in the doubled step.
         {"a dredging event of 5 January", testing::inlet_lines(inlet), 0.0, -2400.0},
     };
     for (const Release release : {Release::V1, Release::Full}) {
@@ -618,14 +599,14 @@ TEST(AdaptiveStep, TheBudgetBooksTheBypassVolumePlacedInAChangedStep) {
          1200.0},
         {"step numbers, halved, a sink", std::string(kHalved) + "BPDATS: 8\nBPDATE: 12\n" + sink,
          waves_halving_the_step(), -1200.0},
-        // 36 hours (above); the doubled step was booked for 12 hours.
+        // 24 hours (above); the doubled step was booked for 12 hours.
         {"dates, doubled", std::string(kLengthenedAtDay4) + "BPDATS: 20000104\nBPDATE: 20000105\n" + kBypass,
-         waves_lengthening_at_day_4(), 3600.0},
-        // The step from 21 to 24 hours, which reaches 2 January, and the 31
-        // steps of 0.75 hour from 24 to 47.25 hours: 26.25 hours; the halved
-        // step was booked for 3 hours.
+         waves_lengthening_at_day_4(), 2400.0},
+        // The step from 21 to 24 hours, which reaches 2 January, and the 28
+        // steps of 0.75 hour from 24 to 45 hours: 24 hours; the halved step
+        // was booked for 3 hours.
         {"dates, halved", std::string(kHalved) + "BPDATS: 20000102\nBPDATE: 20000103\n" + kBypass,
-         waves_halving_the_step(), 2625.0},
+         waves_halving_the_step(), 2400.0},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const CoastRun& r : rows) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -144,26 +145,33 @@ TEST(Calendar, StepsOffTheDayKeepTheirHoursPastAMonthEnd) {
 // The date of every step is the start date plus the hours elapsed, whatever
 // the step: steps of several days carry their whole days, as shorter steps
 // their hours, across month, year and leap-day ends, and the year count
-// follows.  (The days are counted independently by the civil calendar,
-// which agrees with this one from 1901 to 2099.)
+// follows.  A step that single precision holds a little short of its decimal
+// value (3.6, 7.2, ... hours) still reaches every midnight that its decimal
+// multiples reach.  (The days are counted independently by the civil
+// calendar, which agrees with this one from 1901 to 2099.)
 TEST(Calendar, EveryStepIsDatedByTheElapsedHours) {
     namespace ch = std::chrono;
-    const auto date_after = [](int start, int hours) {
+    // The date `tenths` tenths of an hour after the start of `start`.
+    const auto date_after = [](int start, std::int64_t tenths) {
         const ch::year_month_day from{ch::year{start / 10000}, ch::month{unsigned(start / 100 % 100)},
                                       ch::day{unsigned(start % 100)}};
-        const ch::year_month_day d{ch::sys_days{from} + ch::days{hours / 24}};
+        const ch::year_month_day d{ch::sys_days{from} + ch::days{tenths / 240}};
         return int(d.year()) * 10000 + int(unsigned(d.month())) * 100 + int(unsigned(d.day()));
     };
-    for (const int dt : {24, 48, 72, 96, 120, 240, 36}) {
+    const std::pair<const char*, int> steps_of[] = {{"24", 240}, {"48", 480},  {"72", 720},   {"96", 960},
+                                                    {"120", 1200}, {"240", 2400}, {"36", 360}, {"3.6", 36},
+                                                    {"7.2", 72},  {"14.4", 144}, {"28.8", 288}, {"57.6", 576},
+                                                    {"0.9", 9}};
+    for (const auto& [dt, tenths] : steps_of) {
         for (const int start : {20000128, 20000227, 20010227, 20040229, 19991230, 20001231, 20100131, 20101201}) {
-            SCOPED_TRACE("DT " + std::to_string(dt) + " from " + std::to_string(start));
-            const int steps = 800 * 24 / dt;  // 800 days
-            const std::vector<Day> days = calendar(start, std::to_string(dt), steps);
+            SCOPED_TRACE(std::string("DT ") + dt + " from " + std::to_string(start));
+            const int steps = 800 * 240 / tenths;  // 800 days
+            const std::vector<Day> days = calendar(start, dt, steps);
             ASSERT_EQ(days.size(), static_cast<std::size_t>(steps));
             for (int n = 1; n <= steps; ++n) {
                 const Day& d = days[static_cast<std::size_t>(n - 1)];
-                ASSERT_EQ(d.date, date_after(start, dt * n)) << "step " << n;
-                ASSERT_EQ(d.datut, date_after(start, dt * (n + 1))) << "step " << n;
+                ASSERT_EQ(d.date, date_after(start, std::int64_t{tenths} * n)) << "step " << n;
+                ASSERT_EQ(d.datut, date_after(start, std::int64_t{tenths} * (n + 1))) << "step " << n;
                 ASSERT_EQ(d.years, d.date / 10000 - start / 10000) << "step " << n;
             }
         }

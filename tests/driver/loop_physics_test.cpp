@@ -411,8 +411,8 @@ TEST(LoopPhysics, AFillPlacesItsConfiguredVolume) {
 
 // A bypassing operation of 100 m3 an hour onto cells 28 to 32 of a calm
 // beach places its rate for the hours of every step whose date lies in its
-// window; a window that one step passes over whole has that step, in both
-// programs.
+// window; a window that one step passes over whole has the hours of its
+// days in that step, not the step's, in both programs.
 TEST(LoopPhysics, BypassingPlacesItsRateInTheStepsOfItsWindow) {
     struct Row {
         const char* what;
@@ -422,11 +422,15 @@ TEST(LoopPhysics, BypassingPlacesItsRateInTheStepsOfItsWindow) {
     const int n = 60;
     const Row rows[] = {
         {"two days in 3-hour steps", "SIMDATE: 20000105\nBPDATS: 20000102\nBPDATE: 20000104\n", 48.0},
-        // The steps reach 4 and 7 January.
+        // The steps reach 4 and 7 January: the second takes the day.
         {"a day that three-day steps pass over",
-         "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\nBPDATS: 20000105\nBPDATE: 20000106\n", 72.0},
+         "DT: 72\nDTSAVE: 72\nSIMDATE: 20000119\nBPDATS: 20000105\nBPDATE: 20000106\n", 24.0},
         // The first step reaches 2 January, the end of the window.
         {"the start day in daily steps", "DT: 24\nSIMDATE: 20000105\nBPDATS: 20000101\nBPDATE: 20000102\n", 24.0},
+        // The steps that reach 4 January: those ending at 72 (midnight),
+        // 79.2, 86.4 and 93.6 hours.
+        {"a day in steps of 7.2 hours", "DT: 7.2\nDTSAVE: 7.2\nSIMDATE: 20000107\nBPDATS: 20000104\nBPDATE: 20000105\n",
+         28.8},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {

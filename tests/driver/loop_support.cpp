@@ -69,6 +69,22 @@ double total_volume_change(const std::string& print) {
     return std::stod(print.substr(at + label.size(), 14));
 }
 
+double value_after(const std::string& print, const std::string& label) {
+    const std::size_t at = print.rfind(label);
+    if (at == std::string::npos) return std::numeric_limits<double>::quiet_NaN();
+    return std::stod(print.substr(at + label.size(), print.find('\n', at) - at - label.size()));
+}
+
+DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release) {
+    Files files = {{"beach.shi", cell_file(200, 100.0)}, {"beach.wav", waves}, {"zero.reg", cell_file(200, 0.0)}};
+    if (release == Release::Full) files["case.cntmcxsh"] = kPlainControl;
+    const bool dated = config.find("WAVEID") != std::string::npos;
+    return run_case(driver_config(200, "DX: 20\nIREG: 3\nREGFILE: zero.reg\n" + config,
+                                  dated ? std::initializer_list<std::string_view>{"WAVEID"}
+                                        : std::initializer_list<std::string_view>{}),
+                    files, release);
+}
+
 int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;

@@ -36,6 +36,17 @@ int occurrences(const std::string& text, const std::string& what);
 // run's volume unit; NaN when it gives none.
 double total_volume_change(const std::string& print);
 
+// The value of the print file's last line that holds `label`, read after it;
+// NaN when no line holds it.
+double value_after(const std::string& print, const std::string& label);
+
+// A run on a straight coast of 200 cells of 20 m along its regional contour
+// (the baseline), from 1 January 2000: `config` gives the end date, the step
+// and the schedules, `waves` the wave file (a dated one when `config` has a
+// WAVEID line).  Under waves from the shore normal only the fills and the
+// bypassing change the beach's volume.
+DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release);
+
 // A shoreline of n cells from a rule giving the position of cell i (1-based).
 template <class Position>
 std::string shoreline_file(int n, Position position) {

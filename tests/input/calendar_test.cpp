@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "input/calendar.hpp"
 
@@ -237,6 +238,20 @@ TEST(RunCalendar, AnyValueGivesADayNumber) {
     EXPECT_FALSE(calendar::is_day(19991301));
     EXPECT_FALSE(calendar::is_day(21010229));
     EXPECT_TRUE(calendar::is_day(21000229));
+}
+
+// The hours of a step are the decimal that its single-precision value was
+// written as: the value a decimal reads to gives that decimal back, exactly
+// where the decimal is a binary fraction.
+TEST(RunCalendar, StepHoursAreTheirDecimal) {
+    const std::pair<r32, double> rows[] = {{3.6f, 3.6},   {7.2f, 7.2},   {0.9f, 0.9}, {0.1f, 0.1},
+                                           {1.5f, 1.5},   {3.0f, 3.0},   {0.75f, 0.75}, {168.0f, 168.0},
+                                           {1.0e-4f, 1.0e-4}, {2.3333333f, 2.3333333}};
+    for (const auto& [single, decimal] : rows) EXPECT_EQ(calendar::decimal_hours(single), decimal) << single;
+    // Twenty steps of 3.6 hours are three days to the last bit that matters.
+    double day = 1.0;
+    for (int n = 0; n < 20; ++n) day += calendar::decimal_hours(3.6f) / 24.0;
+    EXPECT_EQ(calendar::day_of_month(day), 4);
 }
 
 }  // namespace
