@@ -57,6 +57,9 @@ struct PlacedFills {
 };
 PlacedFills PLACED;
 
+// Whether an advance would place more than is left of its fill.
+bool beyond(r64 advance, r64 left) { return (advance > 0.0 && advance > left) || (advance < 0.0 && advance < left); }
+
 // Whether fill k's window began within the run: only then does the run place
 // its whole advance (of a window that began before, the part within the run).
 bool began_within_run(int k, bool dates) {
@@ -76,7 +79,7 @@ r64 advance_by_hours(int k, bool dates, bool& finishing) {
     const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
     if (finishing || !(w.hi - w.lo > 0.0)) return left;
     const r64 share = drv.FILLTOTAL(k) * (hours / (w.hi - w.lo));
-    return (share > 0.0 && share > left) || (share < 0.0 && share < left) ? left : share;
+    return beyond(share, left) ? left : share;
 }
 
 // Beach fills of the step.  The advance per step is the configured advance
@@ -109,11 +112,8 @@ void place_beach_fills() {
         } else {
             if (!acts_in(step_span, spd.BFDATS(k), spd.BFDATE(k))) continue;
             const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
-            const r64 step = YADD(k);
-            last = next >= spd.BFDATE(k) && began_within_run(k, dates);
-            const bool beyond = (step > 0.0 && step > left) || (step < 0.0 && step < left);
-            if (last || beyond) YADD(k) = static_cast<r32>(left);
-            last = last || beyond;
+            last = (next >= spd.BFDATE(k) && began_within_run(k, dates)) || beyond(YADD(k), left);
+            if (last) YADD(k) = static_cast<r32>(left);
         }
         if (last) drv.FILLDONE(k) = 1;
         drv.FILLPLACED(k) += YADD(k);
@@ -139,17 +139,9 @@ void fills_at_new_length() {
     // Take back what the step head placed at the step's old length.
     for (int k = 1; k <= fills; ++k) {
         if (PLACED.acting(k) == 0) continue;
-        const r32 advance = PLACED.advance(k);
-        for (int J = std::max(spd.IBFS(k), 1); J <= std::min(spd.IBFE(k), a2dim.NCELL); ++J) {
-            spd.Y(J) = (spd.Y(J) - static_cast<r64>(PLACED.deviation(k))) - static_cast<r64>(advance);
-            const r32 V = spd.DX(J) * advance * (cfg.DCLOS(J) + cfg.ABH(J));
-            if (advance > 0.0f) {
-                spd.BFVOLPOS(J) = spd.BFVOLPOS(J) - V;
-            } else {
-                spd.BFVOLNEG(J) = spd.BFVOLNEG(J) - V;
-            }
-        }
-        drv.FILLPLACED(k) -= advance;
+        take_back_fill(spd.Y, k, spd.IBFS, spd.IBFE, PLACED.advance(k), PLACED.deviation(k), spd.BFVOLPOS,
+                       spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+        drv.FILLPLACED(k) -= PLACED.advance(k);
         drv.FILLDONE(k) = PLACED.done_before(k);
     }
     place_beach_fills();

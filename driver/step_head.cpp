@@ -218,11 +218,7 @@ void bypass_sources() {
         bypass_by_hours();
     } else {
         BPASS2(drv.QQ, spd.BPDATS, spd.BPDATE, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, step, a2osw.NWAVES, spd.BPVOLPOS,
-               spd.BPVOLNEG, spd.DX, a2cfg.DT);
-        // What the head booked, should the adaptive step change the length.
-        for (int k = 1; drv.in.step.DTADAPT == 1 && k <= std::min<int>(spd.NBP, MAXSTRUCT); ++k) {
-            BYPASS_HOURS(k) = acts_in(step, spd.BPDATS(k), spd.BPDATE(k)) ? static_cast<r64>(a2cfg.DT) : 0.0;
-        }
+               spd.BPVOLNEG, spd.DX, a2cfg.DT, &BYPASS_HOURS);
     }
 }
 

@@ -297,6 +297,11 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
                  i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra,
                  const Arr<i32, MAXSTRUCT>* acting = nullptr, Arr<r32, MAXSTRUCT>* deviation = nullptr);
+// Takes back what place_fills placed of fill k in the step: the advance and
+// the added `deviation` of each of its cells, and the booked volume.
+void take_back_fill(CellArrayD& Y, int k, const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE,
+                    r32 advance, r32 deviation, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                    const WallArray& DCLOS, const WallArray& ABH);
 
 // The number of time steps in which fill k acts: the days of its date window
 // times the steps per day, or the steps of its step window (end excluded).
@@ -309,17 +314,14 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
 r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 
 // Constant-rate bypassing operations acting in the step (acts_in their
-// window): sources per cell and booked volumes.
+// window): sources per cell and the volumes booked, for every hour of the
+// step (of either sign) added per cell to BPVOLPOS for a positive rate, to
+// BPVOLNEG for a negative one.  HOURS, when given, receives the hours each
+// operation acts.
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
-// The booking of BPASS2 alone: the volume that each operation acting in the
-// step moves in DT hours (of either sign) is added per cell to BPVOLPOS for
-// a positive rate, to BPVOLNEG for a negative one.
-void book_bypass(const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE, const Arr<i32, MAXSTRUCT>& IBPS,
-                 const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, const StepSpan& NUM,
-                 WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT);
-
+            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT,
+            Arr<r64, MAXSTRUCT>* HOURS = nullptr);
 // The constant-rate operations for the hours HOURS(k) that each acts in a
 // step of STEP hours: the sources per cell (the rate times HOURS(k) / STEP,
 // added to QQ when `sources`) and the volumes booked.  Negative hours take a

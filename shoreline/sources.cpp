@@ -46,6 +46,22 @@ r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int
     return hours > (step.to - from) - HOUR_TOLERANCE ? step.to - from : hours;
 }
 
+namespace {
+
+// The volume of an advance of cell J (its nominal advance, without the random
+// part), booked by the advance's sign; `sign` -1 takes the booking back.
+void book_fill(int J, r32 advance, r32 sign, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+               const WallArray& DCLOS, const WallArray& ABH) {
+    const r32 V = DX(J) * advance * (DCLOS(J) + ABH(J));
+    if (advance > 0.0f) {
+        BFVOLPOS(J) = BFVOLPOS(J) + sign * V;
+    } else {
+        BFVOLNEG(J) = BFVOLNEG(J) + sign * V;
+    }
+}
+
+}  // namespace
+
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
                  i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
@@ -58,14 +74,18 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);
-            // The volume is that of the nominal advance, booked by its sign.
-            const r32 V = DX(J) * YADD(k) * (DCLOS(J) + ABH(J));
-            if (YADD(k) > 0.0f) {
-                BFVOLPOS(J) = BFVOLPOS(J) + V;
-            } else {
-                BFVOLNEG(J) = BFVOLNEG(J) + V;
-            }
+            book_fill(J, YADD(k), 1.0f, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
         }
+    }
+}
+
+void take_back_fill(CellArrayD& Y, int k, const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE,
+                    r32 advance, r32 deviation, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                    const WallArray& DCLOS, const WallArray& ABH) {
+    for (int J = IBFS(k); J <= IBFE(k); ++J) {
+        if (!cell_in_grid(J)) continue;
+        Y(J) = (Y(J) - static_cast<r64>(deviation)) - static_cast<r64>(advance);
+        book_fill(J, advance, -1.0f, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
     }
 }
 
@@ -100,19 +120,6 @@ r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM) {
     return static_cast<r32>(spd.BFDATE(k) - spd.BFDATS(k));
 }
 
-void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
-            const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX,
-            r32 DT) {
-    for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
-        if (!acts_in(NUM, BPDATS(k), BPDATE(k))) continue;
-        for (int J = IBPS(k); J <= IBPE(k); ++J) {
-            if (cell_in_grid(J)) QQ(J) = QQ(J) + QBP(k) / 3600.0 / static_cast<r64>(NWAVES);
-        }
-    }
-    book_bypass(BPDATS, BPDATE, IBPS, IBPE, QBP, NBP, NUM, BPVOLPOS, BPVOLNEG, DX, DT);
-}
-
 namespace {
 
 // The volume that operation k moves in `hours`, booked per cell by the sign
@@ -131,15 +138,21 @@ void book_operation(int k, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXST
     }
 }
 
+// The hours of the operations of a BPASS2 call given no array for them.
+Arr<r64, MAXSTRUCT> ACTING_HOURS;
+
 }  // namespace
 
-void book_bypass(const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE, const Arr<i32, MAXSTRUCT>& IBPS,
-                 const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, const StepSpan& NUM,
-                 WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT) {
+void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
+            const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
+            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT,
+            Arr<r64, MAXSTRUCT>* HOURS) {
+    // An operation that acts in the step acts for all of its hours.
+    Arr<r64, MAXSTRUCT>& hours = HOURS ? *HOURS : ACTING_HOURS;
     for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
-        if (!acts_in(NUM, BPDATS(k), BPDATE(k))) continue;
-        book_operation(k, IBPS, IBPE, QBP, BPVOLPOS, BPVOLNEG, DX, static_cast<r64>(DT));
+        hours(k) = acts_in(NUM, BPDATS(k), BPDATE(k)) ? static_cast<r64>(DT) : 0.0;
     }
+    bypass_for_hours(QQ, IBPS, IBPE, QBP, NBP, NWAVES, BPVOLPOS, BPVOLNEG, DX, hours, static_cast<r64>(DT), true);
 }
 
 void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
