@@ -124,7 +124,7 @@ void place_beach_fills() {
     // Carlo fill run; both place the same fills.
     const bool random_fills = !is_v1() && PARAMETERS_FOR_MAKING_RANDOM_WAVES.RUN_MONTECARLO_BEACHFILL;
     place_fills(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, YADD, spd.NBF, step_span, spd.BFVOLPOS,
-                spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH, random_fills ? draw_fill_perturbation : nullptr,
+                spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH, random_fills ? draw_held_fill_perturbation : nullptr,
                 &PLACED.acting, &PLACED.deviation);
     for (int k = 1; k <= fills; ++k) YADD(k) = per_step(k);
 }
@@ -141,6 +141,7 @@ void fills_at_new_length() {
         if (PLACED.acting(k) == 0) continue;
         take_back_fill(spd.Y, k, spd.IBFS, spd.IBFE, PLACED.advance(k), PLACED.deviation(k), spd.BFVOLPOS,
                        spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+        drop_held_fill_line(k);
         drv.FILLPLACED(k) -= PLACED.advance(k);
         drv.FILLDONE(k) = PLACED.done_before(k);
     }

@@ -23,9 +23,11 @@ void redate_step();
 // step in hand: its dates, or its step numbers when that value is no date.
 // Step numbers count steps of the configured DT (with the adaptive step, the
 // configured step in which the elapsed hours end).  Both are those the step
-// had at its head, where fills and bypassing take them: a step whose length
-// the adaptive step changes later keeps them, and the next step goes on
-// from them.
+// had at its head, where the whole-step rule of fills and bypassing takes
+// them.  Once the adaptive step has changed the length of a step, that step
+// and every later one take the hours of the windows instead (STEP_HOURS);
+// only the table of bypassing rate periods, which no configuration line
+// sets, still goes by this clock.
 StepSpan schedule_step(i32 first_start);
 // The configured step that the step in hand has reached by its elapsed
 // hours, at its length now (the step count without the adaptive step): the
@@ -137,6 +139,9 @@ void rescale_after_dt_change(r32 old_tlpd);
 // steps between wave records.
 void rescale_step_quantities(r32 old_tlpd);
 
+// Steps counted from elapsed hours: a count this close below a whole number
+// is that number.
+inline constexpr r64 STEP_COUNT_SLACK = 1.0e-6;
 // The end of the run.  A step that ends within this many hours of the end
 // date has reached it.
 inline constexpr r64 END_SLACK_HOURS = 1.0e-9;

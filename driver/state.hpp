@@ -151,9 +151,10 @@ struct DriverState {
     // the step that ends its window placed what was left.
     Arr<r64, MAXSTRUCT> FILLTOTAL, FILLPLACED;
     Arr<i32, MAXSTRUCT> FILLDONE;
-    // 1 once the adaptive step changed the length of a step: from then on
-    // the schedules of fills, bypassing and dredging go by the hours of
-    // their windows that each step covers.
+    // 1 once the adaptive step has changed the length of a step: from that
+    // step on the schedules of fills, bypassing and dredging go by the hours
+    // of their windows that each step covers.  A halving or doubling that
+    // leaves the length as it was changes nothing.
     i32 BYHOURS = 0;
 
     // Run-time record layouts of the result files.

@@ -25,7 +25,7 @@ bool counts_configured_steps() { return drv.in.step.DTADAPT == 1 && drv.in.step.
 // The configured step (of the configuration's DT) in which `hours` of the run
 // end, with an allowance for hours summed from steps of single precision.
 i32 configured_step_at(r64 hours) {
-    const r64 steps = std::ceil(hours / drv.CFGHOURS - 1.0e-6);
+    const r64 steps = std::ceil(hours / drv.CFGHOURS - STEP_COUNT_SLACK);
     return static_cast<i32>(std::clamp(steps, 0.0, static_cast<r64>(std::numeric_limits<i32>::max())));
 }
 
@@ -113,12 +113,13 @@ void advance_calendar() {
 
 // Records that the step wrote before its length changed (the first records
 // of the run, those of an earlier wave component) carry the date of its old
-// length: the later ones never go back past it.  The fills and bypassing of
-// the step took their date and step number at its old length: the next step
-// goes on from those, so that a window that a lengthened step reaches only
-// at its new length still acts (in the next step, which passes over it or
-// reaches it).  Dredging, which the transport step decides after the change,
-// goes by the new date (STEP_DATES).
+// length: the later ones never go back past it.  The step is dated again at
+// its new length, and its hours on the run's clock (STEP_HOURS) are those
+// of the new length: the fills and bypassing that its head placed are taken
+// back and placed again for the hours of their windows that it covers, and
+// dredging, which the transport step decides after the change, goes by the
+// same hours.  The schedule clock keeps the date and step number of the
+// head, which only the whole-step rule reads.
 void redate_step() {
     const CalendarPoint decided = drv.REACHED;
     date_step(drv.RECORDED, decided.step);

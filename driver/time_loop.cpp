@@ -3,6 +3,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/run.hpp"
+#include "extension/extension.hpp"
 #include "input/calendar.hpp"
 
 namespace shorvex {
@@ -53,7 +54,9 @@ void run_time_loop() {
         }
         drv.HOURS = drv.HOURS + drv.STEPHOURS;
         if (drv.LDTCHANGED == 1) {
-            drv.NS = static_cast<i32>(drv.HOURS / calendar::decimal_hours(planned));
+            // The steps of the new length in the elapsed hours, which are
+            // sums of decimals: 16.799999999999997 hours are 7 steps of 2.4.
+            drv.NS = static_cast<i32>(std::floor(drv.HOURS / calendar::decimal_hours(planned) + STEP_COUNT_SLACK));
         } else {
             drv.NS = drv.NS + 1;
         }
@@ -62,6 +65,7 @@ void run_time_loop() {
         water_level_and_tides();
         for (drv.IWAVE = 1; drv.IWAVE <= a2osw.NWAVES; ++drv.IWAVE) wave_component();
         sea_level_rise_of_step();
+        write_held_fill_lines();
         print_dates_and_anniversaries();
         step_completed();
         if (at_last_step()) break;

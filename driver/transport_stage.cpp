@@ -281,20 +281,31 @@ void stability_and_adaptive_step() {
                               << " ACTION:  Commence adaptive time-step (DT) reduction!!!        " << kDashes;
         });
         const r32 dtmin = static_cast<r32>(step.DTMIN);
+        const r32 before = cfg.DT;
         for (;;) {
-            cfg.DT = 0.5f * cfg.DT;
-            bool at_min = false;
-            if (static_cast<r64>(cfg.DT) < step.DTMIN) cfg.DT = dtmin;
-            if (cfg.DT == dtmin) at_min = true;
+            // Half a step below DTMIN: the step takes DTMIN only where that
+            // shortens it and keeps every series on the run's dates (a DTMIN
+            // that does not divide a record interval would read its records
+            // ahead of or behind the run); otherwise it stays as it is.
+            const r32 half = 0.5f * cfg.DT;
+            if (half < dtmin) {
+                if (dtmin < cfg.DT && divides_every_series(dtmin)) {
+                    cfg.DT = dtmin;
+                    stabil();
+                }
+                break;
+            }
+            cfg.DT = half;
             stabil();
-            if (drv.STAB <= step.STABMIN || at_min) break;
+            if (drv.STAB <= step.STABMIN || cfg.DT == dtmin) break;
         }
-        // A step raised to DTMIN still ends on the end date at the latest.
-        if (fit_step_to_end(drv.HOURS - drv.STEPHOURS)) stabil();
         console_then_print([&](textio::Sink& out) {
             textio::ListWriter w(out);
             closing_lines(w);
         });
+        // A step that keeps its length is not made again: what its head
+        // placed stands, and the schedules keep their rule.
+        if (cfg.DT == before) return;
         drv.LDTCHANGED = 1;
         rescale_after_dt_change(old_tlpd);
         return;

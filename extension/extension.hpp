@@ -155,6 +155,14 @@ void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF);
 // The drawn perturbation of fill k's advance YADD in the step of schedule
 // clock NUM, logged (the `extra` of place_fills).
 r32 draw_fill_perturbation(int k, i32 NUM, r32 YADD);
+// The same for the time loop, whose log lines wait for the end of the step:
+// a step whose length the adaptive step changes takes its fills back and
+// places them again, and the log lists only what stayed placed.
+r32 draw_held_fill_perturbation(int k, i32 NUM, r32 YADD);
+// Fill k's placement in the step in hand was taken back: its line goes.
+void drop_held_fill_line(int k);
+// At the end of a step: the lines of its placements, in the order of the fills.
+void write_held_fill_lines();
 
 void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
               const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,

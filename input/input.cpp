@@ -123,7 +123,9 @@ r32 prepare_run_control(InputArgs& a) {
             fatal({" ERROR. \"DTMIN\" IS TOO SMALL FOR A TIME STEP WITH \"DTADAPT\" 1.",
                    " PLEASE CORRECT YOUR .cfg FILE."});
         }
-        if (a.step.DTMIN > static_cast<r64>(a.step.DTMAX)) {
+        // Compared as the steps take them, in single precision: 7.2 is as
+        // long as a minimum as it is as a maximum.
+        if (static_cast<r32>(a.step.DTMIN) > a.step.DTMAX) {
             fatal({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
                    " PLEASE CORRECT YOUR .cfg FILE."});
         }

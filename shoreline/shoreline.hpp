@@ -44,20 +44,25 @@ bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END);
 // windows it reaches (acts_in), as the dates it carries say.
 //
 // The hours of a window: a window of step numbers S to E (E not included)
-// holds the hours after (S - 1) and up to (E - 1) configured steps; a window
-// of days holds the hours of its days, moved `shift` hours earlier: a step
-// carries the date it reaches, so that with steps of a day or less the step
-// that reaches a day (and ends in it) takes it.  Steps longer than a day take
-// the hours of the days themselves (shift 0).  The run's first step, which
-// began on the start date that no step reaches, also takes the hours before
-// it of the windows that end within its reach.
+// holds the hours after (S - 1) and up to (E - 1) configured steps.  With
+// configured steps of a day or less (`grid`, their hours), a window of days
+// holds the hours of the configured steps that end on its days: a step
+// carries the date it reaches, so a step that keeps its length acts in the
+// window when it ends on one of its days, and the hours rule must give the
+// window the same hours, or a window under way when the rule changes would
+// lose or gain the hours between.  With steps that divide the day these are
+// its days' hours one configured step earlier; with 7.2 hours a day's window
+// holds the hours of the three or four steps that end on it.  Configured
+// steps longer than a day take the hours of the days themselves (grid 0).
+// The run's first step, which began on the start date that no step reaches,
+// also takes the hours before it of the windows that end within its reach.
 struct ScheduleHours {
     bool by_hours = false;
     r64 from = 0.0, to = 0.0;  // elapsed hours where the step began and where it ends
     bool first = false;        // the run's first step
     i32 start = 0;             // the run's start date
     r64 step = 0.0;            // hours of the configured step
-    r64 shift = 0.0;           // hours by which windows of days are moved earlier
+    r64 grid = 0.0;            // hours of the configured step of a day or less, else 0
 };
 
 // A stretch of the run's elapsed hours, from `lo` (not included) to `hi`.

@@ -1,5 +1,6 @@
 // Sources of the shoreline balance: beach fills and sand bypassing.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "input/calendar.hpp"
@@ -26,7 +27,13 @@ HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START,
         const std::int64_t origin = calendar::day_number(step.start);
         const auto hours_to = [&](std::int64_t date) {
             const i32 day = static_cast<i32>(std::clamp<std::int64_t>(date, 0, calendar::kLastDate));
-            return 24.0 * static_cast<r64>(calendar::day_number(day) - origin) - step.shift;
+            const r64 midnight = 24.0 * static_cast<r64>(calendar::day_number(day) - origin);
+            if (!(step.grid > 0.0)) return midnight;
+            // The start of the first configured step that ends on or after
+            // the midnight.
+            const r64 ends = std::ceil(midnight / step.grid - HOUR_TOLERANCE);
+            if (std::fabs(ends * step.grid - midnight) < HOUR_TOLERANCE) return midnight - step.grid;
+            return (ends - 1.0) * step.grid;
         };
         return {hours_to(START), hours_to(END)};
     }
@@ -39,7 +46,7 @@ r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int
     // The hours before the run's first step belong to it for the windows of
     // days that end within its reach, as a step that passes over a window
     // whole takes it.
-    if (dates && step.first && step.shift > 0.0 && w.hi <= step.to + HOUR_TOLERANCE) from = -step.shift;
+    if (dates && step.first && step.grid > 0.0 && w.hi <= step.to + HOUR_TOLERANCE) from = -step.grid;
     const r64 hours = std::min(w.hi, step.to) - std::max(w.lo, from);
     if (hours < HOUR_TOLERANCE) return 0.0;
     // A window that holds the whole step gives it its whole length.

@@ -95,8 +95,13 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         {"above STABMAX, not above STABMIN: the quiet run ends", "STABMIN: 0.6\nSTABMAX: 0.4\n", 1.0f, 5, 1.0f, 0.5f,
          0, 0, false, false, false},
         {"the reduction stops at DTMIN", "DTMIN: 0.3\n", 4.2f, 5, 0.3f, 0.63f, 1, 5, true, true, false},
-        {"a configured step below DTMIN is raised to it", "DT: 0.25\nDTMIN: 0.3\nDTMAX: 1\n", 8.0f, 5, 0.3f, 1.2f, 1, 5,
-         true, true, false},
+        // A halving never lengthens a step, and a step that keeps its length
+        // is not made again.
+        {"a configured step below DTMIN keeps its length", "DT: 0.25\nDTMIN: 0.3\nDTMAX: 1\n", 8.0f, 5, 0.25f, 1.0f,
+         0, 5, true, true, false},
+        {"a step at DTMIN keeps its length", "DTMIN: 1\n", 4.2f, 5, 1.0f, 2.1f, 0, 5, true, true, false},
+        {"half below DTMIN, which is shorter: DTMIN", "DTMIN: 0.75\n", 4.2f, 5, 0.75f, 1.575f, 1, 5, true, true,
+         false},
         {"adaptive step off: the warning only", "DTADAPT: 0\n", 4.2f, 5, 1.0f, 2.1f, 0, 5, true, false, false},
         {"a stability number that is not a number", "", nan, 5, 1.0f, nan, 0, 0, false, false, false},
     };
@@ -864,6 +869,34 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
                                    {"beach.tid", series_changing_on_5_january(168, 1, "0", changed ? "0.2" : "0")}};
          },
          false},
+        // Steps that every step finds unstable: half a step falls below
+        // DTMIN, which is longer than the step or does not divide the record
+        // interval, so the step keeps its length (it was lengthened to DTMIN,
+        // or shortened to a step that takes the daily records every 20 hours).
+        {"three-hourly waves, steps of 3 hours held at a DTMIN of 6",
+         "DT: 3\nDTMIN: 6\nDTMAX: 6\nSTABMIN: 0.0001\nWAVEID: 1 10.0 56 beach.wav\n",
+         [&](bool changed) { return testing::Files{{"beach.wav", waves(changed)}}; }, false},
+        {"daily waves, steps of 24 hours halved towards a DTMIN of 10",
+         "DT: 24\nDTMIN: 10\nSTABMIN: 0.0001\nWAVEID: 1 10.0 7 beach.wav\n",
+         [](bool changed) {
+             return testing::Files{
+                 {"beach.wav", series_changing_on_5_january(7, 24, "0.5 8 10", changed ? "0.5 8 -10" : "0.5 8 10")}};
+         },
+         false},
+        {"hourly water levels, steps of 1 hour held at a DTMIN of 2",
+         "DT: 1\nDTMIN: 2\nDTMAX: 2\nSTABMIN: 0.0001\nWAVEID: 1 10.0 0 beach.wav\nWLFILE: 168 beach.wl\n" + breakwater,
+         [](bool changed) {
+             return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
+         },
+         false},
+        {"hourly tidal currents, steps of 1 hour held at a DTMIN of 2",
+         "DT: 1\nDTMIN: 2\nDTMAX: 2\nSTABMIN: 0.0001\nWAVEID: 1 10.0 0 beach.wav\nTIDEFILE: 1 168 beach.tid\n",
+         [](bool changed) {
+             return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.tid", series_changing_on_5_january(168, 1, "0", changed ? "0.2" : "0")}};
+         },
+         false},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -885,6 +918,62 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
             while (k < 7 && transport[0][k].values == transport[1][k].values) ++k;
             EXPECT_EQ(k < 7 ? transport[1][k].date : 0, 20000106);
         }
+    }
+}
+
+// Steps of 1.2 hours, which binary does not hold exactly, doubled to 2.4
+// after half a day: the step count after the change follows the elapsed
+// hours (16.799999999999997 hours are 7 steps of 2.4, not 6), so that
+//  - every record falls on the save interval: with DTSAVE 4.8 the inlet's
+//    records count configured steps that are multiples of 4, and the last
+//    day has one shoreline record, the run's last;
+//  - the series are read at their dates: a change of 12-hourly waves at
+//    96 hours shows first in the transport record of the step from 96 to
+//    98.4 hours, the 41st after the start's with records every 2.4 hours.
+TEST(AdaptiveStep, DecimalStepsKeepTheirCountAfterAChange) {
+    const std::string steps = "SIMDATE: 20000107\nDT: 1.2\nDTADAPT: 1\nDTMAX: 2.4\nNSTABDTMIN: 0.5\nSTABMAX: 10\n";
+    testing::InletLines inlet;
+    inlet.first = 8;
+    inlet.last = 10;
+    inlet.name = "gap";
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        {
+            testing::ScratchDir dir;
+            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)},
+                                 {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(
+                driver_config(20, steps + "SIMDATE: 20000102\nDTSAVE: 4.8\n" + testing::inlet_lines(inlet)), files,
+                release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease), 1);
+            const auto records = testing::inlet_records("gap.irv");
+            ASSERT_FALSE(records.empty());
+            for (const auto& r : records) EXPECT_EQ(r.step % 4, 0) << r.text;
+            EXPECT_EQ(records.back().step, 20);
+            int last_day = 0;
+            for (const auto& r : result_records("beach.slo")) last_day += r.date == 20000102 ? 1 : 0;
+            EXPECT_EQ(last_day, 1);
+        }
+        std::vector<testing::ResultRecord> transport[2];
+        for (const bool changed : {false, true}) {
+            testing::ScratchDir dir;
+            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)},
+                                 {"beach.wav", series_changing_on_5_january(12, 12, "0.5 8 10",
+                                                                            changed ? "0.5 8 -10" : "0.5 8 10")}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(
+                driver_config(20, steps + "DTSAVE: 2.4\nWAVEID: 1 10.0 12 beach.wav\n", {"WAVEID"}), files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease), 1);
+            transport[changed] = result_records("beach.qtr");
+        }
+        ASSERT_EQ(transport[0].size(), 61u);
+        ASSERT_EQ(transport[1].size(), 61u);
+        std::size_t k = 0;
+        while (k < 61 && transport[0][k].values == transport[1][k].values) ++k;
+        EXPECT_EQ(k, 41u);
     }
 }
 

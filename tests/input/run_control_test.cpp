@@ -254,6 +254,10 @@ TEST(InputLimits, StepsThatDivideTheRunPass) {
     for (const Case& c : {Case{"DT: 0.1\n", "87840"}, Case{"DT: 0.3\n", "29280"}, Case{"DT: 0.01\n", "878400"},
                           Case{"DT: 8784\n", "1"}, Case{"DT: 100\nDTADAPT: 1\n", "88"},
                           Case{"DT: 7000\nDTADAPT: 1\n", "1"},
+                          // A DTMIN as long as the configured step (and so as
+                          // DTMAX) in decimals that binary does not hold exactly.
+                          Case{"DT: 7.2\nDTADAPT: 1\nDTMIN: 7.2\n", "1220"},
+                          Case{"DT: 0.3\nDTADAPT: 1\nDTMIN: 0.3\nDTMAX: 0.3\n", "29280"},
                           Case{"SIMDATS: 1\nSIMDATE: 1\n", "1"},
                           Case{"DT: 0.000005\n", "1756800000"}}) {
         const auto r = run_input(beach_config(c.extra));
