@@ -75,9 +75,10 @@ double value_after(const std::string& print, const std::string& label) {
     return std::stod(print.substr(at + label.size(), print.find('\n', at) - at - label.size()));
 }
 
-DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release) {
+DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release,
+                             const std::string& control) {
     Files files = {{"beach.shi", cell_file(200, 100.0)}, {"beach.wav", waves}, {"zero.reg", cell_file(200, 0.0)}};
-    if (release == Release::Full) files["case.cntmcxsh"] = kPlainControl;
+    if (release == Release::Full) files["case.cntmcxsh"] = control;
     const bool dated = config.find("WAVEID") != std::string::npos;
     return run_case(driver_config(200, "DX: 20\nIREG: 3\nREGFILE: zero.reg\n" + config,
                                   dated ? std::initializer_list<std::string_view>{"WAVEID"}

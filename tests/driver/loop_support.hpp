@@ -11,6 +11,9 @@
 
 namespace shorvex::testing {
 
+// The control file that runs the full model without random waves.
+inline const char* kPlainControl = "TURNOFF_MONTECARLO T\n";
+
 // One record of a result file: its date and its values.
 struct ResultRecord {
     int date = 0;
@@ -45,7 +48,9 @@ double value_after(const std::string& print, const std::string& label);
 // and the schedules, `waves` the wave file (a dated one when `config` has a
 // WAVEID line).  Under waves from the shore normal only the fills and the
 // bypassing change the beach's volume.
-DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release);
+// The full model reads `control` as its control file.
+DriverRun run_straight_coast(const std::string& config, const std::string& waves, Release release,
+                             const std::string& control = kPlainControl);
 
 // A shoreline of n cells from a rule giving the position of cell i (1-based).
 template <class Position>
@@ -64,8 +69,5 @@ std::string wave_record(int date, int hour, double height, double period, double
 // A dated wave file of `count` records `hours` apart from the first hour of
 // `start` (YYYYMMDD, within one month), all of one wave.
 std::string dated_waves(int start, int count, int hours, double height, double period, double direction);
-
-// The control file that runs the full model without random waves.
-inline const char* kPlainControl = "TURNOFF_MONTECARLO T\n";
 
 }  // namespace shorvex::testing

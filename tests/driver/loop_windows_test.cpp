@@ -4,6 +4,8 @@
 // of its window and every dredging event its volume.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,23 +51,53 @@ std::string sources(const Window& w) {
     return lines;
 }
 
-constexpr double kFilled = 12.0 * 5 * 20.0 * (8.0 + 1.5);
+constexpr double kFillCellVolume = 5 * 20.0 * (8.0 + 1.5);  // of an advance of 1 m
+constexpr double kFilled = 12.0 * kFillCellVolume;
+
+// The control file of the full model with random fill widths.
+const char* kRandomFills =
+    "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.5\nNRUNS_MONTECARLO 1\n";
+
+// The advance that the fill log lists, the sum of its last column (the
+// advance plus its random part) over the placements; its header lines hold
+// two numbers.
+double logged_advance(int* lines = nullptr) {
+    std::istringstream log(read_file("Randsample_Yadd.dat"));
+    double sum = 0.0;
+    int placements = 0;
+    for (std::string line; std::getline(log, line);) {
+        std::istringstream in(line);
+        std::vector<double> values;
+        for (double v; in >> v;) values.push_back(v);
+        if (values.size() != 4) continue;
+        sum += values[3];
+        ++placements;
+    }
+    if (lines) *lines = placements;
+    return sum;
+}
 
 // Runs the window under `steps` and checks every total against the
 // configuration: the budget report's fill, bypass and dredged volumes, and
-// the beach's volume change, which is the fill's and the bypass's.  Returns
-// the print file.
-std::string expect_totals(const std::string& steps, const std::string& waves, const Window& w, Release release) {
+// the beach's volume change, which is the fill's and the bypass's.  The
+// bypassing places its rate for the window's `hours`, a dredging event its
+// volume for as many of the hours of its days.  With random fill widths the
+// budget books the configured advance, while the beach takes the advance
+// that the fill log lists.  Returns the print file.
+std::string expect_totals(const std::string& steps, const std::string& waves, const Window& w, Release release,
+                          const std::string& control = testing::kPlainControl) {
     testing::ScratchDir dir;
-    const auto run = testing::run_straight_coast(steps + sources(w), waves, release);
+    const auto run = testing::run_straight_coast(steps + sources(w), waves, release, control);
     EXPECT_EQ(run.exit_code, 0) << run.console;
     const std::string print = read_file("beach.prt");
     const double bypassed = 100.0 * w.hours;
+    const bool random = release == Release::Full && control.find("RUN_MONTECARLO_BEACHFILL T") != std::string::npos;
+    const double filled = random ? logged_advance() * kFillCellVolume : kFilled;
     EXPECT_NEAR(value_after(print, "BEACH FILL VOLUME PLACEMENT (M3):"), kFilled, 0.5);
     EXPECT_NEAR(value_after(print, "BYPASS SOURCE VOLUME PLACEMENT (M3):"), bypassed, 0.5);
-    EXPECT_NEAR(testing::total_volume_change(print), kFilled + bypassed, 0.5);
+    EXPECT_NEAR(testing::total_volume_change(print), filled + bypassed, 0.5);
     if (w.days > 0) {
-        EXPECT_NEAR(value_after(print, "DREDGED VOLUME REMOVAL (M3):"), -24000.0, 0.5);
+        EXPECT_NEAR(value_after(print, "DREDGED VOLUME REMOVAL (M3):"), -24000.0 * w.hours / (24.0 * w.days), 0.5);
     }
     return print;
 }
@@ -168,6 +200,121 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
     }
 }
 
+// The hours that steps of `dt` hours (a day or less) take of a window from
+// hour `from` up to hour `to` of the run when each acts whole in the day it
+// ends on: those of the steps that end within the window.  In tenths of an
+// hour, which hold every step of the table exactly.
+double hours_of_steps_ending_in(double from, double to, double dt) {
+    const long step = std::lround(dt * 10.0), lo = std::lround(from * 10.0), hi = std::lround(to * 10.0);
+    long steps = 0;
+    for (long end = step; end < hi; end += step) steps += end >= lo ? 1 : 0;
+    return static_cast<double>(steps) * dt;
+}
+
+// The date after the first "Current simulation date is:" of a print file: that
+// of the first box of the adaptive step (0 when there is none).
+int first_box_date(const std::string& print) {
+    const std::string label = "Current simulation date is:";
+    const std::size_t at = print.find(label);
+    return at == std::string::npos ? 0 : std::stoi(print.substr(at + label.size(), 40));
+}
+
+// The window of four days from 5 to 8 January (hours 96 to 192) in runs of
+// 15 days from 1 January 2000 under steps that divide the day (1, 1.2 and
+// 24 hours), that do not (5 and 7.2), and of three days.  Each step runs
+//  - fixed, on a calm coast;
+//  - doubled once inside the window (low waves, quiet for five days, DTMAX
+//    twice the step);
+//  - halved inside the window down to a quarter of the step: calm dated
+//    waves (a record a step) up to 6 January, 00:00, then waves of 1 m that
+//    no step is stable under; each later step is held at DTMIN;
+//  - held at DTMIN from the first step (DTMIN is the step, every step
+//    unstable), which is no change at all: its results are those of the same
+//    run without the adaptive step, byte for byte.
+// Whatever the steps do, the fill places its whole advance (the beach, with
+// random widths, the advance that the fill log lists), and the bypassing and
+// the dredging event act for the hours that fixed steps give the window:
+// those of the steps that end on its days when the step is a day or less
+// (95 of its 96 hours with 5, 93.6 with 7.2), its own hours otherwise.
+TEST(ScheduleWindows, EveryTotalHoldsWhereverTheAdaptiveStepChangesTheStep) {
+    enum class Mode { Fixed, Doubled, Halved, HeldAtMinimum };
+    const char* const mode_names[] = {"fixed", "doubled in the window", "halved in the window", "held at DTMIN"};
+    const std::string calm = testing::constant_waves(0.0, 8.0, 0.0);
+    for (const double dt : {1.0, 1.2, 5.0, 7.2, 24.0, 72.0}) {
+        const auto text = [](double hours) {
+            std::ostringstream out;
+            out << hours;
+            return out.str();
+        };
+        const std::string steps = "SIMDATE: 20000116\nDT: " + text(dt) + "\nDTSAVE: " + (dt == 5.0 ? "120" : "72") + "\n";
+        Window w{"5 to 8 January", 20000105, 20000109, 96.0, 4};
+        if (dt <= 24.0) w.hours = hours_of_steps_ending_in(96.0, 192.0, dt);
+        // A record a step, calm before hour 120 and 1 m from there on.
+        std::string rising;
+        const int records = static_cast<int>(std::lround(360.0 / dt)) + 1;
+        for (int k = 0; k < records; ++k) {
+            const long minutes = std::lround(k * dt * 60.0);
+            const calendar::Date day = calendar::date_of_day_number(calendar::day_number(20000101) + minutes / 1440);
+            char record[96];
+            std::snprintf(record, sizeof record, "%08d %02ld%02ld %g 8 0\n", calendar::join(day.year, day.month, day.day),
+                          minutes % 1440 / 60, minutes % 60, minutes < 120 * 60 ? 0.0 : 1.0);
+            rising += record;
+        }
+        for (const Mode mode : {Mode::Fixed, Mode::Doubled, Mode::Halved, Mode::HeldAtMinimum}) {
+            std::string config = steps, waves = calm;
+            switch (mode) {
+                case Mode::Fixed:
+                    break;
+                case Mode::Doubled:
+                    config += "DTADAPT: 1\nDTMAX: " + text(2.0 * dt) + "\nNSTABDTMIN: 5\n";
+                    waves = testing::constant_waves(0.1, 8.0, 0.0);
+                    break;
+                case Mode::Halved:
+                    config += "DTADAPT: 1\nDTMIN: " + text(dt / 4.0) + "\nSTABMIN: 0.0001\nWAVEID: 1 10.0 " +
+                              std::to_string(records) + " beach.wav\n";
+                    waves = rising;
+                    break;
+                case Mode::HeldAtMinimum:
+                    config += "DTADAPT: 1\nDTMIN: " + text(dt) + "\nSTABMIN: 0.0001\n";
+                    waves = testing::constant_waves(1.0, 8.0, 0.0);
+                    break;
+            }
+            for (const Release release : {Release::V1, Release::Full}) {
+                for (const bool random : {false, true}) {
+                    if (random && release == Release::V1) continue;
+                    SCOPED_TRACE("DT " + text(dt) + ", " + mode_names[static_cast<int>(mode)] + ", " +
+                                 name_of(release) + (random ? ", random fill widths" : ""));
+                    const std::string control = random ? kRandomFills : testing::kPlainControl;
+                    const std::string print = expect_totals(config, waves, w, release, control);
+                    if (mode == Mode::Doubled || mode == Mode::Halved) {
+                        // The first change is made in a step that overlaps the
+                        // window: the box carries the date one step after
+                        // the step's end, which is in its day.
+                        EXPECT_GE(occurrences(print, "NEW DT ="), 1);
+                        const double box = 24.0 * static_cast<double>(calendar::day_number(first_box_date(print)) -
+                                                                      calendar::day_number(20000101));
+                        EXPECT_LT(box - 2.0 * dt, 192.0);
+                        EXPECT_GT(box + 24.0 - dt, 96.0);
+                    }
+                    if (mode != Mode::HeldAtMinimum) continue;
+                    // The same run without the adaptive step writes the same results.
+                    std::vector<std::string> files = {"beach.slo", "beach.vcc", "beach.qtr"};
+                    if (random) files.push_back("Randsample_Yadd.dat");
+                    std::vector<std::string> written[2];
+                    for (const int adapt : {0, 1}) {
+                        testing::ScratchDir dir;
+                        const auto run = testing::run_straight_coast(
+                            config + "DTADAPT: " + std::to_string(adapt) + "\n" + sources(w), waves, release, control);
+                        ASSERT_EQ(run.exit_code, 0) << run.console;
+                        for (const std::string& name : files) written[adapt].push_back(read_file(name));
+                    }
+                    for (std::size_t f = 0; f < files.size(); ++f) EXPECT_EQ(written[0][f], written[1][f]) << files[f];
+                }
+            }
+        }
+    }
+}
+
 // The volume changes of the print-date tables of a print file, in order.
 std::vector<double> table_volumes(const std::string& print) {
     const std::string heading = " SHORELINE POSITION (M) AFTER ", total = "CALCULATED TOTAL VOLUMETRIC CHANGE = ";
@@ -209,6 +356,13 @@ TEST(ScheduleWindows, AChangedStepPlacesTheShareOfTheHoursItCovers) {
         {"a day halved at the first step",
          "SIMDATE: 20000105\nDT: 24\nDTSAVE: 24\nDTMIN: 6\nPRDATE: 20000101\nBFDATS: 20000102\nBFDATE: 20000103\n",
          0.9, 0.25},
+        // The step that reaches the end of the window (the first midnight,
+        // as the window of the start day and the next holds the hours up to
+        // one daily step before their end) places what is left: the table
+        // of that midnight shows the whole fill.
+        {"a day halved at the first step, a fill of the start day and the next",
+         "SIMDATE: 20000105\nDT: 24\nDTSAVE: 24\nDTMIN: 6\nPRDATE: 20000102\nBFDATS: 20000101\nBFDATE: 20000103\n",
+         0.9, 1.0},
         {"12 hours doubled at 72 hours",
          "SIMDATE: 20000110\nDT: 12\nDTMAX: 24\nNSTABDTMIN: 3.25\nPRDATE: 20000105\nBFDATS: 20000105\n"
          "BFDATE: 20000106\n",
@@ -229,6 +383,21 @@ TEST(ScheduleWindows, AChangedStepPlacesTheShareOfTheHoursItCovers) {
             EXPECT_NEAR(testing::total_volume_change(print), kFilled, 0.5);
         }
     }
+}
+
+// A fill of one day that a step of two days covers whole is placed once:
+// the step places its whole advance, and the steps after the window, which
+// reach its end too, place nothing more and log no placement.
+TEST(ScheduleWindows, AFillThatALongStepCoversIsPlacedOnce) {
+    testing::ScratchDir dir;
+    const auto run = testing::run_straight_coast(
+        "SIMDATE: 20000111\nDT: 48\nDTSAVE: 48\nBFDATS: 20000103\nBFDATE: 20000104\nIBFS: 98\nIBFE: 102\nYADD: 12\n",
+        testing::constant_waves(0.0, 8.0, 0.0), Release::Full, kRandomFills);
+    ASSERT_EQ(run.exit_code, 0) << run.console;
+    int placements = 0;
+    const double advance = logged_advance(&placements);
+    EXPECT_EQ(placements, 1);
+    EXPECT_NEAR(testing::total_volume_change(read_file("beach.prt")), advance * kFillCellVolume, 0.5);
 }
 
 }  // namespace
