@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
@@ -54,12 +55,31 @@ struct Alongshore {
 
 // The cells of the grid that a list leaves at 0 because its value line gave
 // fewer values than it has segments: the first and the last, or none (0);
-// and the segments of the list up to the last that holds a cell of the grid
-// (a segment wholly beyond the grid is none of them).
+// and the segments of the list that hold cells of the grid.  A segment
+// wholly beyond the grid, one that a repeated end leaves empty and one whose
+// cells later segments take (ends that go back) hold none.
 struct Unvalued {
     int first = 0, last = 0;
     int segments = 0;
 };
+
+// `owner` names, for every cell of the grid from 1 on, the segment whose
+// value it ends with.
+Unvalued unvalued_cells(const Alongshore& p, const std::vector<int>& owner, int values) {
+    Unvalued unvalued;
+    std::vector<bool> holds(static_cast<std::size_t>(MAXWALL) + 1, false);
+    for (std::size_t c = 1; c < owner.size(); ++c) {
+        const int I = owner[c];
+        if (I == 0) continue;
+        if (!holds[static_cast<std::size_t>(I)]) ++unvalued.segments;
+        holds[static_cast<std::size_t>(I)] = true;
+        // Only a list with a value line says which segments it left out.
+        if (values == 0 || I <= values || p.V(I) != 0.0f) continue;
+        if (unvalued.first == 0) unvalued.first = static_cast<int>(c);
+        unvalued.last = static_cast<int>(c);
+    }
+    return unvalued;
+}
 
 // Segment I covers cells E(I-1)+1 to E(I); the segment whose end is 0 (none
 // given) or N runs to N+1.  Only the first segment ending that way means the
@@ -72,18 +92,13 @@ Unvalued expand(const Alongshore& p, int N) {
     const auto given = cfgmem.values_given.find(p.value_key);
     const int values = given == cfgmem.values_given.end() ? 0 : given->second;
     const bool write = !p.keeps_preset || values > 0;
-    Unvalued unvalued;
+    std::vector<int> owner(static_cast<std::size_t>(std::clamp(N, 0, MAXWALL)) + 1, 0);
+    const int cells = static_cast<int>(owner.size()) - 1;
     auto fill = [&](int I, int from, int to) {
-        const int first = std::max(from, 1), end = std::min(to, N);
-        if (first <= end) unvalued.segments = I;
+        for (int c = std::max(from, 1); c <= std::min(to, cells); ++c) owner[static_cast<std::size_t>(c)] = I;
         if (!write) return;
         const r32 v = p.V(I);
-        for (int c = first; c <= std::min(to, MAXWALL); ++c) p.T(c) = v * p.factor;
-        // Only a list with a value line says which segments it left out.
-        if (values == 0 || I <= values || v != 0.0f) return;
-        if (first > end) return;
-        if (unvalued.first == 0) unvalued.first = first;
-        unvalued.last = end;
+        for (int c = std::max(from, 1); c <= std::min(to, MAXWALL); ++c) p.T(c) = v * p.factor;
     };
     p.S(1) = 1;
     for (int I = 1; I <= last; ++I) {
@@ -91,7 +106,7 @@ Unvalued expand(const Alongshore& p, int N) {
         if (e == 0 || e == N) {
             if (I == 1) reader_notice(p.notice);
             fill(I, p.S(I), last);
-            return unvalued;
+            break;
         }
         if (e < 1 || e > MAXWALL) {
             reader_error(std::string(p.end_key) + ": end cell " + std::to_string(e) + " outside 1 to " +
@@ -100,7 +115,7 @@ Unvalued expand(const Alongshore& p, int N) {
         if (I < MAXWALL) p.S(I + 1) = e + 1;
         fill(I, p.S(I), e);
     }
-    return unvalued;
+    return unvalued_cells(p, owner, values);
 }
 
 // The warnings of the alongshore lists, on the console and in the print file:

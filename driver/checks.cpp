@@ -165,15 +165,19 @@ void submerged_crests(std::int64_t records) {
 // An operation is compared with the run in the measure of its schedule,
 // which the first operation's start sets for all (as the step head reads
 // them): dates with the run's start and end dates, step numbers with the
-// run's steps, 1 to its step count.
+// start of its first step and the end of its last, the start of step count
+// + 1.  A window leaves out its end as the run ends at the start of its end
+// date: a window that ends where the run ends holds its last hour without
+// ending after it, and one that starts there starts as the run ends, not
+// after it.
 void bypass_warnings(int k, bool table) {
     const auto& spd = a2spd;
     const auto& in = drv.in;
     const char* what = table ? " WARNING. BYPASS DATA " : " WARNING. BYPASS OPERATION ";
     const auto line = [&](const char* tail) { return std::string(what) + tail; };
     const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
-    const i32 first = dates ? in.SIMDTS : 1;
-    const i32 last = dates ? in.SIMDTE : in.NTS;
+    const std::int64_t first = dates ? in.SIMDTS : 1;
+    const std::int64_t last = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS) + 1;
     if (spd.BPDATS(k) < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
     if (spd.BPDATS(k) > last) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
     if (spd.BPDATE(k) < first) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});

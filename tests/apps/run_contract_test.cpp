@@ -316,6 +316,9 @@ TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
          false},
         {"a K1 list that leaves cells at 0", "K1: 0.5\n", "K1: 0.5\nIK1END: 50 99\n", 0,
          {" WARNING. \"K1\" GIVES 1 VALUE FOR 3 SEGMENTS (\"IK1END\"):", " CELLS 51 TO 100 TAKE 0."}, false},
+        // The second segment, between two equal ends, holds no cell.
+        {"a K1 list with a repeated end", "K1: 0.5\n", "K1: 0.5\nIK1END: 40 40\n", 0,
+         {" WARNING. \"K1\" GIVES 1 VALUE FOR 2 SEGMENTS (\"IK1END\"):", " CELLS 41 TO 100 TAKE 0."}, false},
         {"a breakwater that transmits the whole wave", "DCLOS: 7.62\n",
          "DCLOS: 7.62\nDBI1: 45\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 56\nDBY2: 200\nDBDEP2: 3.5\nTRANDB: 1\n", 0,
          {" WARNING. DETACHED BREAKWATER 1 TRANSMITS THE WHOLE WAVE (TRANDB 1 OR MORE);",

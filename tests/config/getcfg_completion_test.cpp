@@ -161,24 +161,35 @@ TEST(ConfigCompletion, ListsThatLeaveCellsAt0AreNamed) {
         {kMinimal + "K1: 1 2\nIK1END: 10 30\n", {}},
         // ... and is not counted among the segments of a short list.
         {kMinimal + "K1: 0.5\nIK1END: 10 30\n", short_list("K1", "IK1END", 1, 2, "CELLS 11 TO 20 TAKE 0.")},
+        // A segment that holds no cell of the grid is not counted: one that a
+        // repeated end leaves empty ...
+        {kMinimal + "K1: 0.5\nIK1END: 10 10\n", short_list("K1", "IK1END", 1, 2, "CELLS 11 TO 20 TAKE 0.")},
+        {kMinimal + "K2: 1\nIK2END: 5 5 5 10\n", short_list("K2", "IK2END", 1, 3, "CELLS 6 TO 20 TAKE 0.")},
+        // ... and one whose cells a later segment takes, when an end goes
+        // back; the cells that take 0 are those of the segments that hold
+        // them in the end (the second's cells 11 to 15 go to the fourth).
+        {kMinimal + "K1: 0.5\nIK1END: 10 15 5\n", short_list("K1", "IK1END", 1, 2, "CELLS 6 TO 20 TAKE 0.")},
         // A value of 0 given for every segment is no short list.
         {kMinimal + "K1: 0.5 0\nIK1END: 10\n", {}},
         {minimal_without({"K2"}, "IK2END: 10\n"), {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.config);
-        testing::ScratchDir dir;
-        const auto run = run_config(c.config);
-        EXPECT_EQ(run.exit_code, 0);
-        std::string said;
-        for (const std::string& l : c.warning) said += " " + l + "\n";
-        const std::string print = dir.read("beach.prt");
-        if (said.empty()) {
-            EXPECT_EQ(run.console.find("WARNING"), std::string::npos) << run.console;
-            EXPECT_EQ(print.find("WARNING"), std::string::npos) << print;
-        } else {
-            EXPECT_NE(run.console.find(said), std::string::npos) << run.console;
-            EXPECT_NE(print.find(said), std::string::npos) << print;
+    for (const bool v1 : {false, true}) {
+        SCOPED_TRACE(v1 ? "shorvex_v1" : "shorvex_xmc");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.config);
+            testing::ScratchDir dir;
+            const auto run = run_config(c.config, 1, v1);
+            EXPECT_EQ(run.exit_code, 0);
+            std::string said;
+            for (const std::string& l : c.warning) said += " " + l + "\n";
+            const std::string print = dir.read("beach.prt");
+            if (said.empty()) {
+                EXPECT_EQ(run.console.find("WARNING"), std::string::npos) << run.console;
+                EXPECT_EQ(print.find("WARNING"), std::string::npos) << print;
+            } else {
+                EXPECT_NE(run.console.find(said), std::string::npos) << run.console;
+                EXPECT_NE(print.find(said), std::string::npos) << print;
+            }
         }
     }
 }

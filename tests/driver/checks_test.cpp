@@ -171,8 +171,10 @@ TEST(SetupChecks, FillAdvancePerStep) {
 
 // A bypass operation outside the simulation period is warned about, and its
 // rate becomes a rate per metre of its placement stretch.  An operation in
-// step numbers is held to the run's steps (1 to 8), one in dates to the
-// run's dates.
+// step numbers is held to the run's steps, one in dates to the run's dates.
+// A window leaves out its end: steps 1 to 9 of a run of 8 steps, as the dates
+// 20000101 to 20000102 of a run to 20000102, are the whole run, and a window
+// that starts where the run ends does not start after it.
 TEST(SetupChecks, BypassWarningsAndRates) {
     struct Row {
         const char* what;
@@ -191,14 +193,21 @@ TEST(SetupChecks, BypassWarningsAndRates) {
         {"wholly after", "BPDATS: 20010101\nBPDATE: 20010102\n",
          {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
           " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
-        {"steps 1 to 8, the whole run", "BPDATS: 1\nBPDATE: 8\n", {}},
-        {"steps 0 to 9, past both ends", "BPDATS: 0\nBPDATE: 9\n",
+        {"from the end date on", "BPDATS: 20000102\nBPDATE: 20000103\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 1 to 9, the whole run", "BPDATS: 1\nBPDATE: 9\n", {}},
+        {"steps 1 to 10, past the end", "BPDATS: 1\nBPDATE: 10\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 0 to 10, past both ends", "BPDATS: 0\nBPDATE: 10\n",
          {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
           " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
-        {"steps 9 to 12, wholly after", "BPDATS: 9\nBPDATE: 12\n",
+        {"steps 9 to 12, from the run's end on", "BPDATS: 9\nBPDATE: 12\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 10 to 12, wholly after", "BPDATS: 10\nBPDATE: 12\n",
          {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
           " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
-        {"a run to a count of 8 steps: steps 2 to 9", "SIMDATS: 8\nSIMDATE: 8\nBPDATS: 2\nBPDATE: 9\n",
+        {"a run to a count of 8 steps: steps 2 to 9", "SIMDATS: 8\nSIMDATE: 8\nBPDATS: 2\nBPDATE: 9\n", {}},
+        {"a run to a count of 8 steps: steps 2 to 10", "SIMDATS: 8\nSIMDATE: 8\nBPDATS: 2\nBPDATE: 10\n",
          {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
     };
     for (const Release release : {Release::V1, Release::Full}) {
