@@ -1,5 +1,6 @@
 // Water levels, breakwater areas and depths, and the wave record interval.
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -79,20 +80,10 @@ r32 dated_wave_interval() {
     }
     // A record a line, as the run reads the file: a line that holds only its
     // date, or only part of its values (a record cut over two lines), is
-    // refused at that line, never completed from the next line.
-    // A record that a slash ends early keeps the values of the record before.
-    for (int k = 1; k <= osw.NWAVREC; ++k) {
-        osw.YMD1(k) = k > 1 ? osw.YMD1(k - 1) : 0;
-        osw.HM1(k) = k > 1 ? osw.HM1(k - 1) : i16{0};
-        const textio::ReadResult r = read_wave_date(*s, osw.YMD1(k), osw.HM1(k));
-        // The count must not exceed the records: say so, and how many there are.
-        if (r.status == textio::ReadStatus::End) {
-            textio::fail_read(s->name(), "end of file: the record count " + std::to_string(osw.NWAVREC) +
-                                             " of WAVEID exceeds the " + std::to_string(k - 1) + " records found");
-        }
-        if (!r.ok()) textio::fail_read_at_line(*s, r.detail);
-    }
-    s->rewind();
+    // refused at that line, never completed from the next line.  A run that
+    // draws random waves reads the date and the clock time of each line only.
+    const auto count = static_cast<std::size_t>(osw.NWAVREC);
+    read_wave_dates(*s, osw.NWAVREC, std::span<i32>(&osw.YMD1(1), count), std::span<i16>(&osw.HM1(1), count));
 
     const i32 date1 = osw.YMD1(1);
     const i32 date2 = osw.YMD1(2);

@@ -100,14 +100,13 @@ void READ_CNTMCXSH_DATAFILE(std::string_view FILENAME) {
 
     // Lines end in LF or CR LF.  A carriage return within a line is a line
     // end of another system (CR alone): read as blanks, it would make the
-    // whole file one line, whose first setting alone counts.  The file is
-    // refused before any of its settings is taken.
+    // whole file one line, whose first setting alone counts.  The stream
+    // refuses it (status 1, as every line this reader cannot read); the
+    // whole file is read first, so that it is refused before any of its
+    // settings is taken.
     {
         std::string record;
         while (s.read_record(record) == textio::GetStatus::Ok) {
-            if (record.find('\r') != std::string::npos) {
-                line_error(name, s, "a carriage return within the line; lines end in LF or CR LF");
-            }
         }
         s.rewind();
     }

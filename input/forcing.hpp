@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "state/groups.hpp"
 #include "textio/listin.hpp"
@@ -32,15 +33,17 @@ void check_station_cells(int NX);
 // At set-up, before any output is written, what the run's wave input will
 // meet: the count and the cells of the stations, as above; a station's file
 // of the other form than the last WAVEID line gives, whether the run reads
-// the files or draws random waves; and every record of a station's wave file
-// that the run will read, read with the run's own reader: the first record
-// of a constant file (which the run rewinds before every read); `reads`
-// records at or after the start date of a dated file, or its every record
-// when the run would read the file to its end, the file given back at its
-// start.  A failure stops the run as the run's own read would, a value that
-// cannot be read naming its line.  A dated file whose first two records give
-// another record interval than the last WAVEID line's file (whose dates the
-// forcing set-up has read) stops the run naming both files.
+// the files or draws random waves; and, in a run that reads its waves, every
+// record of a station's wave file that the run will read, read with the
+// run's own reader: the first record of a constant file (which the run
+// rewinds before every read); `reads` records at or after the start date of
+// a dated file, or its every record when the run would read the file to its
+// end, the file given back at its start.  A failure stops the run as the
+// run's own read would, a value that cannot be read naming its line.  Every
+// station's dated file must hold the record count, as the last WAVEID line's
+// file does (read_wave_dates); one whose first two records give another
+// record interval than the last WAVEID line's file (whose dates the forcing
+// set-up has read) stops the run naming both files.
 void check_wave_input(int NX, std::int64_t reads);
 
 // The date and clock time of the next record of a dated wave file, read a
@@ -48,6 +51,17 @@ void check_wave_input(int NX, std::int64_t reads);
 // values (the other three are counted, not read), so that a record cut over
 // two lines is refused at its short line.
 textio::ReadResult read_wave_date(textio::Stream& s, i32& date, i16& time);
+
+// The dates and clock times of the first `count` records of a dated wave
+// file, read from its start a record a line with read_wave_date; a run that
+// draws random waves reads only the date and the clock time of each line.
+// The first dates.size() of them are stored (times alike); a record that a
+// slash ends early keeps the date and time of the record before.  A file of
+// fewer records stops the run with status 2 naming it (" Cannot read file
+// west.wav: end of file: the record count 2920 of WAVEID exceeds the 1000
+// records found"), a value that cannot be read naming its line.  The file is
+// given back at its start.
+void read_wave_dates(textio::Stream& s, i32 count, std::span<i32> dates, std::span<i16> times);
 
 // At input preparation: the WAVEID lines against "NUMWAVES".  The run stops,
 // with console lines naming the line, when the record count of the dated

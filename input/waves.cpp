@@ -1,6 +1,7 @@
 // Wave records per station, cleaned and carried onto every cell wall.
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "config/errgen.hpp"
@@ -253,34 +254,22 @@ void read_constant(textio::Stream& s, r32& H, r32& T, r32& A) {
 const forcing_detail::OtherIntervalMessages kOtherWaveInterval = {
     "WAVE", "WAVEID", "DATED WAVE FILE", "ERROR. Wave time step differs between wave files."};
 
-// The file of station k, at its start, must give the record interval that
-// the run takes for every dated file, that of the first two records of the
-// last WAVEID line's file (its dates are read into YMD1 and HM1 by then).  A
-// file of fewer than two records gives no interval: its reads say what it
-// lacks.  The file is given back at its start.
-void check_station_interval(int k, textio::Stream& s) {
+// The file of station k, at its start, holds the record count, as the file
+// of the last WAVEID line does, and must give the record interval that the
+// run takes for every dated file, that of the first two records of the last
+// WAVEID line's file (its dates are read into YMD1 and HM1 by then, and so
+// it is not read again here).  The file is given back at its start.
+void check_station_dates(int k, textio::Stream& s) {
+    const textio::Stream* run_file = textio::unit(textio::Role::WaveDated, a2cfg.U_WAV2);
+    if (&s == run_file) return;
     i32 date[2] = {0, 0};
     i16 time[2] = {0, 0};
-    for (int n = 0; n < 2; ++n) {
-        // A slash leaves the values of the record before, as the run reads.
-        if (n == 1) {
-            date[1] = date[0];
-            time[1] = time[0];
-        }
-        const textio::ReadResult r = read_wave_date(s, date[n], time[n]);
-        if (r.status == textio::ReadStatus::End) {
-            s.rewind();
-            return;
-        }
-        if (!r.ok()) textio::fail_read_at_line(s, r.detail);
-    }
-    s.rewind();
+    read_wave_dates(s, a2osw.NWAVREC, date, time);
     auto& osw = a2osw;
     if (calendar::minutes_apart(date[0], time[0], date[1], time[1]) ==
         calendar::minutes_apart(osw.YMD1(1), osw.HM1(1), osw.YMD1(2), osw.HM1(2))) {
         return;
     }
-    const textio::Stream* run_file = textio::unit(textio::Role::WaveDated, a2cfg.U_WAV2);
     forcing_detail::stop_other_interval(kOtherWaveInterval, k, s.name(),
                                         run_file != nullptr ? run_file->name() : std::string());
 }
@@ -289,6 +278,30 @@ void check_station_interval(int k, textio::Stream& s) {
 
 textio::ReadResult read_wave_date(textio::Stream& s, i32& date, i16& time) {
     return textio::read_line_record(s, {date, time, textio::Unread{3}});
+}
+
+void read_wave_dates(textio::Stream& s, i32 count, std::span<i32> dates, std::span<i16> times) {
+    // A run that draws random waves takes only the record interval from the
+    // file: of each line it reads the date and the clock time alone.
+    const bool whole = !drawing();
+    i32 date = 0;
+    i16 time = 0;
+    for (i32 k = 1; k <= count; ++k) {
+        // A record that a slash ends early keeps the values of the record before.
+        const textio::ReadResult r = whole ? read_wave_date(s, date, time) : textio::read_line_record(s, {date, time});
+        // The count must not exceed the records: say so, and how many there are.
+        if (r.status == textio::ReadStatus::End) {
+            textio::fail_read(s.name(), "end of file: the record count " + std::to_string(count) +
+                                            " of WAVEID exceeds the " + std::to_string(k - 1) + " records found");
+        }
+        if (!r.ok()) textio::fail_read_at_line(s, r.detail);
+        const auto at = static_cast<std::size_t>(k - 1);
+        if (at < dates.size()) {
+            dates[at] = date;
+            times[at] = time;
+        }
+    }
+    s.rewind();
 }
 
 void check_wave_input(int NX, std::int64_t reads) {
@@ -310,7 +323,7 @@ void check_wave_input(int NX, std::int64_t reads) {
         } else {
             // The file is at its start, where the run's first read begins.
             // Once it has been read to its end every record has been read.
-            check_station_interval(k, s);
+            check_station_dates(k, s);
             DatedRecord w;
             for (std::int64_t n = 0; n < reads; ++n) {
                 if (read_dated(s, w)) break;

@@ -135,9 +135,9 @@ void raise_open_file_limit() {
     }
 }
 
-[[noreturn]] void fail_file(std::string_view doing, std::string_view name, std::string_view what) {
+[[noreturn]] void fail_file(std::string_view doing, std::string_view name, std::string_view what, int status = 2) {
     list(stopping_lines()) << std::string(doing) + printable_name(name) + ": " + std::string(what);
-    stop_run(2);
+    stop_run(status);
 }
 
 }  // namespace
@@ -230,7 +230,9 @@ void stopping_line(std::string_view line) {
 
 void fail_open(std::string_view name, std::string_view what) { fail_file("Cannot open file ", name, what); }
 
-void fail_read(std::string_view name, std::string_view what) { fail_file("Cannot read file ", name, what); }
+void fail_read(std::string_view name, std::string_view what, int status) {
+    fail_file("Cannot read file ", name, what, status);
+}
 
 void fail_write(std::string_view name_in, std::string_view what_in) {
     // The call that failed waits no more; the stream that failed goes with

@@ -83,9 +83,10 @@ void set_stop_hook(StopHook hook);
 void stopping_line(std::string_view line);
 
 // A file that cannot be opened or read where no check of the program's own
-// applies: one line naming the file and what failed, then status 2.
+// applies: one line naming the file and what failed, then status 2 (or the
+// status of a reader that stops with its own, the control file's 1).
 [[noreturn]] void fail_open(std::string_view name, std::string_view what);
-[[noreturn]] void fail_read(std::string_view name, std::string_view what);
+[[noreturn]] void fail_read(std::string_view name, std::string_view what, int status = 2);
 // A write, flush or close of an output file failed: every other stream is
 // closed, then one line names the file and the reason, status 2.
 [[noreturn]] void fail_write(std::string_view name, std::string_view what);

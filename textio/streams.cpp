@@ -323,6 +323,11 @@ Opened open_for_writing(const std::string& name, Role role, int unit) {
     return o;
 }
 
+// The control file's reader stops with status 1 on every line it cannot
+// read, as on every message of its own; a line of any other file that
+// cannot be read is a read that failed (2).
+int refusal_status(Role role) { return role == Role::Control ? 1 : 2; }
+
 bool writes(Role role, Access access) {
     if (access != Access::ByRole) return access == Access::Write;
     return role == Role::Print || role == Role::Result || role == Role::InletVolume || role == Role::Extension;
@@ -350,8 +355,8 @@ Sink& stopping_lines() {
     return sink;
 }
 
-Stream::Stream(std::FILE* f, std::string name, const FileId& id, bool output)
-    : f_(f), name_(std::move(name)), id_(id), output_(output) {
+Stream::Stream(std::FILE* f, std::string name, const FileId& id, bool output, int refusal_status)
+    : f_(f), name_(std::move(name)), id_(id), output_(output), refusal_status_(refusal_status) {
     if (f_ != nullptr) attach(f_);
 }
 
@@ -398,6 +403,12 @@ GetStatus Stream::read_record(std::string& record) {
     if (at_start_ && len >= 3 && std::memcmp(line_, "\xEF\xBB\xBF", 3) == 0) from = 3;
     at_start_ = false;
     ++line_number_;
+    if (std::memchr(line_ + from, '\r', len - from) != nullptr) {
+        fail_read(name_,
+                  "line " + std::to_string(line_number_) +
+                      ": a carriage return within the line; lines end in LF or CR LF",
+                  refusal_status_);
+    }
     record.assign(line_ + from, len - from);
     return GetStatus::Ok;
 }
@@ -580,7 +591,7 @@ bool open_unit(Role role, int unit_number, std::string_view name_in, Access acce
     }
     run_files::note_use(o.id, role, unit_number, name, output);
     auto& s = streams[key];
-    s = std::make_unique<Stream>(o.f, name, o.id, output);
+    s = std::make_unique<Stream>(o.f, name, o.id, output, refusal_status(role));
     if (output && holding) s->hold(o.created);
     return true;
 }

@@ -80,8 +80,9 @@ class Stream final : public Sink {
 public:
     // A stream of the file `id`, open as `f`; without `f` (an output that is
     // a pipe or a device, held) the file is opened and attached at the
-    // release of the outputs.
-    Stream(std::FILE* f, std::string name, const FileId& id, bool output = false);
+    // release of the outputs.  `refusal_status` is the exit status of a run
+    // that a line of the file stops (see read_record).
+    Stream(std::FILE* f, std::string name, const FileId& id, bool output = false, int refusal_status = 2);
     ~Stream() override;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -94,7 +95,11 @@ public:
     // before it, however many; a last line without a line end is a record.  A
     // UTF-8 byte-order mark at the start of the file is not part of the first
     // record.  A read that a signal interrupts ends the run as an interrupted
-    // run.
+    // run.  Lines end in LF or CR LF: a carriage return within a line is the
+    // line end of another system (CR alone), which a reader would take as a
+    // blank, joining lines in silence.  It stops the run, naming the file and
+    // the line (" Cannot read file NAME: line N: a carriage return within the
+    // line; lines end in LF or CR LF"), with the stream's refusal status.
     GetStatus read_record(std::string& record);
     // The line of the file that the last read_record gave (1 for the first
     // line), or 0 at the start of the file; a rewind and a step back move it
@@ -149,6 +154,7 @@ private:
     bool cut_on_write_ = true;  // the first write after a move ends the file there
     bool at_start_ = true;      // the position is the start of the file
     long line_number_ = 0;      // lines read from the start of the file
+    int refusal_status_;        // the exit status of a run that a line stops
     bool held_ = false;         // an output whose records wait in memory
     bool created_ = false;      // the open created the file
     std::string held_records_;

@@ -534,6 +534,28 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
     };
     const std::string level_case = breakwater + "KTMETDB: 2\nD50DB: 1.0\nHDB: 4.5\nBDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
     const std::string cross_shore = "TURNOFF_MONTECARLO T\nINCLUDE_XSHORE_SED T\n";
+    // The straight beach's first 1,000 wave records, for a station before the last.
+    std::string first_records;
+    {
+        const auto lines = lines_of(read(example_dir("straight_beach") / "beach.wav"));
+        for (std::size_t k = 0; k < 1000; ++k) first_records += lines[k] + "\n";
+    }
+    const std::string two_wave_stations = "WAVEID: 20 9.144 2920 west.wav\n" + station;
+    // A carriage return within a line, the line end of another system, named
+    // with the file and the line.
+    const auto carriage_return = [](const std::string& file, int line) {
+        return " Cannot read file " + file + ": line " + std::to_string(line) +
+               ": a carriage return within the line; lines end in LF or CR LF";
+    };
+    std::string cr_only_waves = read(example_dir("straight_beach") / "beach.wav");
+    std::replace(cr_only_waves.begin(), cr_only_waves.end(), '\n', '\r');
+    // A cell value file of 100 cells whose first value line holds a CR.
+    const auto cell_with_cr = [](const std::string& value) {
+        std::string text = "header\n\n\n\n";
+        for (int k = 5; k <= 14; ++k) text += repeated_line(value) + "\n";
+        text[text.find(' ')] = '\r';
+        return text;
+    };
     const Row rows[] = {
         {"a fill that starts on a day the calendar never shows", "", {"BFDATS: 20100301", "BFDATS: 20100230"}, {},
          "\"BFDATS\" 20100230 IS NOT A DAY OF THE CALENDAR."},
@@ -684,6 +706,43 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
         {"a record count above the records of the file", "", {station, "WAVEID: 50 9.144 3000 beach.wav"}, {},
          " Cannot read file beach.wav: end of file: the record count 3000 of WAVEID exceeds the 2920 records found",
          true, 2},
+        // Every station's dated file holds the record count, not the last
+        // one's alone: the first would be read again from January in May.
+        {"a station's wave file of fewer records than the record count", "NUMWAVES: 2\n", {station, two_wave_stations},
+         {{"west.wav", first_records}},
+         " Cannot read file west.wav: end of file: the record count 2920 of WAVEID exceeds the 1000 records found",
+         true, 2},
+        // Lines end in LF or CR LF in every file: a CR alone, taken as a
+        // blank, would join two lines in silence.
+        {"a configuration line that ends in CR alone", "", {"PRDATE: 20100701\n", "PRDATE: 20100701\r"}, {},
+         carriage_return("beach.cfg", 13), true, 2},
+        {"two water-level records joined by a CR", level_case + "WLFILE: 3 beach.wl\n", {},
+         {{"beach.wl", "20100101 0000 0.5\n20100101 0300 0.6\r20100101 0600 0.7\n20100101 0900 0.6\n"}},
+         carriage_return("beach.wl", 2), true, 2},
+        {"two tidal-current records joined by a CR", "TIDEFILE: 1 3 beach.tid\n", {},
+         {{"beach.tid", "20100101 0000 0.1\n\n20100101 0300 0.1\r20100101 0600 0.1\n"}},
+         carriage_return("beach.tid", 3), true, 2},
+        {"two records of the last wave file joined by a CR", "", {},
+         {{"beach.wav", waves_with(line_1460 + "\n", line_1460 + "\r")}}, carriage_return("beach.wav", 1460), true, 2},
+        {"a station's wave file whose lines end in CR alone", "NUMWAVES: 2\n", {station, two_wave_stations},
+         {{"west.wav", cr_only_waves}}, carriage_return("west.wav", 1), true, 2},
+        {"a constant wave file whose values a CR parts", "", {station, "WAVEID: 50 9.144 0 beach.cst"},
+         {{"beach.cst", "1.0 8.0\r15.0\n"}}, carriage_return("beach.cst", 1), true, 2},
+        {"a CR in the shoreline file", "", {}, {{"beach.shi", cell_with_cr("60.96")}}, carriage_return("beach.shi", 5),
+         true, 2},
+        {"a CR in the regional contour file", "IREG: 1\nREGFILE: beach.reg\n", {},
+         {{"beach.reg", cell_with_cr("20.0")}}, carriage_return("beach.reg", 5), true, 2},
+        {"a CR in the cell-width file", "DX: -1\nDXFILE: beach.dx\n", {}, {{"beach.dx", cell_with_cr("45.72")}},
+         carriage_return("beach.dx", 5), true, 2},
+        {"a CR in the slope file", "", {},
+         {{"beach.cntmcxsh", cross_shore + "BEACHFACE_SLOPE 999\n"}, {"slope_x.dat", "0.05 0.05\n0.05\r0.05\n"}},
+         carriage_return("slope_x.dat", 2), false, 2},
+        {"a CR in the cross-shore switch file", "", {},
+         {{"beach.cntmcxsh", cross_shore + "CROSS-SHORE_DOMAIN_VARYING T\n"}, {"icrosstran_x.dat", "1 1\r1 0 1\n"}},
+         carriage_return("icrosstran_x.dat", 1), false, 2},
+        {"a control file whose lines end in CR alone", "", {},
+         {{"beach.cntmcxsh", "TURNOFF_MONTECARLO T\rINCLUDE_XSHORE_SED T\r"}},
+         carriage_return("beach.cntmcxsh", 1), false, 1},
         {"a negative wave-height factor", "HAMP: -1.0\n", {}, {},
          " ERROR. THE WAVE-HEIGHT FACTOR \"HAMP\" OF CELL 1 IS BELOW 0."},
         {"a negative wave-height factor on the last cell only", "HAMP: 1.0 -1.0\nIHAMPEND: 99\n", {}, {},
@@ -744,10 +803,12 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
 }
 
 // What a run never reads or never reaches is not refused: a bad wave record
-// (or one a value short) past the last one that the run reads, the wave file of a run that draws
-// random waves, a water level past the last that the run takes which would
-// leave a submerged crest dry.  The run completes as it does without it; the
-// same change where the run does reach it is refused.
+// (or one a value short) past the last one that the run reads, the wave
+// records of a run that draws random waves (a constant file's, or the values
+// after the date and clock time in a dated file's), a water level past the
+// last that the run takes which would leave a submerged crest dry.  The run
+// completes as it does without it; the same change where the run does reach
+// it is refused.
 TEST(Outputs, WhatARunNeverReachesIsNotRefused) {
     struct Edit {
         std::string file, from, to;  // a text of the file and what replaces it
@@ -761,6 +822,9 @@ TEST(Outputs, WhatARunNeverReachesIsNotRefused) {
         bool both = true;           // shorvex_v1 too; else the full model only
     };
     const std::string last_record = "20101231 2100 1.55 9.5 24.1\n";
+    const std::string line_10 = "20100102 0300 1.74 9.5 25.2\n";
+    const std::vector<Edit> random_beach = {{"beach.cntmcxsh", "TURNOFF_MONTECARLO T\n", kRandomWaves},
+                                            {"beach.cfg", "SIMDATE: 20110101", "SIMDATE: 20100115"}};
     const Row rows[] = {
         {"a bad wave record past the run's last", "straight_beach", "beach.cfg", {},
          {"beach.wav", last_record, last_record + "20110101 0000 0.7x 9.5 24.1\n"},
@@ -775,6 +839,12 @@ TEST(Outputs, WhatARunNeverReachesIsNotRefused) {
          {"levels.dat", "20100131 2300 -0.538", "20100131 2300 -1.500"}, "OF RECORD 744."},
         {"the wave file of a run that draws random waves", "monte_carlo", "mc.cfg", {},
          {"mc.wav", "1.0 8.0 15.0", "1.0 8.0 high"}, {}, "", false},
+        // A run that draws random waves takes only the record interval from
+        // a dated file: of each record it reads the date and the clock time.
+        {"a dated wave record a value short in a run that draws random waves", "straight_beach", "beach.cfg",
+         random_beach, {"beach.wav", line_10, "20100102 0300 1.74 9.5\n"}, {}, "", false},
+        {"an empty value in a dated wave record of a run that draws random waves", "straight_beach", "beach.cfg",
+         random_beach, {"beach.wav", line_10, "20100102,0300,1.74,,25.2\n"}, {}, "", false},
     };
     const auto apply = [](const Edit& e) {
         std::string text = read(e.file);

@@ -105,6 +105,7 @@ std::vector<Case> cases() {
          {"run.cntmcxsh"}},
         // Beach-slope file
         {"slopes with a byte-order mark and CR LF", kSlopes, B + "0.02\r\n0.03\r\n", {}, 0, slope_count(2)},
+        {"slopes whose lines end in CR alone", kSlopes, "0.02\r0.03\r0.04\n", {}, 2, slope_unread(kCarriageReturn)},
         {"slopes with control bytes", kSlopes, "0.02 0.03 \x01\x02 0.04\n", {}, 2,
          slope_unread("not a number: \"??\"")},
         {"slopes on one very long line", kSlopes, repeated("0.01 ", 200000), {}, 0, slope_count(4001)},
@@ -123,6 +124,8 @@ std::vector<Case> cases() {
          switch_unread("integer out of range: \"99999999999\"")},
         {"a letter among the switches", kSwitches, {}, "1 1\n1 x 0 1\n", 2, switch_unread("not an integer: \"x\"", 2)},
         {"switches with a byte-order mark and CR LF", kSwitches, {}, B + "1\r\n0\r\n", 0, switch_count(2)},
+        {"switches parted by a CR on the second line", kSwitches, {}, "1 0\n1\r0\n", 2,
+         switch_unread(kCarriageReturn, 2)},
         {"a repeat over every wall", kSwitches, {}, "5000*0\n", 0, switch_count(4001)},
         {"switches as binary bytes", kSwitches, {}, bytes_0_to_255(4), 2,
          switch_unread("not an integer: \"?????????\"")},

@@ -197,6 +197,45 @@ TEST(Streams, ByteOrderMarkAndCarriageReturnsAreNotPartOfARecord) {
     close_all();
 }
 
+// Lines end in LF or CR LF (any number of CRs before the LF, or at the end
+// of the file): a CR anywhere else in a line stops the run at the read of
+// that line, naming the file and the line, with status 2, or 1 for the
+// control file, whose reader stops so on every line it cannot read.
+TEST(Streams, ACarriageReturnWithinALineStopsTheRunAtThatLine) {
+    struct Case {
+        const char* what;
+        Role role;
+        std::string content;
+        int status;
+        std::string last;  // the console's last line
+    };
+    const std::string kWithin = "a carriage return within the line; lines end in LF or CR LF";
+    const Case cases[] = {
+        {"a CR alone ends the first line", Role::WaveDated, "1 2\r3 4\n", 2, " Cannot read file cr.dat: line 1: " + kWithin},
+        {"a CR between two values of the last line", Role::Config, "1 2\r\r\n3\r4", 2,
+         " Cannot read file cr.dat: line 2: " + kWithin},
+        {"a CR before the blanks at the end of a line", Role::WaterLevel, "1\n2\n3\r \n", 2,
+         " Cannot read file cr.dat: line 3: " + kWithin},
+        {"the control file", Role::Control, "1\r2\n", 1, " Cannot read file cr.dat: line 1: " + kWithin},
+        {"CRs before every line end and at the end of the file", Role::Control, "1\r\r\n\r\n2\r", 0, " 1||2|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchDir dir;
+        dir.write("cr.dat", c.content);
+        const auto r = testing::run_in_child([role = c.role] {
+            ASSERT_TRUE(open_unit(role, 201, "cr.dat"));
+            std::string records;
+            std::string record;
+            while (unit(role, 201)->read_record(record) == GetStatus::Ok) records += record + "|";
+            list(console()) << records;
+            close_all();
+        });
+        EXPECT_EQ(r.exit_code, c.status) << r.out;
+        EXPECT_TRUE(r.out.ends_with(c.last + "\n")) << r.out;
+    }
+}
+
 TEST(Streams, NamesThePlatformWouldReadOtherwiseAreRefused) {
     testing::ScratchDir dir;
     using namespace std::string_literals;
