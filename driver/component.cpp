@@ -95,7 +95,11 @@ void place_beach_fills() {
     const auto& cfg = a2cfg;
     const bool dates = spd.BFDATS(1) > calendar::kDatesFrom;
     const i32 next = dates ? drv.DATUT : next_step_number();
-    const StepSpan step_span = schedule_step(spd.BFDATS(1));
+    StepSpan step_span = schedule_step(spd.BFDATS(1));
+    // A step placed by the hours logs the date (or step number) that it
+    // reaches at its length now: a step made again at a new length no
+    // longer reaches the one its head saw.
+    if (STEP_HOURS.by_hours) step_span.NUM = dates ? drv.REACHED.date : schedule_clock();
     Arr<r32, MAXSTRUCT>& YADD = spd.YADD;
     static Arr<r32, MAXSTRUCT> per_step;
     const int fills = std::min<int>(spd.NBF, MAXSTRUCT);

@@ -139,8 +139,8 @@ void rescale_after_dt_change(r32 old_tlpd);
 // steps between wave records.
 void rescale_step_quantities(r32 old_tlpd);
 
-// Steps counted from elapsed hours: a count this close below a whole number
-// is that number.
+// Steps counted from elapsed hours: a count this close to a whole number is
+// that number.
 inline constexpr r64 STEP_COUNT_SLACK = 1.0e-6;
 // The end of the run.  A step that ends within this many hours of the end
 // date has reached it.

@@ -47,19 +47,14 @@ void run_time_loop() {
         drv.WAVES_PRESENT = 0;
         // A last step that would pass the end date is shortened to end on it;
         // it keeps the number the planned step would have had.
-        const r32 planned = a2cfg.DT;
         if (drv.in.step.DTADAPT == 1) {
             const r32 old_tlpd = drv.in.TLPD;
             if (fit_step_to_end(drv.HOURS)) rescale_step_quantities(old_tlpd);
         }
         drv.HOURS = drv.HOURS + drv.STEPHOURS;
-        if (drv.LDTCHANGED == 1) {
-            // The steps of the new length in the elapsed hours, which are
-            // sums of decimals: 16.799999999999997 hours are 7 steps of 2.4.
-            drv.NS = static_cast<i32>(std::floor(drv.HOURS / calendar::decimal_hours(planned) + STEP_COUNT_SLACK));
-        } else {
-            drv.NS = drv.NS + 1;
-        }
+        // A step whose length the adaptive step changed was counted again in
+        // steps of its new length (rescale_after_dt_change).
+        drv.NS = drv.NS + 1;
         advance_calendar();
         bypass_sources();
         water_level_and_tides();

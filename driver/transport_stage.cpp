@@ -162,6 +162,17 @@ bool divides_every_series(r32 dt) {
     return !reads_tidal_currents() || multiple_of(a2tid.DTTID, dt);
 }
 
+// Whether the step in hand, at a length of `dt`, begins on a whole number of
+// such steps from the run's start.  Steps count their records and the
+// series' records from the elapsed hours: a step off its own grid would
+// take every record at the wrong hours (doubled after an odd number of
+// steps, 1.5-hour steps become 3-hour steps from 4.5 hours that straddle
+// the records of 3-hourly waves).  A halving keeps a step on its grid.
+bool begins_on_its_grid(r32 dt) {
+    const r64 steps = (drv.HOURS - drv.STEPHOURS) / calendar::decimal_hours(dt);
+    return std::fabs(steps - std::round(steps)) < STEP_COUNT_SLACK;
+}
+
 void closing_lines(textio::ListWriter& w) {
     w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
       << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars << std::string(63, ' ');
@@ -223,6 +234,13 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // its month and year (a step that passed a month's end at its old length
     // may no longer reach it).
     drv.HOURS = drv.HOURS - old_hours + drv.STEPHOURS;
+    // The step is counted in steps of its new length, so that the records
+    // it writes fall on the save interval as every later step's do (a last
+    // step shortened to end on the end date is no whole step and keeps its
+    // count).  The hours are sums of decimals: 14.399999999999999 hours
+    // before the step are 6 steps of 2.4.
+    const r64 before = (drv.HOURS - drv.STEPHOURS) / drv.STEPHOURS;
+    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(std::lround(before)) + 1;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;
@@ -285,11 +303,12 @@ void stability_and_adaptive_step() {
         for (;;) {
             // Half a step below DTMIN: the step takes DTMIN only where that
             // shortens it and keeps every series on the run's dates (a DTMIN
-            // that does not divide a record interval would read its records
-            // ahead of or behind the run); otherwise it stays as it is.
+            // that does not divide a record interval, or a step of DTMIN off
+            // its grid, would read the records ahead of or behind the run);
+            // otherwise it stays as it is.
             const r32 half = 0.5f * cfg.DT;
             if (half < dtmin) {
-                if (dtmin < cfg.DT && divides_every_series(dtmin)) {
+                if (dtmin < cfg.DT && divides_every_series(dtmin) && begins_on_its_grid(dtmin)) {
                     cfg.DT = dtmin;
                     stabil();
                 }
@@ -315,7 +334,10 @@ void stability_and_adaptive_step() {
     } else {
         step.NSTABDT = 0;
     }
-    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN) {
+    // A step that would begin off the grid of the longer step waits for one
+    // that begins on it, the quiet steps still counted.
+    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN &&
+        begins_on_its_grid(std::min(cfg.DT + cfg.DT, step.DTMAX))) {
         const r32 before = cfg.DT;
         cfg.DT = cfg.DT + cfg.DT;
         if (cfg.DT > step.DTMAX) cfg.DT = step.DTMAX;

@@ -51,9 +51,12 @@ struct StageResult {
     std::string console, print;
 };
 
-// One pass of the stage on a realisation set up from `config`.
-StageResult run_stage(testing::Realisation& real, int quiet_before) {
+// One pass of the stage on a realisation set up from `config`: in the run's
+// first step (which begins on the grid of every step length), or in the
+// step the caller has made.
+StageResult run_stage(testing::Realisation& real, int quiet_before, bool first_step = true) {
     drv.in.step.NSTABDT = quiet_before;
+    if (first_step) drv.HOURS = drv.STEPHOURS;
     const std::size_t printed = real.print().size();
     testing::ConsoleCapture capture;
     stability_and_adaptive_step();
@@ -76,6 +79,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         int changed;
         int quiet_after;
         bool warned, reduced, increased;
+        double start = 0.0;   // hours before the step
     };
     const r32 nan = std::numeric_limits<r32>::quiet_NaN();
     const std::string quiet6 = "NSTABDTMIN: 0.25\n";  // 6 steps of 1 hour
@@ -102,6 +106,17 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         {"a step at DTMIN keeps its length", "DTMIN: 1\n", 4.2f, 5, 1.0f, 2.1f, 0, 5, true, true, false},
         {"half below DTMIN, which is shorter: DTMIN", "DTMIN: 0.75\n", 4.2f, 5, 0.75f, 1.575f, 1, 5, true, true,
          false},
+        // A step begins on a whole number of steps of its length: one that
+        // would not keeps its length, and a doubling waits for a step that
+        // would, the quiet steps still counted.
+        {"DTMIN, shorter, off its grid at 1 hour: the step keeps its length", "DTMIN: 0.75\n", 4.2f, 5, 1.0f, 2.1f,
+         0, 5, true, true, false, 1.0},
+        {"DTMIN, shorter, on its grid at 3 hours", "DTMIN: 0.75\n", 4.2f, 5, 0.75f, 1.575f, 1, 5, true, true, false,
+         3.0},
+        {"quiet long enough, off the grid of the doubled step at 1 hour: it waits", "DTMAX: 4\n" + quiet6, 0.4f, 6,
+         1.0f, 0.2f, 0, 7, false, false, false, 1.0},
+        {"quiet long enough, on the grid of the doubled step at 2 hours", "DTMAX: 4\n" + quiet6, 0.4f, 6, 2.0f, 0.4f,
+         1, 0, false, false, true, 2.0},
         {"adaptive step off: the warning only", "DTADAPT: 0\n", 4.2f, 5, 1.0f, 2.1f, 0, 5, true, false, false},
         {"a stability number that is not a number", "", nan, 5, 1.0f, nan, 0, 0, false, false, false},
     };
@@ -110,7 +125,8 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\n" + r.config), testing::beach_files(20));
         ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
         stability_field(r.group_speed);
-        const StageResult out = run_stage(real, r.quiet_before);
+        drv.HOURS = r.start + drv.STEPHOURS;
+        const StageResult out = run_stage(real, r.quiet_before, false);
         EXPECT_FLOAT_EQ(a2cfg.DT, r.dt);
         if (std::isnan(r.stab)) {
             EXPECT_TRUE(std::isnan(drv.STAB));
@@ -308,7 +324,7 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
                 advance_calendar();
                 if (n == r.change_at) {
                     stability_field(r.group_speed);
-                    run_stage(real, 100);
+                    run_stage(real, 100, false);
                     ASSERT_EQ(drv.LDTCHANGED, 1);
                     ASSERT_FLOAT_EQ(a2cfg.DT, r.dt);
                 }
@@ -458,10 +474,10 @@ struct CoastRun {
 
 // Runs of two days on that coast whose step changes, and one whose step
 // never changes:
-//  - Doubled: steps of 1.5 hours, quiet, are doubled at step 20, which then
-//    ends at 31.5 hours; the steps after it end at 34.5, 37.5, ... hours,
-//    configured steps 23, 25, ..., and the last one is shortened to end at
-//    48 hours.
+//  - Doubled: steps of 1.5 hours, quiet long enough from step 20 (from 28.5
+//    hours, off the grid of 3-hour steps), are doubled at step 21, which
+//    then ends at 33 hours; the steps after it end at 36, 39, ... hours,
+//    configured steps 24, 26, ..., up to 48 hours.
 //  - Halved: steps of 3 hours under waves of 0.5 m, then of 2 m from the
 //    second day: step 9 is halved twice to 0.75 hour, and ends at 24.75
 //    hours; four steps then make each configured step.
@@ -500,12 +516,12 @@ TEST(AdaptiveStep, SchedulesInStepNumbersCountConfiguredSteps) {
     const CoastRun rows[] = {
         // Before the doubling: 8 steps of 1.5 hours, and none after it.
         {"doubled: steps 12 to 19, before the change", doubled + "BPDATS: 12\nBPDATE: 20\n" + bypass, quiet, 1200.0},
-        // Steps 18 and 19, the doubled step (28.5 to 31.5 hours) and the
-        // steps to 37.5 hours: 1.5 + 1.5 + 3 + 3 + 3 hours.
+        // Steps 18 to 20, the doubled step (30 to 33 hours), the next one
+        // and half the one from 36 hours: 1.5 + 1.5 + 1.5 + 3 + 3 + 1.5 hours.
         {"doubled: steps 18 to 25, across the change", doubled + "BPDATS: 18\nBPDATE: 26\n" + bypass, quiet, 1200.0},
-        // The hours from 30 to 33: half in the doubled step, half in the
+        // The hours from 31.5 to 34.5: half in the doubled step, half in the
         // next one.
-        {"doubled: steps 21 and 22, straddled", doubled + "BPDATS: 21\nBPDATE: 23\n" + bypass, quiet, 300.0},
+        {"doubled: steps 22 and 23, straddled", doubled + "BPDATS: 22\nBPDATE: 24\n" + bypass, quiet, 300.0},
         {"doubled: a fill of steps 18 to 25", doubled + "BFDATS: 18\nBFDATE: 26\n" + fill, quiet, kFilled},
         // Step 8 (3 hours), step 9 (taken at 3 hours, made in 0.75), then
         // the 11 steps of 0.75 hour up to 33 hours.
@@ -652,15 +668,16 @@ TEST(AdaptiveStep, PrintDatesInStepNumbersCountConfiguredSteps) {
     std::string every_step_from_18;
     for (int step = 18; step <= 26; ++step) every_step_from_18 += "PRDATE: " + std::to_string(step) + "\n";
     const Row rows[] = {
-        // Step 10 at 15 hours; then the steps that end at 34.5 hours
-        // (configured step 23), 37.5 (25) and 46.5 (31).
-        {"doubled", std::string(kDoubled) + "PRDATE: 10\nPRDATE: 22\nPRDATE: 24\nPRDATE: 30\n", quiet_waves(),
-         {15.0, 34.5, 37.5, 46.5}, {10, 23, 25, 31}, 32},
-        // Steps 18 and 19; the doubled step 20, which ends at 31.5 hours in
-        // configured step 21, and the steps after it, two configured steps
-        // each.
+        // Step 10 at 15 hours; then the doubled steps, two configured steps
+        // each: the one that ends at 33 hours (configured step 22) passes
+        // print date 21, then 36 (24) and 45 (30).
+        {"doubled", std::string(kDoubled) + "PRDATE: 10\nPRDATE: 21\nPRDATE: 24\nPRDATE: 30\n", quiet_waves(),
+         {15.0, 33.0, 36.0, 45.0}, {10, 22, 24, 30}, 32},
+        // Steps 18, 19 and 20 (the step from 28.5 hours, quiet long enough,
+        // waits for the step from 30 hours to double on its grid); then the
+        // doubled steps, two configured steps each.
         {"doubled, print dates at every step from 18 to 26", kDoubled + every_step_from_18, quiet_waves(),
-         {27.0, 28.5, 31.5, 34.5, 37.5, 40.5}, {18, 19, 21, 23, 25, 27}, 32},
+         {27.0, 28.5, 30.0, 33.0, 36.0, 39.0}, {18, 19, 20, 22, 24, 26}, 32},
         // Step 8 at 24 hours; configured step 10 is reached at 27.75 hours,
         // 12 at 33.75 and 14 at 39.75.
         {"halved", std::string(kHalved) + "PRDATE: 8\nPRDATE: 10\nPRDATE: 12\nPRDATE: 14\n", waves_halving_the_step(),
@@ -701,17 +718,14 @@ TEST(AdaptiveStep, PrintDatesInStepNumbersCountConfiguredSteps) {
 // The step numbers of an inlet's volume records count steps of the
 // configured DT, as the print dates do, in both programs: saved every
 // 3 hours under the doubled steps of 1.5 hours (above), the records come at
-// configured steps 2, 4, ... 18, then at the doubled step, which ends in
-// step 21, and at every 3-hour step after it (23, 25, ... 31), and at the
-// last step, shortened to end at 48 hours in step 32.
+// configured steps 2, 4, ... 32, every 3 hours as with fixed steps: the
+// steps of 3 hours begin at 30 hours, on their grid.
 TEST(AdaptiveStep, InletVolumeRecordsCountConfiguredSteps) {
     testing::InletLines inlet;
     inlet.first = 20;
     inlet.last = 24;
     std::vector<int> expected;
-    for (int step = 2; step <= 18; step += 2) expected.push_back(step);
-    for (int step = 21; step <= 31; step += 2) expected.push_back(step);
-    expected.push_back(32);
+    for (int step = 2; step <= 32; step += 2) expected.push_back(step);
     for (const Release release : {Release::V1, Release::Full}) {
         SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
         testing::ScratchDir dir;
@@ -921,59 +935,121 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
     }
 }
 
-// Steps of 1.2 hours, which binary does not hold exactly, doubled to 2.4
-// after half a day: the step count after the change follows the elapsed
-// hours (16.799999999999997 hours are 7 steps of 2.4, not 6), so that
-//  - every record falls on the save interval: with DTSAVE 4.8 the inlet's
-//    records count configured steps that are multiples of 4, and the last
-//    day has one shoreline record, the run's last;
-//  - the series are read at their dates: a change of 12-hourly waves at
-//    96 hours shows first in the transport record of the step from 96 to
-//    98.4 hours, the 41st after the start's with records every 2.4 hours.
-TEST(AdaptiveStep, DecimalStepsKeepTheirCountAfterAChange) {
-    const std::string steps = "SIMDATE: 20000107\nDT: 1.2\nDTADAPT: 1\nDTMAX: 2.4\nNSTABDTMIN: 0.5\nSTABMAX: 10\n";
+// A series of `count` records `hours` apart (whole or not) from 1 January
+// 2000, 00:00, each record `before` up to (not including) hour `change` and
+// `after` from there on.
+std::string series_changing_at(int count, double hours, double change, const std::string& before,
+                               const std::string& after) {
+    std::string out;
+    for (int k = 0; k < count; ++k) {
+        const long minutes = std::lround(k * hours * 60.0);
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "%08ld %02ld%02ld ", 20000101 + minutes / 1440, minutes % 1440 / 60,
+                      minutes % 60);
+        out += stamp + (minutes < std::lround(change * 60.0) ? before : after) + "\n";
+    }
+    return out;
+}
+
+// Steps that the adaptive step doubles or halves keep to the hours of the
+// run: every step begins on a whole number of steps of its length (a
+// doubling waits for such a step), and each is counted by the elapsed hours
+// at its length, the step that changes included (16.799999999999997 hours
+// are 7 steps of 2.4).  So
+//  - the records fall on the save interval: the inlet's records come at the
+//    configured steps at which the same run with fixed steps writes them,
+//    none lost where a step doubled onto a save time, none added where a
+//    halved step ends between two;
+//  - the series are read at their dates: a change of the waves at a record
+//    shows first in the transport record at the first save time after it.
+TEST(AdaptiveStep, RecordsAndSeriesKeepTheirHoursAcrossAChange) {
     testing::InletLines inlet;
     inlet.first = 8;
     inlet.last = 10;
     inlet.name = "gap";
+    const std::string quiet = "DTADAPT: 1\nSTABMAX: 10\n";
+    const std::string low = testing::constant_waves(0.5, 8.0, 10.0);
+    // Daily waves of 0.3 m with a storm of 2 m on 4 January.
+    std::string storm;
+    for (int day = 0; day < 11; ++day) storm += testing::wave_record(20000101 + day, 0, day == 3 ? 2.0 : 0.3, 8.0, 10.0);
+    struct RecordRow {
+        const char* what;
+        std::string config;  // with the adaptive step
+        std::string waves;
+        std::string dated;   // the WAVEID line of dated waves
+    };
+    const RecordRow record_rows[] = {
+        {"6 hours doubled onto a save time", "SIMDATE: 20000105\nDT: 6\nDTSAVE: 24\nDTMAX: 12\nNSTABDTMIN: 0.5\n" + quiet,
+         low, ""},
+        {"1.5 hours doubled after an odd number of steps",
+         "SIMDATE: 20000103\nDT: 1.5\nDTSAVE: 6\nDTMAX: 3\nNSTABDTMIN: 0.1875\n" + quiet, low, ""},
+        {"1.2 hours doubled to 2.4", "SIMDATE: 20000103\nDT: 1.2\nDTSAVE: 4.8\nDTMAX: 2.4\nNSTABDTMIN: 0.5\n" + quiet,
+         low, ""},
+        {"0.6 hours doubled to 1.2", "SIMDATE: 20000102\nDT: 0.6\nDTSAVE: 2.4\nDTMAX: 1.2\nNSTABDTMIN: 0.05\n" + quiet,
+         low, ""},
+        {"a day halved by a storm between two save times",
+         "SIMDATE: 20000111\nDT: 24\nDTSAVE: 24\nDTADAPT: 1\nSTABMIN: 0.1\n",
+         storm, "WAVEID: 1 10.0 11 beach.wav\n"},
+    };
     for (const Release release : {Release::V1, Release::Full}) {
-        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
-        {
-            testing::ScratchDir dir;
-            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)},
-                                 {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
-            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-            const auto run = testing::run_case(
-                driver_config(20, steps + "SIMDATE: 20000102\nDTSAVE: 4.8\n" + testing::inlet_lines(inlet)), files,
-                release);
-            ASSERT_EQ(run.exit_code, 0) << run.console;
-            EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease), 1);
-            const auto records = testing::inlet_records("gap.irv");
-            ASSERT_FALSE(records.empty());
-            for (const auto& r : records) EXPECT_EQ(r.step % 4, 0) << r.text;
-            EXPECT_EQ(records.back().step, 20);
-            int last_day = 0;
-            for (const auto& r : result_records("beach.slo")) last_day += r.date == 20000102 ? 1 : 0;
-            EXPECT_EQ(last_day, 1);
+        for (const RecordRow& r : record_rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            std::vector<int> steps[2];
+            for (const int adapt : {0, 1}) {
+                testing::ScratchDir dir;
+                testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", r.waves}};
+                if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+                const std::string config = r.config + "DTADAPT: " + std::to_string(adapt) + "\n" + r.dated +
+                                           testing::inlet_lines(inlet);
+                const auto run = testing::run_case(
+                    driver_config(20, config, r.dated.empty() ? std::initializer_list<std::string_view>{}
+                                                              : std::initializer_list<std::string_view>{"WAVEID"}),
+                    files, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                EXPECT_EQ(testing::occurrences(read_file("beach.prt"), "NEW DT =") > 0, adapt == 1);
+                for (const auto& record : testing::inlet_records("gap.irv")) steps[adapt].push_back(record.step);
+            }
+            EXPECT_FALSE(steps[0].empty());
+            EXPECT_EQ(steps[1], steps[0]);
         }
-        std::vector<testing::ResultRecord> transport[2];
-        for (const bool changed : {false, true}) {
-            testing::ScratchDir dir;
-            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)},
-                                 {"beach.wav", series_changing_on_5_january(12, 12, "0.5 8 10",
-                                                                            changed ? "0.5 8 -10" : "0.5 8 10")}};
-            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-            const auto run = testing::run_case(
-                driver_config(20, steps + "DTSAVE: 2.4\nWAVEID: 1 10.0 12 beach.wav\n", {"WAVEID"}), files, release);
-            ASSERT_EQ(run.exit_code, 0) << run.console;
-            EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease), 1);
-            transport[changed] = result_records("beach.qtr");
+    }
+    struct SeriesRow {
+        const char* what;
+        std::string config;
+        int count;
+        double hours, change;  // of the wave records
+        double save;           // DTSAVE
+    };
+    const SeriesRow series_rows[] = {
+        {"12-hourly waves, 1.2 hours doubled to 2.4",
+         "SIMDATE: 20000107\nDT: 1.2\nDTMAX: 2.4\nNSTABDTMIN: 0.5\nDTSAVE: 2.4\n", 12, 12.0, 96.0, 2.4},
+        {"3-hourly waves, 1.5 hours doubled after an odd number of steps",
+         "SIMDATE: 20000103\nDT: 1.5\nDTMAX: 3\nNSTABDTMIN: 0.1875\nDTSAVE: 3\n", 16, 3.0, 12.0, 3.0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const SeriesRow& r : series_rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            std::vector<testing::ResultRecord> transport[2];
+            for (const bool changed : {false, true}) {
+                testing::ScratchDir dir;
+                testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)},
+                                     {"beach.wav", series_changing_at(r.count, r.hours, r.change, "0.5 8 10",
+                                                                      changed ? "0.5 8 -10" : "0.5 8 10")}};
+                if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+                const std::string waveid = "WAVEID: 1 10.0 " + std::to_string(r.count) + " beach.wav\n";
+                const auto run =
+                    testing::run_case(driver_config(20, r.config + quiet + waveid, {"WAVEID"}), files, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease), 1);
+                transport[changed] = result_records("beach.qtr");
+            }
+            ASSERT_EQ(transport[0].size(), transport[1].size());
+            std::size_t k = 0;
+            while (k < transport[0].size() && transport[0][k].values == transport[1][k].values) ++k;
+            // Records every DTSAVE hours after the start's: the first after
+            // the change is that of the first step that reads it.
+            EXPECT_EQ(k, static_cast<std::size_t>(std::floor(r.change / r.save)) + 1);
         }
-        ASSERT_EQ(transport[0].size(), 61u);
-        ASSERT_EQ(transport[1].size(), 61u);
-        std::size_t k = 0;
-        while (k < 61 && transport[0][k].values == transport[1][k].values) ++k;
-        EXPECT_EQ(k, 41u);
     }
 }
 

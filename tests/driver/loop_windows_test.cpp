@@ -60,16 +60,19 @@ const char* kRandomFills =
 
 // The advance that the fill log lists, the sum of its last column (the
 // advance plus its random part) over the placements; its header lines hold
-// two numbers.
+// two numbers.  Each placement is dated by its step, and so the dates never
+// go back.
 double logged_advance(int* lines = nullptr) {
     std::istringstream log(read_file("Randsample_Yadd.dat"));
-    double sum = 0.0;
+    double sum = 0.0, date = 0.0;
     int placements = 0;
     for (std::string line; std::getline(log, line);) {
         std::istringstream in(line);
         std::vector<double> values;
         for (double v; in >> v;) values.push_back(v);
         if (values.size() != 4) continue;
+        EXPECT_GE(values[0], date) << line;
+        date = values[0];
         sum += values[3];
         ++placements;
     }
@@ -236,84 +239,94 @@ int first_box_date(const std::string& print) {
 // the dredging event act for the hours that fixed steps give the window:
 // those of the steps that end on its days when the step is a day or less
 // (95 of its 96 hours with 5, 93.6 with 7.2), its own hours otherwise.
-TEST(ScheduleWindows, EveryTotalHoldsWhereverTheAdaptiveStepChangesTheStep) {
+class EveryTotal : public ::testing::TestWithParam<double> {};
+
+TEST_P(EveryTotal, HoldsWhereverTheAdaptiveStepChangesTheStep) {
+    const double dt = GetParam();
     enum class Mode { Fixed, Doubled, Halved, HeldAtMinimum };
     const char* const mode_names[] = {"fixed", "doubled in the window", "halved in the window", "held at DTMIN"};
     const std::string calm = testing::constant_waves(0.0, 8.0, 0.0);
-    for (const double dt : {1.0, 1.2, 5.0, 7.2, 24.0, 72.0}) {
-        const auto text = [](double hours) {
-            std::ostringstream out;
-            out << hours;
-            return out.str();
-        };
-        const std::string steps = "SIMDATE: 20000116\nDT: " + text(dt) + "\nDTSAVE: " + (dt == 5.0 ? "120" : "72") + "\n";
-        Window w{"5 to 8 January", 20000105, 20000109, 96.0, 4};
-        if (dt <= 24.0) w.hours = hours_of_steps_ending_in(96.0, 192.0, dt);
-        // A record a step, calm before hour 120 and 1 m from there on.
-        std::string rising;
-        const int records = static_cast<int>(std::lround(360.0 / dt)) + 1;
-        for (int k = 0; k < records; ++k) {
-            const long minutes = std::lround(k * dt * 60.0);
-            const calendar::Date day = calendar::date_of_day_number(calendar::day_number(20000101) + minutes / 1440);
-            char record[96];
-            std::snprintf(record, sizeof record, "%08d %02ld%02ld %g 8 0\n", calendar::join(day.year, day.month, day.day),
-                          minutes % 1440 / 60, minutes % 60, minutes < 120 * 60 ? 0.0 : 1.0);
-            rising += record;
+    const auto text = [](double hours) {
+        std::ostringstream out;
+        out << hours;
+        return out.str();
+    };
+    const std::string steps = "SIMDATE: 20000116\nDT: " + text(dt) + "\nDTSAVE: " + (dt == 5.0 ? "120" : "72") + "\n";
+    Window w{"5 to 8 January", 20000105, 20000109, 96.0, 4};
+    if (dt <= 24.0) w.hours = hours_of_steps_ending_in(96.0, 192.0, dt);
+    // A record a step, calm before hour 120 and 1 m from there on.
+    std::string rising;
+    const int records = static_cast<int>(std::lround(360.0 / dt)) + 1;
+    for (int k = 0; k < records; ++k) {
+        const long minutes = std::lround(k * dt * 60.0);
+        const calendar::Date day = calendar::date_of_day_number(calendar::day_number(20000101) + minutes / 1440);
+        char record[96];
+        std::snprintf(record, sizeof record, "%08d %02ld%02ld %g 8 0\n", calendar::join(day.year, day.month, day.day),
+                      minutes % 1440 / 60, minutes % 60, minutes < 120 * 60 ? 0.0 : 1.0);
+        rising += record;
+    }
+    for (const Mode mode : {Mode::Fixed, Mode::Doubled, Mode::Halved, Mode::HeldAtMinimum}) {
+        std::string config = steps, waves = calm;
+        switch (mode) {
+            case Mode::Fixed:
+                break;
+            case Mode::Doubled:
+                config += "DTADAPT: 1\nDTMAX: " + text(2.0 * dt) + "\nNSTABDTMIN: 5\n";
+                waves = testing::constant_waves(0.1, 8.0, 0.0);
+                break;
+            case Mode::Halved:
+                config += "DTADAPT: 1\nDTMIN: " + text(dt / 4.0) + "\nSTABMIN: 0.0001\nWAVEID: 1 10.0 " +
+                          std::to_string(records) + " beach.wav\n";
+                waves = rising;
+                break;
+            case Mode::HeldAtMinimum:
+                config += "DTADAPT: 1\nDTMIN: " + text(dt) + "\nSTABMIN: 0.0001\n";
+                waves = testing::constant_waves(1.0, 8.0, 0.0);
+                break;
         }
-        for (const Mode mode : {Mode::Fixed, Mode::Doubled, Mode::Halved, Mode::HeldAtMinimum}) {
-            std::string config = steps, waves = calm;
-            switch (mode) {
-                case Mode::Fixed:
-                    break;
-                case Mode::Doubled:
-                    config += "DTADAPT: 1\nDTMAX: " + text(2.0 * dt) + "\nNSTABDTMIN: 5\n";
-                    waves = testing::constant_waves(0.1, 8.0, 0.0);
-                    break;
-                case Mode::Halved:
-                    config += "DTADAPT: 1\nDTMIN: " + text(dt / 4.0) + "\nSTABMIN: 0.0001\nWAVEID: 1 10.0 " +
-                              std::to_string(records) + " beach.wav\n";
-                    waves = rising;
-                    break;
-                case Mode::HeldAtMinimum:
-                    config += "DTADAPT: 1\nDTMIN: " + text(dt) + "\nSTABMIN: 0.0001\n";
-                    waves = testing::constant_waves(1.0, 8.0, 0.0);
-                    break;
-            }
-            for (const Release release : {Release::V1, Release::Full}) {
-                for (const bool random : {false, true}) {
-                    if (random && release == Release::V1) continue;
-                    SCOPED_TRACE("DT " + text(dt) + ", " + mode_names[static_cast<int>(mode)] + ", " +
-                                 name_of(release) + (random ? ", random fill widths" : ""));
-                    const std::string control = random ? kRandomFills : testing::kPlainControl;
-                    const std::string print = expect_totals(config, waves, w, release, control);
-                    if (mode == Mode::Doubled || mode == Mode::Halved) {
-                        // The first change is made in a step that overlaps the
-                        // window: the box carries the date one step after
-                        // the step's end, which is in its day.
-                        EXPECT_GE(occurrences(print, "NEW DT ="), 1);
-                        const double box = 24.0 * static_cast<double>(calendar::day_number(first_box_date(print)) -
-                                                                      calendar::day_number(20000101));
-                        EXPECT_LT(box - 2.0 * dt, 192.0);
-                        EXPECT_GT(box + 24.0 - dt, 96.0);
-                    }
-                    if (mode != Mode::HeldAtMinimum) continue;
-                    // The same run without the adaptive step writes the same results.
-                    std::vector<std::string> files = {"beach.slo", "beach.vcc", "beach.qtr"};
-                    if (random) files.push_back("Randsample_Yadd.dat");
-                    std::vector<std::string> written[2];
-                    for (const int adapt : {0, 1}) {
-                        testing::ScratchDir dir;
-                        const auto run = testing::run_straight_coast(
-                            config + "DTADAPT: " + std::to_string(adapt) + "\n" + sources(w), waves, release, control);
-                        ASSERT_EQ(run.exit_code, 0) << run.console;
-                        for (const std::string& name : files) written[adapt].push_back(read_file(name));
-                    }
-                    for (std::size_t f = 0; f < files.size(); ++f) EXPECT_EQ(written[0][f], written[1][f]) << files[f];
+        for (const Release release : {Release::V1, Release::Full}) {
+            for (const bool random : {false, true}) {
+                if (random && release == Release::V1) continue;
+                SCOPED_TRACE("DT " + text(dt) + ", " + mode_names[static_cast<int>(mode)] + ", " +
+                             name_of(release) + (random ? ", random fill widths" : ""));
+                const std::string control = random ? kRandomFills : testing::kPlainControl;
+                const std::string print = expect_totals(config, waves, w, release, control);
+                if (mode == Mode::Doubled || mode == Mode::Halved) {
+                    // The first change is made in a step that overlaps the
+                    // window: the box carries the date one step after
+                    // the step's end, which is in its day.
+                    EXPECT_GE(occurrences(print, "NEW DT ="), 1);
+                    const double box = 24.0 * static_cast<double>(calendar::day_number(first_box_date(print)) -
+                                                                  calendar::day_number(20000101));
+                    EXPECT_LT(box - 2.0 * dt, 192.0);
+                    EXPECT_GT(box + 24.0 - dt, 96.0);
                 }
+                if (mode != Mode::HeldAtMinimum) continue;
+                // The same run without the adaptive step writes the same results.
+                std::vector<std::string> files = {"beach.slo", "beach.vcc", "beach.qtr"};
+                if (random) files.push_back("Randsample_Yadd.dat");
+                std::vector<std::string> written[2];
+                for (const int adapt : {0, 1}) {
+                    testing::ScratchDir dir;
+                    const auto run = testing::run_straight_coast(
+                        config + "DTADAPT: " + std::to_string(adapt) + "\n" + sources(w), waves, release, control);
+                    ASSERT_EQ(run.exit_code, 0) << run.console;
+                    for (const std::string& name : files) written[adapt].push_back(read_file(name));
+                }
+                for (std::size_t f = 0; f < files.size(); ++f) EXPECT_EQ(written[0][f], written[1][f]) << files[f];
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ScheduleWindows, EveryTotal, ::testing::Values(1.0, 1.2, 5.0, 7.2, 24.0, 72.0),
+                         [](const ::testing::TestParamInfo<double>& step) {
+                             std::string name = "DT" + std::to_string(step.param);
+                             name.erase(name.find_last_not_of('0') + 1);
+                             if (name.back() == '.') name.pop_back();
+                             for (char& c : name) c = c == '.' ? '_' : c;
+                             return name;
+                         });
 
 // The volume changes of the print-date tables of a print file, in order.
 std::vector<double> table_volumes(const std::string& print) {
