@@ -162,6 +162,10 @@ bool divides_every_series(r32 dt) {
     return !reads_tidal_currents() || multiple_of(a2tid.DTTID, dt);
 }
 
+// The steps of a length of `dt` that fit in the hours before the step in
+// hand (a sum of decimals: 14.399999999999999 hours are 6 steps of 2.4).
+r64 steps_before(r32 dt) { return (drv.HOURS - drv.STEPHOURS) / calendar::decimal_hours(dt); }
+
 // Whether the step in hand, at a length of `dt`, begins on a whole number of
 // such steps from the run's start.  Steps count their records and the
 // series' records from the elapsed hours: a step off its own grid would
@@ -169,7 +173,7 @@ bool divides_every_series(r32 dt) {
 // steps, 1.5-hour steps become 3-hour steps from 4.5 hours that straddle
 // the records of 3-hourly waves).  A halving keeps a step on its grid.
 bool begins_on_its_grid(r32 dt) {
-    const r64 steps = (drv.HOURS - drv.STEPHOURS) / calendar::decimal_hours(dt);
+    const r64 steps = steps_before(dt);
     return std::fabs(steps - std::round(steps)) < STEP_COUNT_SLACK;
 }
 
@@ -237,10 +241,8 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // The step is counted in steps of its new length, so that the records
     // it writes fall on the save interval as every later step's do (a last
     // step shortened to end on the end date is no whole step and keeps its
-    // count).  The hours are sums of decimals: 14.399999999999999 hours
-    // before the step are 6 steps of 2.4.
-    const r64 before = (drv.HOURS - drv.STEPHOURS) / drv.STEPHOURS;
-    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(std::lround(before)) + 1;
+    // count).
+    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(std::lround(steps_before(a2cfg.DT))) + 1;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;
@@ -336,11 +338,10 @@ void stability_and_adaptive_step() {
     }
     // A step that would begin off the grid of the longer step waits for one
     // that begins on it, the quiet steps still counted.
-    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN &&
-        begins_on_its_grid(std::min(cfg.DT + cfg.DT, step.DTMAX))) {
+    const r32 longer = std::min(cfg.DT + cfg.DT, step.DTMAX);
+    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN && begins_on_its_grid(longer)) {
         const r32 before = cfg.DT;
-        cfg.DT = cfg.DT + cfg.DT;
-        if (cfg.DT > step.DTMAX) cfg.DT = step.DTMAX;
+        cfg.DT = longer;
         // A step that would not divide the record interval of a series the
         // run reads keeps its length (as a longer one that is not stable).
         if (!divides_every_series(cfg.DT)) cfg.DT = before;
