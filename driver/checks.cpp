@@ -53,7 +53,7 @@ void interval_checks() {
                      " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
                     "ERROR. DTSAVE not a multiple of simulation time step.");
     }
-    drv.NSAVESTEP = interval_steps(cfg.DTSAVE, DT);
+    drv.SAVEHOURS = calendar::decimal_hours(cfg.DTSAVE);
 
     if (drv.INEST1 == 1 || drv.INESTN == 1) {
         if (DT > drv.DTNEST) {

@@ -95,7 +95,9 @@ void final_reports() {
         write_result(m.unit, Layout::Wall, drv.DATUT, N + 1, [&](int i) { return m.values(i); });
     }
 
-    if (!stopped && at_last_step() && drv.NS % drv.NSAVESTEP != 0) write_records(false);
+    // The run's last step writes its records once: as the step of a save
+    // time, or here.
+    if (!stopped && at_last_step() && drv.SAVING == 0) write_records(false);
 
     empty(prt);
     textio::Record last;

@@ -113,6 +113,12 @@ void finite_or_stop(std::string_view what, int n, ValueOf value) {
 // cell and the date.
 void volume_change();
 void write_records(bool initial);
+// Whether the step in hand writes the save records: it is the first step to
+// reach or pass a save time (every DTSAVE hours from the start) that has no
+// record yet.  A step that passes several save times writes one record, a
+// step that passes none writes none, whatever lengths the adaptive step
+// gives the steps.  Every wave component of that step writes them.
+bool save_step();
 
 // Every step: print-date tables, extreme shorelines, anniversary summaries.
 void print_dates_and_anniversaries();
@@ -142,6 +148,11 @@ void rescale_step_quantities(r32 old_tlpd);
 // Steps counted from elapsed hours: a count this close to a whole number is
 // that number.
 inline constexpr r64 STEP_COUNT_SLACK = 1.0e-6;
+// Save times counted from the hours a step reaches: a count this close to a
+// whole number, relative to it, is that number.  Far closer than steps that
+// only nearly divide DTSAVE come (one of 0.59999994 hours falls short of
+// 0.6 by 1e-7 of its length), far wider than the rounding of the hours.
+inline constexpr r64 SAVE_TIME_SLACK = 1.0e-9;
 // The end of the run.  A step that ends within this many hours of the end
 // date has reached it.
 inline constexpr r64 END_SLACK_HOURS = 1.0e-9;

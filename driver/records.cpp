@@ -52,6 +52,33 @@ void volume_change() {
     if (!std::isfinite(drv.VOLTOT)) shoreline_not_finite();
 }
 
+namespace {
+
+// The hours that the step in hand reaches, for the save times.  The elapsed
+// hours sum the steps' hours and gather rounding over a long run; a step
+// that begins on a whole number of steps of its length ends on one too, and
+// is taken there.  (The run's last step, cut short to end on the end date,
+// is taken at its elapsed hours.)
+r64 hours_reached() {
+    const r64 steps = drv.HOURS / drv.STEPHOURS;
+    const r64 whole = std::round(steps);
+    return std::fabs(steps - whole) < STEP_COUNT_SLACK ? whole * drv.STEPHOURS : drv.HOURS;
+}
+
+}  // namespace
+
+bool save_step() {
+    // Within a few units of the last place: a step of 0.59999994 hours is
+    // no step of 0.6, and the 40th does not reach the 24th hour.
+    const r64 times = hours_reached() / drv.SAVEHOURS;
+    const r64 reached = std::floor(times + times * SAVE_TIME_SLACK);
+    if (reached > drv.SAVES) {
+        drv.SAVES = reached;
+        drv.SAVING = 1;
+    }
+    return drv.SAVING == 1;
+}
+
 void write_records(bool initial) {
     const auto& spd = a2spd;
     const auto& cfg = a2cfg;

@@ -91,13 +91,15 @@ struct DriverState {
     r32 DTWAVE = 0.0f;               // wave record interval, hours
     r32 DTNEST = 0.0f;               // outer model's time step, hours (set by nothing)
     i32 IWVPTR = 0;                  // wave record in use
-    i32 NSAVESTEP = 0, NWAVESTEP = 0, NNESTSTEP = 0;
+    i32 NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
     r64 DAYD = 0.0, DDAYD = 0.0;     // the calendar's day with its fraction, and one step of it
     // The hours of the step in hand and of the configured step, as the
     // decimals DT stands for (calendar::decimal_hours): the clock and the
     // dates of the run add these.
     r64 STEPHOURS = 0.0, CFGHOURS = 0.0;
+    // The hours between save times (DTSAVE, as the decimals it stands for).
+    r64 SAVEHOURS = 0.0;
     i32 IBYPSW = 0;                  // bypassing on
     i32 IBYPKIND = 0;                // 1 time-varying table, 2 constant rates
     i32 IBPTIPTR = 0, IBPFLH = 0, IBPCALL = 0;
@@ -118,6 +120,10 @@ struct DriverState {
     // schedules of fills, bypassing and dredging see what the step passed.
     CalendarPoint REACHED, STEPFROM;
     i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
+    // The save times (every SAVEHOURS from the start) that have their
+    // records, and 1 while the step in hand is the one that writes them.
+    r64 SAVES = 0.0;
+    i32 SAVING = 0;
     i32 LDTCHANGED = 0;
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;

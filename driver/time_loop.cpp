@@ -22,13 +22,13 @@ void wave_component() {
             breaking_depth_and_groins();
             stability_and_adaptive_step();
             transport_call();
-            if (drv.NS % drv.NSAVESTEP == 0) inlet_records();
+            if (save_step()) inlet_records();
             transport_volumes();
         }
     }
     if (drv.IWAVE == a2osw.NWAVES && at_last_step()) sea_level_rise_at_run_end();
     volume_change();
-    if (drv.NS % drv.NSAVESTEP == 0) write_records(false);
+    if (save_step()) write_records(false);
 }
 
 }  // namespace
@@ -45,6 +45,7 @@ void run_time_loop() {
         if (a2err.IERR == 1) break;
         drv.IWAVE = 1;
         drv.WAVES_PRESENT = 0;
+        drv.SAVING = 0;
         // A last step that would pass the end date is shortened to end on it;
         // it keeps the number the planned step would have had.
         if (drv.in.step.DTADAPT == 1) {

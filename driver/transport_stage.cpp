@@ -212,7 +212,6 @@ void rescale_step_quantities(r32 old_tlpd) {
     in.NTS = drv.RUNSTEPS < 2147483648.0f ? static_cast<i32>(std::lround(drv.RUNSTEPS))
                                           : std::numeric_limits<i32>::max();
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
-    drv.NSAVESTEP = interval_steps(cfg.DTSAVE, cfg.DT);
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, cfg.DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, cfg.DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, cfg.DT);

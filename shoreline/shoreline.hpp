@@ -55,7 +55,8 @@ bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END);
 // holds the hours of the three or four steps that end on it.  Configured
 // steps longer than a day take the hours of the days themselves (grid 0).
 // The run's first step, which began on the start date that no step reaches,
-// also takes the hours before it of the windows that end within its reach.
+// also takes the hours before it of the windows that end within the reach of
+// the run's first configured step, whatever its own length.
 struct ScheduleHours {
     bool by_hours = false;
     r64 from = 0.0, to = 0.0;  // elapsed hours where the step began and where it ends

@@ -44,9 +44,12 @@ r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int
     const HourSpan w = window_hours(step, dates, START, END);
     r64 from = step.from;
     // The hours before the run's first step belong to it for the windows of
-    // days that end within its reach, as a step that passes over a window
-    // whole takes it.
-    if (dates && step.first && step.grid > 0.0 && w.hi <= step.to + HOUR_TOLERANCE) from = -step.grid;
+    // days that end within the reach of the run's first configured step, as
+    // that step, passing over such a window whole, takes it: their hours then
+    // end by the run's start.  A window that goes on past that step's reach
+    // has no hours before the run, however long the adaptive step makes the
+    // first step, as it has none with steps that never change.
+    if (dates && step.first && step.grid > 0.0 && w.hi <= HOUR_TOLERANCE) from = -step.grid;
     const r64 hours = std::min(w.hi, step.to) - std::max(w.lo, from);
     if (hours < HOUR_TOLERANCE) return 0.0;
     // A window that holds the whole step gives it its whole length.

@@ -91,7 +91,7 @@ TEST(InletRecords, AtTheSaveStepsOfTransportingComponents) {
         std::vector<Expected> expected;
         std::vector<int> steps;
         testing::run_each_step(8, [&] {
-            if (drv.NS % drv.NSAVESTEP != 0 || calm_component()) return;
+            if (drv.SAVING == 0 || calm_component()) return;
             expected.push_back({drv.NS, drv.DATUT, {record_values(1), record_values(2)}});
             steps.push_back(drv.NS);
         });

@@ -1,5 +1,8 @@
 #include "tests/driver/inlets_support.hpp"
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -56,6 +59,24 @@ std::vector<InletRecord> inlet_records(const std::string& name) {
         records.push_back(r);
     }
     return records;
+}
+
+void expect_records_at_save_times(const std::vector<InletRecord>& records, double step, double save,
+                                  double longest, double run) {
+    // The save times up to `hours`, counted with room for the decimals of
+    // the steps' hours.
+    const auto saves_to = [save](double hours) { return std::floor(hours / save + 1.0e-9); };
+    double before = 0.0;
+    for (const InletRecord& r : records) {
+        const double hours = r.step * step;
+        const double first = saves_to(before) + 1.0, last = saves_to(hours);
+        EXPECT_GE(last, first) << "the record at hour " << hours << " holds no save time: " << r.text;
+        EXPECT_LT(hours - first * save, longest)
+            << "the save time at hour " << first * save << " has its record at hour " << hours
+            << ", not at the first step that reached it";
+        before = hours;
+    }
+    EXPECT_EQ(saves_to(before), saves_to(run)) << "the last record is at hour " << before;
 }
 
 }  // namespace shorvex::testing

@@ -46,4 +46,16 @@ struct InletRecord {
 // header lines.
 std::vector<InletRecord> inlet_records(const std::string& name);
 
+// Checks the records of an inlet volume file as hours against the save
+// times (every `save` hours from the start, up to the run's `run` hours), for
+// a run whose steps end on whole numbers of configured steps of `step` hours,
+// so that a record's step number gives the hours its step reached, and are
+// never longer than `longest` hours.  Every save time has one record, written
+// by the first step that reaches or passes it: each record holds a save time
+// that no earlier record holds, a step of at most `longest` hours reached
+// every save time a record holds, and the records hold every save time of
+// the run.
+void expect_records_at_save_times(const std::vector<InletRecord>& records, double step, double save,
+                                  double longest, double run);
+
 }  // namespace shorvex::testing

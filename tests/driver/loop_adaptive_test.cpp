@@ -256,7 +256,6 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     EXPECT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 48.0f);
     EXPECT_FLOAT_EQ(drv.HOURS, 0.5f);
     EXPECT_EQ(drv.in.NTS, 480);
-    EXPECT_EQ(drv.NSAVESTEP, 48);
     EXPECT_EQ(drv.NWAVESTEP, 2);
     EXPECT_EQ(a2dwl.NWLSTEP, 1);  // a quarter of a step is still one step
     EXPECT_FLOAT_EQ(drv.in.step.NSTABDTMIN, 1344.0f);
@@ -951,6 +950,16 @@ std::string series_changing_at(int count, double hours, double change, const std
     return out;
 }
 
+// An inlet on cells 8 to 10 whose volume file, gap.irv, numbers the steps
+// of its records.
+testing::InletLines gap_inlet() {
+    testing::InletLines inlet;
+    inlet.first = 8;
+    inlet.last = 10;
+    inlet.name = "gap";
+    return inlet;
+}
+
 // Steps that the adaptive step doubles or halves keep to the hours of the
 // run: every step begins on a whole number of steps of its length (a
 // doubling waits for such a step), and each is counted by the elapsed hours
@@ -963,10 +972,7 @@ std::string series_changing_at(int count, double hours, double change, const std
 //  - the series are read at their dates: a change of the waves at a record
 //    shows first in the transport record at the first save time after it.
 TEST(AdaptiveStep, RecordsAndSeriesKeepTheirHoursAcrossAChange) {
-    testing::InletLines inlet;
-    inlet.first = 8;
-    inlet.last = 10;
-    inlet.name = "gap";
+    const testing::InletLines inlet = gap_inlet();
     const std::string quiet = "DTADAPT: 1\nSTABMAX: 10\n";
     const std::string low = testing::constant_waves(0.5, 8.0, 10.0);
     // Daily waves of 0.3 m with a storm of 2 m on 4 January.
@@ -1049,6 +1055,120 @@ TEST(AdaptiveStep, RecordsAndSeriesKeepTheirHoursAcrossAChange) {
             // Records every DTSAVE hours after the start's: the first after
             // the change is that of the first step that reads it.
             EXPECT_EQ(k, static_cast<std::size_t>(std::floor(r.change / r.save)) + 1);
+        }
+    }
+}
+
+// The files written at save times, each with the same records: the start's,
+// one at every step that writes the save records and, when the last step
+// wrote none, one at the end.
+std::vector<std::string> save_time_files(Release release) {
+    std::vector<std::string> files = {"beach.slo", "beach.qtr", "beach.off", "beach.vcc", "beach.vcx"};
+    if (release == Release::Full) files.push_back("beach.hso");
+    return files;
+}
+
+std::vector<int> record_dates(const std::string& file) {
+    std::vector<int> dates;
+    for (const auto& record : result_records(file)) dates.push_back(record.date);
+    return dates;
+}
+
+// Steps whose lengths do not divide DTSAVE: lengthened past a divisor of it,
+// past DTSAVE itself, or cut short to end on the end date.  Every save time
+// has one record, written by the first step that reaches or passes it, in
+// the inlet volume file (whose step numbers give the hours) and in every file
+// written at save times; a step that passes no save time writes none, but
+// for the end record of the result files.
+TEST(AdaptiveStep, EverySaveTimeHasOneRecordWhateverTheStepsLengths) {
+    const testing::InletLines inlet = gap_inlet();
+    struct Row {
+        const char* what;
+        std::string config;  // with the adaptive step
+        std::string waves;
+        double step, save, longest, run;
+        const char* lengths;  // a length the adaptive step takes
+    };
+    const std::string oblique = testing::constant_waves(1.0, 8.0, 15.0);
+    const std::string low = testing::constant_waves(0.3, 8.0, 0.0);
+    const Row rows[] = {
+        // Steps of 1 hour, then 2 from 8 hours, then 3 from 18 hours: the
+        // save times at 9 and 15 hours fall within 2-hour steps.
+        {"an hour doubled to 2 and 3 hours, DTSAVE 3", "DT: 1\nDTMAX: 3\nNSTABDTMIN: 0.3\nDTSAVE: 3\n", oblique, 1.0,
+         3.0, 3.0, 24.0, "NEW DT =      2.0"},
+        {"an hour doubled to 4 hours, DTSAVE 3", "DT: 1\nDTMAX: 4\nNSTABDTMIN: 0.3\nDTSAVE: 3\n", oblique, 1.0, 3.0,
+         4.0, 24.0, "NEW DT =      4.0"},
+        // Steps of 96 hours from the first, and a last step cut to the 48
+        // hours left, which passes no save time.
+        {"two days doubled to four, the last step cut",
+         "SIMDATS: 20000226\nSIMDATE: 20000311\nDT: 48\nDTMAX: 96\nNSTABDTMIN: 0.01\nDTSAVE: 96\n", low, 48.0,
+         96.0, 96.0, 336.0, "NEW DT =      96.0"},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", r.waves}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(
+                driver_config(20, r.config + "DTADAPT: 1\n" + testing::inlet_lines(inlet)), files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_GE(testing::occurrences(read_file("beach.prt"), r.lengths), 1);
+            const auto records = testing::inlet_records("gap.irv");
+            ASSERT_FALSE(records.empty());
+            testing::expect_records_at_save_times(records, r.step, r.save, r.longest, r.run);
+            // The result files have the same records, after the start's; the
+            // end has one more when the last save time lies before it.
+            std::vector<int> dates = record_dates("beach.slo");
+            ASSERT_FALSE(dates.empty());
+            dates.erase(dates.begin());
+            const bool end_record = records.back().step * r.step < r.run;
+            ASSERT_EQ(dates.size(), records.size() + (end_record ? 1 : 0));
+            for (std::size_t k = 0; k < records.size(); ++k) EXPECT_EQ(dates[k], records[k].date) << "record " << k;
+            for (const std::string& file : save_time_files(release)) {
+                EXPECT_EQ(record_dates(file), record_dates("beach.slo")) << file;
+            }
+        }
+    }
+}
+
+// Steps that the adaptive step holds at a DTMIN that nearly divides DTSAVE,
+// or at half the step where DTMIN does not divide the series: a step that
+// falls short of a save time by a fraction of a second has not reached it,
+// and the step that reaches the end date writes the end's record once.
+TEST(AdaptiveStep, StepsHeldShortOfASaveTimeWriteItsRecordOnce) {
+    struct Row {
+        const char* what;
+        std::string config;
+        std::vector<int> dates;  // of the records; none: one a day from the second on
+        std::size_t count;
+    };
+    const Row rows[] = {
+        {"every step held at 2.9 hours, DTSAVE 720",
+         "SIMDATS: 20100101\nSIMDATE: 20100131\nDT: 3\nDTMIN: 2.9\nDTSAVE: 720\n", {20100101, 20100131}, 2},
+        {"every step held at 0.59999994 hours, DTSAVE 24",
+         "SIMDATS: 20100101\nSIMDATE: 20100103\nDT: 0.6\nDTMIN: 0.59999994\nDTSAVE: 24\n",
+         {20100101, 20100102, 20100103}, 3},
+        {"a day held at 12 hours above DTMIN 10, DTSAVE 24",
+         "SIMDATS: 20100101\nSIMDATE: 20100131\nDT: 24\nDTMIN: 10\nDTSAVE: 24\n", {}, 31},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)},
+                                 {"beach.wav", testing::constant_waves(1.0, 8.0, 15.0)}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(driver_config(20, r.config + "DTADAPT: 1\nSTABMIN: 0.0001\n"),
+                                               files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_GE(testing::occurrences(read_file("beach.prt"), "NEW DT ="), 1);
+            const std::vector<int> dates = record_dates("beach.slo");
+            EXPECT_EQ(dates.size(), r.count);
+            if (!r.dates.empty()) {
+                EXPECT_EQ(dates, r.dates);
+            }
+            for (const std::string& file : save_time_files(release)) EXPECT_EQ(record_dates(file), dates) << file;
         }
     }
 }

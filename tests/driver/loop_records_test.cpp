@@ -261,6 +261,47 @@ TEST(Records, MeanAnnualValueNotFiniteStopsTheRun) {
     }
 }
 
+// Which steps write the save records, from the hours each step reaches:
+// the first to reach or pass a save time that has no record yet, every
+// wave component of that step, and no later one that reaches no further
+// save time.
+TEST(Records, ASaveTimeIsReachedByTheFirstStepAtOrPastIt) {
+    struct Row {
+        const char* what;
+        double step;      // hours of the steps
+        double save;      // DTSAVE
+        double hours;     // that the step in hand reaches
+        double recorded;  // save times recorded before it
+        bool writes;
+    };
+    const Row rows[] = {
+        {"reaches its save time", 3.0, 24.0, 24.0, 0.0, true},
+        {"passes it", 5.0, 24.0, 25.0, 0.0, true},
+        {"passes two", 48.0, 24.0, 96.0, 2.0, true},
+        {"before it", 5.0, 24.0, 20.0, 0.0, false},
+        {"already recorded", 2.0, 24.0, 26.0, 1.0, false},
+        // Hours summed over many steps may fall a hair short of a save time
+        // that the step, on its grid, reaches.
+        {"a hair short, on the step's grid", 1.0, 24.0, 24.0 - 1.0e-7, 0.0, true},
+        {"a hair short after a year of steps of 1.2 hours", 1.2, 4.8, 4.8 * 1825.0 - 1.0e-9, 1824.0, true},
+        // A step of 0.59999994 hours is no step of 0.6: the 40th falls short
+        // of the 24th hour by 2.4e-6 hours.
+        {"steps that nearly divide DTSAVE", 0.59999994, 24.0, 40.0 * 0.59999994, 0.0, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        reset_driver_state();
+        drv.STEPHOURS = r.step;
+        drv.SAVEHOURS = r.save;
+        drv.HOURS = r.hours;
+        drv.SAVES = r.recorded;
+        drv.SAVING = 0;
+        EXPECT_EQ(save_step(), r.writes);
+        // The next wave component of the step writes them too.
+        EXPECT_EQ(save_step(), r.writes);
+    }
+}
+
 TEST(Records, ARunEndedByTheStopFlag) {
     const std::string common = "DTSAVE: 9\n";  // saves at steps 3 and 6
     // The run of the same 8 steps planned so.

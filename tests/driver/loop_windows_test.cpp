@@ -174,6 +174,28 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
          "DTADAPT: 1\nSIMDATE: 20000111\nDT: 24\nDTSAVE: 24\nDTMAX: 48\nNSTABDTMIN: 2\n",
          testing::constant_waves(0.1, 8.0, 0.0),
          {{"four days", 20000102, 20000106, 96.0, 4}, {"one day", 20000107, 20000108, 24.0, 1}}},
+        // Steps of an hour doubled to 2 and then 3 hours, which do not all
+        // divide DTSAVE.
+        {"an hour doubled to 2 and 3 hours (DTSAVE 3)",
+         "DTADAPT: 1\nSIMDATE: 20000103\nDT: 1\nDTSAVE: 3\nDTMAX: 3\nNSTABDTMIN: 0.3\n",
+         testing::constant_waves(1.0, 8.0, 0.0),
+         {{"configured steps 9 to 16", 9, 17, 8.0, 0}, {"2 January", 20000102, 20000103, 24.0, 1}}},
+        // The first step lengthened: a window from the start date keeps the
+        // hours of the configured steps that end on its days, none before the
+        // run unless the window ends within the first configured step's
+        // reach (a daily step passes over the start day whole).
+        {"12 hours doubled at the first step",
+         "DTADAPT: 1\nSIMDATE: 20000105\nDT: 12\nDTSAVE: 24\nDTMAX: 24\nNSTABDTMIN: 0.01\n",
+         low,
+         {{"the start day", 20000101, 20000102, 12.0, 1}, {"the start day and the next", 20000101, 20000103, 36.0, 2}}},
+        {"8 hours doubled at the first step",
+         "DTADAPT: 1\nSIMDATE: 20000105\nDT: 8\nDTSAVE: 24\nDTMAX: 24\nNSTABDTMIN: 0.01\n",
+         low,
+         {{"the start day", 20000101, 20000102, 16.0, 1}}},
+        {"a day doubled at the first step",
+         "DTADAPT: 1\nSIMDATE: 20000109\nDT: 24\nDTSAVE: 24\nDTMAX: 48\nNSTABDTMIN: 0.01\n",
+         testing::constant_waves(0.1, 8.0, 0.0),
+         {{"the start day", 20000101, 20000102, 24.0, 1}, {"two days from the start", 20000101, 20000103, 24.0, 2}}},
         // The first daily step is halved, to 12 hours or less: the start
         // day, which no step reaches, still belongs to the first step.
         {"a day halved at the first step",
