@@ -134,9 +134,15 @@ void run_statistics();
 bool sediment_budget_report();
 void budget_report_closing();
 
-// Recomputes everything derived from DT after a change made by the adaptive
-// step within a step: the step in hand becomes one of the new length (elapsed
-// hours and calendar), then rescale_step_quantities.
+// Remakes the step in hand at the length the adaptive step gave it: first
+// the quantities derived from DT (rescale_step_quantities); then the elapsed
+// hours, which end where a step of the new length from the step's start
+// ends; the step count, taken again in steps of the new length from the
+// hours before the step (a step that begins on their grid is counted so,
+// the run's last step cut short to end on the end date keeps its count);
+// from then on the schedules go by hours; the step's dates (redate_step);
+// and last the fills and the constant-rate bypassing of its head, taken back
+// and placed again for the hours it now covers.
 void rescale_after_dt_change(r32 old_tlpd);
 // The quantities derived from DT alone (steps per day and per interval, the
 // planned step count, the flux factor, the per-step fill advance, dredging

@@ -237,9 +237,9 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // its month and year (a step that passed a month's end at its old length
     // may no longer reach it).
     drv.HOURS = drv.HOURS - old_hours + drv.STEPHOURS;
-    // The step is counted in steps of its new length, so that the records
-    // it writes fall on the save interval as every later step's do (a last
-    // step shortened to end on the end date is no whole step and keeps its
+    // The step is counted in steps of its new length, so that it and every
+    // later step take the series' records at their intervals (a last step
+    // shortened to end on the end date is no whole step and keeps its
     // count).
     if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(std::lround(steps_before(a2cfg.DT))) + 1;
     // From now on the steps need not reach the dates of the configured
