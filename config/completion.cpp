@@ -1,7 +1,8 @@
-// Completion of a configuration reading: groin order, required content,
-// alongshore expansion of the segment lists, unit switches and the checks of
-// the run dates and intervals.
+// Completion of a configuration reading: the dredging volumes per step,
+// groin order, required content, alongshore expansion of the segment lists,
+// unit switches and the checks of the run dates and intervals.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -160,6 +161,15 @@ bool complete_configuration() {
     auto& spd = a2spd;
 
     textio::close_unit(textio::Role::Config, cfg.U_CFG);
+
+    // The volume per step of every dredging line, in the order of the lines
+    // (a later line of an event replaces an earlier one).
+    for (const CfgReaderMemory::DredgingVolume& d : cfgmem.dredging) {
+        const r32 per_step = d.per_hour * cfg.DT;
+        // A tiny duration or a huge step can overflow the volume per step.
+        if (!std::isfinite(per_step)) invalid_line(d.line);
+        spd.DREDV(d.inlet, d.event) = per_step;
+    }
 
     sort_by_wall(spd.IXNDG, cfgmem.INDXNDG, spd.NNDG);
     follow(spd.YNDG, cfgmem.INDXNDG, spd.NNDG);

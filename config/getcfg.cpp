@@ -11,7 +11,6 @@
 #include "config/getcfg.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <span>
 #include <string>
@@ -45,6 +44,8 @@ void reader_error(std::string_view message) {
     ERRGEN(ERMSG.view());
 }
 
+void invalid_line(const Text<255>& record) { reader_error("Invalid config data: " + record.sub(1, 52)); }
+
 namespace {
 
 // The current line.
@@ -52,7 +53,7 @@ Text<255> RECORD;
 std::string RECTYP;  // the key, upper case, without trailing blanks
 Text<255> RECDAT;    // the value, left-justified
 
-[[noreturn]] void invalid() { reader_error("Invalid config data: " + RECORD.sub(1, 52)); }
+[[noreturn]] void invalid() { invalid_line(RECORD); }
 
 // The value left-justified: blanks and tabs at both ends go alike, and so do
 // carriage returns at its end.
@@ -267,6 +268,7 @@ void start_of_reading(AdaptiveStepArgs& step, BudgetArgs& budget) {
     cfgmem.diffracting = false;
     cfgmem.DDDG = 0.0f;
     cfgmem.drday_given = false;
+    cfgmem.dredging.clear();
     cfgmem.count.clear();
     cfgmem.values_given.clear();
     cfgmem.itemp.clear();
@@ -752,10 +754,7 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         if (read_values({v}).status == ReadStatus::Ok) {
             // A volume needs a duration to become a volume per time step.
             if (!cfgmem.drday_given || cfgmem.DRDAYI == 0.0f) invalid();
-            const r32 per_step = ((v / cfgmem.DRDAYI) / 24.0f) * cfg.DT;
-            // A tiny duration or a huge step can overflow the volume per step.
-            if (!std::isfinite(per_step)) invalid();
-            spd.DREDV(spd.NINL, event) = per_step;
+            cfgmem.dredging.push_back({spd.NINL, event, (v / cfgmem.DRDAYI) / 24.0f, RECORD});
         }
     } else if (k == "IVOXAV1") {
         if (budget.NVOXAV >= MAXVOXA) invalid();

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "state/groups.hpp"
 
@@ -32,6 +33,15 @@ struct CfgReaderMemory {
     bool diffracting = false;     // an IXDG line was read
     r32 DDDG = 0.0f;              // value of the latest DDG line
     bool drday_given = false;     // a DRDAY line came before
+    // The dredging volumes per hour, in the order of their lines, with the
+    // event each belongs to and its line: they become volumes per time step
+    // with the run's time step, that of the last DT line, wherever it stands.
+    struct DredgingVolume {
+        int inlet = 0, event = 0;
+        r32 per_hour = 0.0f;
+        Text<255> line;
+    };
+    std::vector<DredgingVolume> dredging;
     // Running counts and read temporaries of the repeatable keys, by keyword.
     std::unordered_map<std::string, int> count;
     std::unordered_map<std::string, i32> itemp;
@@ -52,5 +62,8 @@ void reader_notice(std::string_view text);
 
 // Stops the run through the error stop with the message given.
 [[noreturn]] void reader_error(std::string_view message);
+
+// Stops the run as invalid data, naming the configuration line `record`.
+[[noreturn]] void invalid_line(const Text<255>& record);
 
 }  // namespace shorvex

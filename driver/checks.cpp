@@ -164,12 +164,13 @@ void submerged_crests(std::int64_t records) {
 
 // An operation is compared with the run in the measure of its schedule,
 // which the first operation's start sets for all (as the step head reads
-// them): dates with the run's start and end dates, step numbers with the
-// start of its first step and the end of its last, the start of step count
-// + 1.  A window leaves out its end as the run ends at the start of its end
-// date: a window that ends where the run ends holds its last hour without
-// ending after it, and one that starts there starts as the run ends, not
-// after it.
+// them): dates with the run's start and end dates, step numbers with step 1
+// and the step count.  Its start is the first day or step it holds: the
+// run's last step carries the end date it reaches, so a window of dates that
+// starts on the end date acts in that step, while one that starts at step
+// count + 1 holds only hours after the run.  Its end it leaves out, as the
+// run leaves out its end date: a window that ends on the end date, or at
+// step count + 1, holds the run's last hours without ending after it.
 void bypass_warnings(int k, bool table) {
     const auto& spd = a2spd;
     const auto& in = drv.in;
@@ -177,11 +178,12 @@ void bypass_warnings(int k, bool table) {
     const auto line = [&](const char* tail) { return std::string(what) + tail; };
     const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
     const std::int64_t first = dates ? in.SIMDTS : 1;
-    const std::int64_t last = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS) + 1;
+    const std::int64_t last_start = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS);
+    const std::int64_t last_end = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS) + 1;
     if (spd.BPDATS(k) < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATS(k) > last) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
+    if (spd.BPDATS(k) > last_start) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
     if (spd.BPDATE(k) < first) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATE(k) > last) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
+    if (spd.BPDATE(k) > last_end) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
 }
 
 void bypass_grid_checks(int k) {

@@ -181,25 +181,45 @@ TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
                  "a2spd.JBCR"});
 }
 
-// The volume per time step uses the time step read so far.
-TEST(ConfigKeys, DredgedVolumeUsesTheTimeStepReadSoFar) {
+// The volume per time step takes the run's time step, that of the last DT
+// line, whether that line comes before the event's lines or after them.  A
+// volume without a duration before it stops the reading, and so does one
+// whose volume per step overflows with the run's step, naming its own line.
+TEST(ConfigKeys, DredgedVolumeUsesTheRunsTimeStepWhereverItsLineStands) {
     struct Row {
         std::string config;
-        std::string expected;
+        std::string expected;  // the dump lines of DREDV, or the stop's message
+        bool stops = false;
     };
     const std::string event = "IINLS: 100\nIMOR: 3\nDRDAY: 10\nDREDV: 24000\n";
     const std::vector<Row> rows = {
         {minimal_without({"DT"}, "DT: 6\n" + event), "a2spd.DREDV(1,*)(1) = 600\n"},
-        {minimal_without({"DT"}, event + "DT: 6\n"), ""},
+        {minimal_without({"DT"}, event + "DT: 6\n"), "a2spd.DREDV(1,*)(1) = 600\n"},
+        {minimal_without({"DT"}, "DT: 6\n" + event + "DT: 3\n"), "a2spd.DREDV(1,*)(1) = 300\n"},
         {minimal_without({"DT"}, "DT: 6\nIINLS: 100\nIMOR: 3\nDRDAY: 10\nDRDAY: ,\nDREDV: 24000\n"),
          "a2spd.DREDV(1,*)(1) = 600\n"},
+        // Every event of every inlet; a second line of an event replaces the first.
+        {minimal_without({"DT"}, event + "IMOR: 4\nDRDAY: 5\nDREDV: 100\nDREDV: 24000\n"
+                                         "IINLS: 200\nIMOR: 3\nDREDV: 12000\nDT: 6\n"),
+         "a2spd.DREDV(1,*)(1) = 600\na2spd.DREDV(1,*)(2) = 1200\na2spd.DREDV(2,*)(3) = 600\n"},
+        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDREDV: 24000\nDT: 3\n"), "Invalid config data: DREDV: 24000",
+         true},
+        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 3e38\nDT: 3e38\n"),
+         "Invalid config data: DREDV: 3e38", true},
+        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 1e-30\nIMOR: 4\nDREDV: 3e38 m3\nDT: 3e38\n"),
+         "Invalid config data: DREDV: 3e38 m3", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.config);
         testing::ScratchDir dir;
         const auto run = run_config(r.config);
-        EXPECT_EQ(run.exit_code, 0);
-        EXPECT_EQ(dump_lines(run.dump, "a2spd.DREDV"), r.expected);
+        if (r.stops) {
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_EQ(run.console, kMinimalReading + testing::error_line(r.expected));
+        } else {
+            EXPECT_EQ(run.exit_code, 0);
+            EXPECT_EQ(dump_lines(run.dump, "a2spd.DREDV"), r.expected);
+        }
     }
 }
 

@@ -60,7 +60,7 @@ TEST(ConfigMalformed, DredgedVolumeThatOverflowsIsRefused) {
         {kMinimal + inlet + "DRDAY: 1e-40\nDREDV: 3e38\n", refused},
         // A huge time step: the volume per step is infinite.
         {kMinimal + "DT: 3e38\n" + inlet + "DRDAY: 1\nDREDV: 3e38\n", refused},
-        // Before any time step: infinity times zero.
+        // The time step after the line.
         {minimal_without({"DT"}, inlet + "DRDAY: 1e-40\nDREDV: 3e38\nDT: 3\n"), refused},
     });
     // A tiny duration with a volume that stays finite is accepted.

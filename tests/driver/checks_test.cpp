@@ -173,8 +173,9 @@ TEST(SetupChecks, FillAdvancePerStep) {
 // rate becomes a rate per metre of its placement stretch.  An operation in
 // step numbers is held to the run's steps, one in dates to the run's dates.
 // A window leaves out its end: steps 1 to 9 of a run of 8 steps, as the dates
-// 20000101 to 20000102 of a run to 20000102, are the whole run, and a window
-// that starts where the run ends does not start after it.
+// 20000101 to 20000102 of a run to 20000102, are the whole run.  A window
+// starts after the run when its first step comes after the run's last, or its
+// first day after the end date, which the run's last step reaches.
 TEST(SetupChecks, BypassWarningsAndRates) {
     struct Row {
         const char* what;
@@ -201,8 +202,14 @@ TEST(SetupChecks, BypassWarningsAndRates) {
         {"steps 0 to 10, past both ends", "BPDATS: 0\nBPDATE: 10\n",
          {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
           " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
-        {"steps 9 to 12, from the run's end on", "BPDATS: 9\nBPDATE: 12\n",
+        {"steps 8 to 12, from the run's last step on", "BPDATS: 8\nBPDATE: 12\n",
          {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 8 to 9, the run's last step", "BPDATS: 8\nBPDATE: 9\n", {}},
+        {"steps 9 to 12, after the run's last step", "BPDATS: 9\nBPDATE: 12\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps 9 to 9, starting after the run's last step", "BPDATS: 9\nBPDATE: 9\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED."}},
         {"steps 10 to 12, wholly after", "BPDATS: 10\nBPDATE: 12\n",
          {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
           " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},

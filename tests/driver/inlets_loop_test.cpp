@@ -251,6 +251,42 @@ TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
     }
 }
 
+// A whole run of each program: the event removes its volume per day with the
+// run's time step, that of the last DT line, wherever the DT lines stand
+// among the event's lines.  The budget report books the volume removed.
+TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
+    struct Row {
+        const char* what;
+        std::string before, after;  // DT lines before and after the event's lines
+    };
+    const Row rows[] = {
+        {"before", "DT: 3\n", ""},
+        {"after", "", "DT: 3\n"},
+        {"a longer step before, the run's after", "DT: 6\n", "DT: 3\n"},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            InletLines inlet = inlet_at(20, 24);
+            inlet.more = testing::dredging_event(3, 20000102, 20000102, 24000.0, 10.0);
+            testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
+                                    {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(
+                testing::driver_config(kBeachCells,
+                                       "DX: 20\nSIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 40\n" + r.before +
+                                           testing::inlet_lines(inlet) + r.after,
+                                       {"DT"}),
+                files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            // 24,000 m3 over 10 days: 2,400 m3 on the event's one day.
+            EXPECT_EQ(testing::value_after(testing::read_file("beach.prt"), "DREDGED VOLUME REMOVAL (M3):"),
+                      -2400.0);
+        }
+    }
+}
+
 // Inside an inlet over cells 30..35 no wave breaks: the walls between two of
 // its cells get none, the inlet's boundary walls take the smoothed wave of
 // the wall beyond them (wall 30 that of wall 29, wall 36 that of wall 37),

@@ -33,7 +33,8 @@ struct Window {
 // on cells 98 to 102 (11,400 m3), a bypassing operation of 100 m3 an hour
 // onto the same cells, and, over the days of a window of dates, a dredging
 // event of 24,000 m3 spread over those days from the ebb shoal of an inlet on
-// cells 20 to 24.  The inlet's lines come last, after the DT they need.
+// cells 20 to 24.  The inlet's lines come last; the DT lines may stand
+// before or after them.
 std::string sources(const Window& w) {
     const std::string s = std::to_string(w.start), e = std::to_string(w.end);
     std::string lines = "IVOXAV1: 1\nIVOXAV2: 200\n";
