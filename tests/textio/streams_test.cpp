@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -182,19 +183,27 @@ TEST(Streams, TheLineNumberFollowsThePosition) {
     close_all();
 }
 
+// A refusal of a read ends the process, so the reads run in a child: a fault
+// here fails this test alone, not the whole run of the tests.
 TEST(Streams, ByteOrderMarkAndCarriageReturnsAreNotPartOfARecord) {
     testing::ScratchDir dir;
     dir.write("bom.dat", "\xEF\xBB\xBF" "1 2\r\r\n\xEF\xBB\xBF" "x\r\n3\r\r\r");
-    ASSERT_TRUE(open_unit(Role::WaveDated, 201, "bom.dat"));
-    Stream& s = *unit(Role::WaveDated, 201);
-    EXPECT_EQ(next(s), "1 2");
-    EXPECT_EQ(next(s), "\xEF\xBB\xBF" "x");  // only at the start of the file
-    EXPECT_EQ(next(s), "3");
-    s.rewind();
-    EXPECT_EQ(next(s), "1 2");
-    s.backspace();
-    EXPECT_EQ(next(s), "1 2");
-    close_all();
+    const auto r = testing::run_in_child([] {
+        ASSERT_TRUE(open_unit(Role::WaveDated, 201, "bom.dat"));
+        Stream& s = *unit(Role::WaveDated, 201);
+        std::string records = next(s) + "|";
+        records += next(s) + "|";
+        records += next(s) + "|";
+        s.rewind();
+        records += next(s) + "|";
+        s.backspace();
+        records += next(s) + "|";
+        close_all();
+        std::fputs(records.c_str(), stdout);
+    });
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    // The mark is skipped only at the start of the file.
+    EXPECT_EQ(r.out, "1 2|\xEF\xBB\xBF" "x|3|1 2|1 2|");
 }
 
 // Lines end in LF or CR LF (any number of CRs before the LF, or at the end
