@@ -118,7 +118,6 @@ struct DriverState {
     // schedules of fills, bypassing and dredging see what the step passed.
     CalendarPoint REACHED, STEPFROM;
     i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
-    i32 LDTCHANGED = 0;
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;
     i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)

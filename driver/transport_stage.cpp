@@ -282,7 +282,6 @@ void stability_and_adaptive_step() {
         }
     }
     if (step.DTADAPT != 1) return;
-    drv.LDTCHANGED = 0;
     const r32 old_tlpd = drv.in.TLPD;
     if (drv.STAB > step.STABMIN) {
         i32 date = 0;
@@ -327,7 +326,6 @@ void stability_and_adaptive_step() {
         // A step that keeps its length is not made again: what its head
         // placed stands, and the schedules keep their rule.
         if (cfg.DT == before) return;
-        drv.LDTCHANGED = 1;
         rescale_after_dt_change(old_tlpd);
         return;
     }
@@ -360,7 +358,6 @@ void stability_and_adaptive_step() {
                   << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars
                   << std::string(63, ' ');
             });
-            drv.LDTCHANGED = 1;
             rescale_after_dt_change(old_tlpd);
         } else {
             cfg.DT = before;

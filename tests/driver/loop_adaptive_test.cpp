@@ -15,6 +15,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "input/calendar.hpp"
 #include "tests/driver/inlets_support.hpp"
 #include "tests/driver/loop_support.hpp"
 #include "textio/fields.hpp"
@@ -76,7 +77,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         int quiet_before;     // quiet steps so far
         r32 dt;               // step afterwards
         r32 stab;             // stability number afterwards
-        int changed;
+        int changed;          // 1 when the step is made again at a new length
         int quiet_after;
         bool warned, reduced, increased;
         double start = 0.0;   // hours before the step
@@ -133,7 +134,11 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         } else {
             EXPECT_NEAR(drv.STAB, r.stab, 1.0e-6f);
         }
-        EXPECT_EQ(drv.LDTCHANGED, r.changed);
+        // A step whose length changes is made again at its new length: its
+        // hours are those of the new length, and from it on the schedules go
+        // by the hours.  A step that keeps its length stands as it was.
+        EXPECT_DOUBLE_EQ(drv.HOURS, r.start + calendar::decimal_hours(a2cfg.DT));
+        EXPECT_EQ(drv.BYHOURS, r.changed);
         EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
         EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
         EXPECT_EQ(out.print.starts_with(line(kPrintNotice)), r.warned) << out.print;
@@ -325,7 +330,7 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
                 if (n == r.change_at) {
                     stability_field(r.group_speed);
                     run_stage(real, 100, false);
-                    ASSERT_EQ(drv.LDTCHANGED, 1);
+                    ASSERT_EQ(drv.BYHOURS, 1);
                     ASSERT_FLOAT_EQ(a2cfg.DT, r.dt);
                 }
                 ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.HOURS)) << "step " << n;
