@@ -124,7 +124,6 @@ struct DriverState {
     // records, and 1 while the step in hand is the one that writes them.
     r64 SAVES = 0.0;
     i32 SAVING = 0;
-    i32 LDTCHANGED = 0;
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;
     i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)

@@ -281,7 +281,6 @@ void stability_and_adaptive_step() {
         }
     }
     if (step.DTADAPT != 1) return;
-    drv.LDTCHANGED = 0;
     const r32 old_tlpd = drv.in.TLPD;
     if (drv.STAB > step.STABMIN) {
         i32 date = 0;
@@ -326,7 +325,6 @@ void stability_and_adaptive_step() {
         // A step that keeps its length is not made again: what its head
         // placed stands, and the schedules keep their rule.
         if (cfg.DT == before) return;
-        drv.LDTCHANGED = 1;
         rescale_after_dt_change(old_tlpd);
         return;
     }
@@ -359,7 +357,6 @@ void stability_and_adaptive_step() {
                   << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars
                   << std::string(63, ' ');
             });
-            drv.LDTCHANGED = 1;
             rescale_after_dt_change(old_tlpd);
         } else {
             cfg.DT = before;

@@ -66,8 +66,8 @@ void INPUT_WAVEMAKER_PARAMETERS(i32 N1, i32 N2, std::string_view FILENAME);
 void check_monte_carlo_run();
 
 // At the start of every realisation: T_SLR and the carried rise back to 0, the beach-face slopes
-// back to those of start-up and the cross-shore fluxes back to 0, so that
-// realisations differ only in their random draws.
+// back to those of start-up, the cross-shore fluxes back to 0 and no fill log
+// line held, so that realisations differ only in their random draws.
 void restore_extension_start_state();
 
 // Sizes the Monte Carlo shoreline arrays to the grid, once, in the first
@@ -142,31 +142,27 @@ void connect_random_waves();
 // ---------------------------------------------------------------------------
 // Random beach fills
 
-// BFILL with a random width: every active fill draws one perturbation of its
-// advance, RANDGS(0, YADD * STDRATE_BEACHFILL_WIDTH), logs it on the fill log
-// and adds it to the advance of each of its cells in this step; the volume
-// booked at each cell is that of the nominal advance.
 // At set-up, once the advance per step YADD of every fill is known, with
 // random fills on: a fill whose drawn advance (YADD plus a deviation of up to
 // 6 YADD STDRATE_BEACHFILL_WIDTH) could be no finite number stops the run
 // (status 1, a console line naming the fill and the keyword).
 void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF);
 
-// The drawn perturbation of fill k's advance YADD in the step of schedule
-// clock NUM, logged (the `extra` of place_fills).
-r32 draw_fill_perturbation(int k, i32 NUM, r32 YADD);
-// The same for the time loop, whose log lines wait for the end of the step:
-// a step whose length the adaptive step changes takes its fills back and
-// places them again, and the log lists only what stayed placed.
+// The `extra` of place_fills with random widths: every active fill draws one
+// perturbation of its advance YADD, RANDGS(0, YADD * STDRATE_BEACHFILL_WIDTH),
+// which place_fills adds to the advance of each of its cells in this step
+// (the volume booked stays that of the nominal advance).  Its log line (the
+// schedule clock NUM, YADD, the perturbation and their sum) is held until
+// the end of the step: a step whose length the adaptive step changes takes
+// its fills back and places them again, and the log lists only what stayed
+// placed.
 r32 draw_held_fill_perturbation(int k, i32 NUM, r32 YADD);
 // Fill k's placement in the step in hand was taken back: its line goes.
 void drop_held_fill_line(int k);
-// At the end of a step: the lines of its placements, in the order of the fills.
+// At the end of a step: the lines of its placements, in the order of the
+// fills, on the fill log.
 void write_held_fill_lines();
-
-void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
-              const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-              i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
-              const WallArray& DCLOS, const WallArray& ABH);
+// At the start of a realisation: no line of an earlier one is held.
+void drop_held_fill_lines();
 
 }  // namespace shorvex

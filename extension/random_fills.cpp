@@ -1,5 +1,5 @@
-// Beach fills of random width: the fill loop of BFILL with one drawn
-// perturbation of the advance per active fill and step, logged.
+// Beach fills of random width: one drawn perturbation of the advance per
+// active fill and step, whose log line waits for the end of the step.
 #include <cmath>
 
 #include "extension/extension.hpp"
@@ -14,10 +14,6 @@ namespace {
                                            << "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large";
     textio::stop_run(1);
 }
-
-}  // namespace
-
-namespace {
 
 r32 draw_deviation(int k, r32 YADD) {
     const r32 STD_YADD = YADD * PARAMETERS_FOR_MAKING_RANDOM_WAVES.STDRATE_BEACHFILL_WIDTH;
@@ -44,12 +40,6 @@ int held_lines = 0;
 
 }  // namespace
 
-r32 draw_fill_perturbation(int k, i32 NUM, r32 YADD) {
-    const r32 DYADD = draw_deviation(k, YADD);
-    log_placement(NUM, YADD, DYADD);
-    return DYADD;
-}
-
 r32 draw_held_fill_perturbation(int k, i32 NUM, r32 YADD) {
     const r32 DYADD = draw_deviation(k, YADD);
     if (k >= 1 && k <= MAXSTRUCT) {
@@ -73,6 +63,11 @@ void write_held_fill_lines() {
     }
 }
 
+void drop_held_fill_lines() {
+    HELD.fill(HeldLine{});
+    held_lines = 0;
+}
+
 void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF) {
     for (int k = 1; k <= NBF && k <= MAXSTRUCT; ++k) {
         // The deviation is the advance times the rate times at most 6 (the
@@ -82,14 +77,6 @@ void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF) {
             advance_not_finite(k);
         }
     }
-}
-
-void BFILL_MC(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
-              const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-              i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
-              const WallArray& DCLOS, const WallArray& ABH) {
-    place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH,
-                draw_fill_perturbation);
 }
 
 }  // namespace shorvex

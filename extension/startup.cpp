@@ -223,6 +223,7 @@ void restore_extension_start_state() {
                        &slr.PHIXSH_QGAV_CS}) {
         if (flux->allocated()) flux->fill(0.0);
     }
+    drop_held_fill_lines();
 }
 
 void check_beachface_slopes(i32 N, r64 TAN_PHI) {

@@ -15,6 +15,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "input/calendar.hpp"
 #include "tests/driver/inlets_support.hpp"
 #include "tests/driver/loop_support.hpp"
 #include "textio/fields.hpp"
@@ -76,7 +77,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         int quiet_before;     // quiet steps so far
         r32 dt;               // step afterwards
         r32 stab;             // stability number afterwards
-        int changed;
+        int changed;          // 1 when the step is made again at a new length
         int quiet_after;
         bool warned, reduced, increased;
         double start = 0.0;   // hours before the step
@@ -133,7 +134,11 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         } else {
             EXPECT_NEAR(drv.STAB, r.stab, 1.0e-6f);
         }
-        EXPECT_EQ(drv.LDTCHANGED, r.changed);
+        // A step whose length changes is made again at its new length: its
+        // hours are those of the new length, and from it on the schedules go
+        // by the hours.  A step that keeps its length stands as it was.
+        EXPECT_DOUBLE_EQ(drv.HOURS, r.start + calendar::decimal_hours(a2cfg.DT));
+        EXPECT_EQ(drv.BYHOURS, r.changed);
         EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
         EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
         EXPECT_EQ(out.print.starts_with(line(kPrintNotice)), r.warned) << out.print;
@@ -324,7 +329,7 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
                 if (n == r.change_at) {
                     stability_field(r.group_speed);
                     run_stage(real, 100, false);
-                    ASSERT_EQ(drv.LDTCHANGED, 1);
+                    ASSERT_EQ(drv.BYHOURS, 1);
                     ASSERT_FLOAT_EQ(a2cfg.DT, r.dt);
                 }
                 ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.HOURS)) << "step " << n;
@@ -930,6 +935,74 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
             std::size_t k = 0;
             while (k < 7 && transport[0][k].values == transport[1][k].values) ++k;
             EXPECT_EQ(k < 7 ? transport[1][k].date : 0, 20000106);
+        }
+    }
+}
+
+// The step lengths that the boxes of the adaptive step give ("NEW DT ="), in
+// the order of the print file.
+std::vector<double> new_steps(const std::string& print) {
+    const std::string label = "NEW DT =";
+    std::vector<double> steps;
+    for (std::size_t at = print.find(label); at != std::string::npos; at = print.find(label, at + 1)) {
+        steps.push_back(std::stod(print.substr(at + label.size(), 16)));
+    }
+    return steps;
+}
+
+// A step that half a step would take below DTMIN takes DTMIN only where it
+// is shorter than the step and the step begins on its grid, in both
+// programs; otherwise the step keeps its length.  Two days of steps of
+// 3 hours under six-hourly waves (which DTMIN divides), saved every
+// 6 hours:
+//  - DTMIN 6, every step unstable: each of the 16 steps keeps its 3 hours,
+//    and the run writes what the same run with fixed steps writes;
+//  - DTMIN 2, and a fill of 50 m on cells 10 and 11 placed by the first
+//    step under oblique waves: from the second step on the offshore contour
+//    bends round the fill and the stability number passes STABMIN.  The
+//    step from 3 hours, off the grid of 2-hour steps, keeps its 3 hours; the
+//    step from 6 hours takes DTMIN, and the records fall on the save
+//    interval as with fixed steps.
+TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string waves;
+        std::vector<double> steps;  // of the boxes
+        bool as_fixed_steps;        // the results of the same run with fixed steps
+    };
+    const Row rows[] = {
+        {"DTMIN 6 above the step", "DTMIN: 6\nDTMAX: 6\nSTABMIN: 0.0001\n",
+         testing::dated_waves(20000101, 9, 6, 0.5, 8.0, 10.0), std::vector<double>(16, 3.0), true},
+        {"DTMIN 2 off its grid at 3 hours",
+         "DTMIN: 2\nSTABMIN: 0.075\nISMOOTH: 1\nBFDATS: 1\nBFDATE: 2\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
+         testing::dated_waves(20000101, 9, 6, 1.0, 8.0, 30.0), {3.0, 2.0}, false},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            std::string slo[2], qtr[2];
+            std::vector<int> dates[2];
+            for (const int adapt : {0, 1}) {
+                testing::ScratchDir dir;
+                testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", r.waves}};
+                if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+                const std::string config = "SIMDATE: 20000103\nDT: 3\nDTSAVE: 6\nWAVEID: 1 10.0 9 beach.wav\n" +
+                                           r.config + "DTADAPT: " + std::to_string(adapt) + "\n";
+                const auto run = testing::run_case(driver_config(20, config, {"WAVEID"}), files, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                if (adapt == 1) {
+                    EXPECT_EQ(new_steps(read_file("beach.prt")), r.steps);
+                }
+                slo[adapt] = read_file("beach.slo");
+                qtr[adapt] = read_file("beach.qtr");
+                for (const auto& record : result_records("beach.slo")) dates[adapt].push_back(record.date);
+            }
+            EXPECT_EQ(dates[1], dates[0]);
+            if (r.as_fixed_steps) {
+                EXPECT_EQ(slo[1], slo[0]);
+                EXPECT_EQ(qtr[1], qtr[0]);
+            }
         }
     }
 }

@@ -134,7 +134,10 @@ TEST(ScheduleWindows, FixedStepsOfAnHourToAWeekKeepEveryTotal) {
 }
 
 // Steps that the adaptive step doubles or halves while a window is under
-// way: each row names the run, its waves and its windows.
+// way: each row names the run, its waves and its windows.  Each runs in both
+// programs, and in the full model with random fill widths too: the fill log
+// lists only the placements that stayed, those of a step made again at a
+// new length and not those its head made at the old one.
 TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
     struct Row {
         const char* what;
@@ -148,6 +151,11 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
     }
     const std::string quiet = testing::constant_waves(0.5, 8.0, 0.0);
     const std::string low = testing::constant_waves(0.3, 8.0, 0.0);
+    // Daily waves of 0.2 m, and of 2 m on 10 January.
+    std::string storm_on_10_january;
+    for (int day = 1; day <= 16; ++day) {
+        storm_on_10_january += testing::wave_record(20000100 + day, 0, day == 10 ? 2.0 : 0.2, 8.0, 0.0);
+    }
     const Row rows[] = {
         // Step 20 (from 28.5 hours) is doubled to 3 hours.
         {"1.5 hours doubled at step 20",
@@ -215,12 +223,28 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
          "DTADAPT: 1\nSIMDATE: 20000107\nDT: 48\nDTSAVE: 48\nDTMIN: 6\n",
          testing::constant_waves(0.9, 8.0, 0.0),
          {{"3 January", 20000103, 20000104, 24.0, 1}, {"configured step 2", 2, 3, 48.0, 0}}},
+        // Steps of 6 hours, doubled twice to a day, then halved back to
+        // 0.75 hour by the storm of 10 January in the step from 216 hours.
+        // At a day that step covers the first 6 hours of the windows (from
+        // 234 hours, where the configured steps that end on 11 January
+        // begin); halved, it covers none of them: its head's placement is
+        // taken back and none is made again.
+        {"a day reached by doublings halved over the start of a window",
+         "DTADAPT: 1\nSIMDATE: 20000116\nDT: 6\nDTSAVE: 24\nDTMAX: 24\nNSTABDTMIN: 0.25\nSTABMIN: 0.5\n"
+         "STABMAX: 0.5\nWAVEID: 1 10.0 16 beach.wav\n",
+         storm_on_10_january,
+         {{"11 and 12 January", 20000111, 20000113, 48.0, 2}, {"configured steps 40 to 47", 40, 48, 48.0, 0}}},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
             for (const Window& w : r.windows) {
-                SCOPED_TRACE(std::string(r.what) + ", " + w.what + ", " + name_of(release));
-                EXPECT_GE(occurrences(expect_totals(r.steps, r.waves, w, release), "NEW DT ="), 1);
+                for (const bool random : {false, true}) {
+                    if (random && release == Release::V1) continue;
+                    SCOPED_TRACE(std::string(r.what) + ", " + w.what + ", " + name_of(release) +
+                                 (random ? ", random fill widths" : ""));
+                    const std::string control = random ? kRandomFills : testing::kPlainControl;
+                    EXPECT_GE(occurrences(expect_totals(r.steps, r.waves, w, release, control), "NEW DT ="), 1);
+                }
             }
         }
     }

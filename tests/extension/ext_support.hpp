@@ -47,12 +47,14 @@ std::vector<std::string> list_line(const T&... items) {
 }
 
 // The extension as the program loads it: groups at their initial values, no
-// files open, the stream at its load state, no random waves connected.
+// files open, the stream at its load state, no random waves connected, no
+// fill log line held.
 inline void fresh_extension() {
     textio::close_all();
     reset_extension_groups();
     set_random_waves(nullptr, nullptr);
     uniform_stream() = UniformStream{};
+    drop_held_fill_lines();
 }
 
 inline bool same_state(const UniformStream& a, const UniformStream& b) {

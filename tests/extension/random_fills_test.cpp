@@ -1,6 +1,7 @@
-// Beach fills of random width: the fill log, the shoreline and the booked
-// volumes against the plain fills, the schedule, and the order of the draws
-// within a time step.
+// Beach fills of random width, placed as the time loop places them: the fill
+// log, the shoreline and the booked volumes against the plain fills, the
+// schedule, the order of the draws within a time step, and the log lines
+// held until a step ends.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,9 +68,16 @@ protected:
         const int k = ++f->NBF;
         f->DATS(k) = s, f->DATE(k) = e, f->FIRST(k) = first, f->LAST(k) = last, f->YADD(k) = yadd;
     }
+    // The fills of a step as the time loop places them with random widths:
+    // each active fill's drawn perturbation, its line held for the log.
+    void place_random_fills(int num) {
+        place_fills(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, StepSpan::at(num), f->POS, f->NEG,
+                    f->DX, f->DCLOS, f->ABH, draw_held_fill_perturbation);
+    }
+    // A whole step: the placements, then the step's lines on the log.
     void random_fill(int num) {
-        BFILL_MC(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, StepSpan::at(num), f->POS, f->NEG, f->DX, f->DCLOS,
-                 f->ABH);
+        place_random_fills(num);
+        write_held_fill_lines();
     }
     void plain_fill(int num) {
         BFILL(f->Y, f->DATS, f->DATE, f->FIRST, f->LAST, f->YADD, f->NBF, StepSpan::at(num), f->POS, f->NEG, f->DX, f->DCLOS,
@@ -226,8 +234,25 @@ TEST_F(RandomFills, DeviationBeyondSinglePrecisionStopsTheRun) {
     EXPECT_EQ(testing::lines_of(r.out),
               testing::list_line(" ERROR: the random advance of beach fill", i32{2},
                                  "is not a finite number; STDRATE_BEACHFILL_WIDTH is too large"));
-    // Fill 1 was placed and logged before the stop; nothing of fill 2.
-    EXPECT_EQ(log().size(), 1u);
+    // Fill 1 was placed before the stop, but the lines of a step wait for
+    // its end: the step that stopped logs nothing.
+    EXPECT_EQ(log().size(), 0u);
+}
+
+// The per-realisation reset drops every line still held, so that a
+// realisation logs the placements of its own steps only: a line held before
+// the reset is never written, and the next step logs its own line alone.
+TEST_F(RandomFills, ARealisationStartsWithNoLineHeld) {
+    rate(0.5f);
+    add(1, 4, 2, 3, 1.0f);
+    place_random_fills(1);
+    restore_extension_start_state();
+    write_held_fill_lines();
+    EXPECT_TRUE(log().empty());
+    random_fill(2);
+    const std::vector<FillRecord> r = log();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].num, 2);
 }
 
 TEST_F(RandomFills, PerturbationsHaveMeanZeroAndTheGivenDeviation) {

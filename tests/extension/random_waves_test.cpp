@@ -189,8 +189,9 @@ TEST_F(RandomWaves, TwoExecutionsWriteTheSameLogs) {
             auto& cfg = a2cfg;
             for (int step = 1; step <= 10; ++step) {
                 call(20000101 + step);
-                BFILL_MC(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, 2, StepSpan::at(step), spd.BFVOLPOS,
-                         spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH);
+                place_fills(spd.Y, spd.BFDATS, spd.BFDATE, spd.IBFS, spd.IBFE, spd.YADD, 2, StepSpan::at(step),
+                            spd.BFVOLPOS, spd.BFVOLNEG, spd.DX, cfg.DCLOS, cfg.ABH, draw_held_fill_perturbation);
+                write_held_fill_lines();
             }
         });
         ASSERT_EQ(r.exit_code, 0);
