@@ -87,9 +87,11 @@ double logged_advance(int* lines = nullptr) {
 // bypassing places its rate for the window's `hours`, a dredging event its
 // volume for as many of the hours of its days.  With random fill widths the
 // budget books the configured advance, while the beach takes the advance
-// that the fill log lists.  Returns the print file.
+// that the fill log lists.  Returns the print file, and the records of the
+// inlet's volume file in `inlet` when given.
 std::string expect_totals(const std::string& steps, const std::string& waves, const Window& w, Release release,
-                          const std::string& control = testing::kPlainControl) {
+                          const std::string& control = testing::kPlainControl,
+                          std::vector<testing::InletRecord>* inlet = nullptr) {
     testing::ScratchDir dir;
     const auto run = testing::run_straight_coast(steps + sources(w), waves, release, control);
     EXPECT_EQ(run.exit_code, 0) << run.console;
@@ -103,6 +105,7 @@ std::string expect_totals(const std::string& steps, const std::string& waves, co
     if (w.days > 0) {
         EXPECT_NEAR(value_after(print, "DREDGED VOLUME REMOVAL (M3):"), -24000.0 * w.hours / (24.0 * w.days), 0.5);
     }
+    if (inlet) *inlet = testing::inlet_records("Inlet1.irv");
     return print;
 }
 
@@ -298,7 +301,8 @@ TEST_P(EveryTotal, HoldsWhereverTheAdaptiveStepChangesTheStep) {
         out << hours;
         return out.str();
     };
-    const std::string steps = "SIMDATE: 20000116\nDT: " + text(dt) + "\nDTSAVE: " + (dt == 5.0 ? "120" : "72") + "\n";
+    const double save = dt == 5.0 ? 120.0 : 72.0;
+    const std::string steps = "SIMDATE: 20000116\nDT: " + text(dt) + "\nDTSAVE: " + text(save) + "\n";
     Window w{"5 to 8 January", 20000105, 20000109, 96.0, 4};
     if (dt <= 24.0) w.hours = hours_of_steps_ending_in(96.0, 192.0, dt);
     // A record a step, calm before hour 120 and 1 m from there on.
@@ -337,7 +341,17 @@ TEST_P(EveryTotal, HoldsWhereverTheAdaptiveStepChangesTheStep) {
                 SCOPED_TRACE("DT " + text(dt) + ", " + mode_names[static_cast<int>(mode)] + ", " +
                              name_of(release) + (random ? ", random fill widths" : ""));
                 const std::string control = random ? kRandomFills : testing::kPlainControl;
-                const std::string print = expect_totals(config, waves, w, release, control);
+                std::vector<testing::InletRecord> inlet;
+                const std::string print = expect_totals(config, waves, w, release, control, &inlet);
+                // Every save time has one record, also where doubled steps
+                // do not divide DTSAVE (10 hours of 120, 14.4 of 72, 144 of
+                // 72).  (Fixed steps on the calm coast write none; halved
+                // steps end off the configured steps that number them.)
+                if (mode == Mode::Doubled || mode == Mode::HeldAtMinimum) {
+                    EXPECT_FALSE(inlet.empty());
+                    testing::expect_records_at_save_times(inlet, dt, save, mode == Mode::Doubled ? 2.0 * dt : dt,
+                                                          360.0);
+                }
                 if (mode == Mode::Doubled || mode == Mode::Halved) {
                     // The first change is made in a step that overlaps the
                     // window: the box carries the date one step after
