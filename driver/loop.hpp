@@ -154,6 +154,7 @@ void rescale_step_quantities(r32 old_tlpd);
 // Steps counted from elapsed hours: a count this close to a whole number is
 // that number.
 inline constexpr r64 STEP_COUNT_SLACK = 1.0e-6;
+inline bool whole_count(r64 steps) { return std::fabs(steps - std::round(steps)) < STEP_COUNT_SLACK; }
 // Save times counted from the hours a step reaches: a count this close to a
 // whole number, relative to it, is that number.  Far closer than steps that
 // only nearly divide DTSAVE come (one of 0.59999994 hours falls short of

@@ -61,8 +61,7 @@ namespace {
 // is taken at its elapsed hours.)
 r64 hours_reached() {
     const r64 steps = drv.HOURS / drv.STEPHOURS;
-    const r64 whole = std::round(steps);
-    return std::fabs(steps - whole) < STEP_COUNT_SLACK ? whole * drv.STEPHOURS : drv.HOURS;
+    return whole_count(steps) ? std::round(steps) * drv.STEPHOURS : drv.HOURS;
 }
 
 }  // namespace

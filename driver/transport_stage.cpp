@@ -172,10 +172,7 @@ r64 steps_before(r32 dt) { return (drv.HOURS - drv.STEPHOURS) / calendar::decima
 // take every record at the wrong hours (doubled after an odd number of
 // steps, 1.5-hour steps become 3-hour steps from 4.5 hours that straddle
 // the records of 3-hourly waves).  A halving keeps a step on its grid.
-bool begins_on_its_grid(r32 dt) {
-    const r64 steps = steps_before(dt);
-    return std::fabs(steps - std::round(steps)) < STEP_COUNT_SLACK;
-}
+bool begins_on_its_grid(r32 dt) { return whole_count(steps_before(dt)); }
 
 void closing_lines(textio::ListWriter& w) {
     w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "

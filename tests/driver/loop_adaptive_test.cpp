@@ -24,6 +24,7 @@
 namespace shorvex {
 namespace {
 
+using testing::dates_of;
 using testing::driver_config;
 using testing::line;
 using testing::Phase;
@@ -996,7 +997,7 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
                 }
                 slo[adapt] = read_file("beach.slo");
                 qtr[adapt] = read_file("beach.qtr");
-                for (const auto& record : result_records("beach.slo")) dates[adapt].push_back(record.date);
+                dates[adapt] = dates_of(result_records("beach.slo"));
             }
             EXPECT_EQ(dates[1], dates[0]);
             if (r.as_fixed_steps) {
@@ -1141,12 +1142,6 @@ std::vector<std::string> save_time_files(Release release) {
     return files;
 }
 
-std::vector<int> record_dates(const std::string& file) {
-    std::vector<int> dates;
-    for (const auto& record : result_records(file)) dates.push_back(record.date);
-    return dates;
-}
-
 // Steps whose lengths do not divide DTSAVE: lengthened past a divisor of it,
 // past DTSAVE itself, or cut short to end on the end date.  Every save time
 // has one record, written by the first step that reaches or passes it, in
@@ -1192,14 +1187,14 @@ TEST(AdaptiveStep, EverySaveTimeHasOneRecordWhateverTheStepsLengths) {
             testing::expect_records_at_save_times(records, r.step, r.save, r.longest, r.run);
             // The result files have the same records, after the start's; the
             // end has one more when the last save time lies before it.
-            std::vector<int> dates = record_dates("beach.slo");
+            std::vector<int> dates = dates_of(result_records("beach.slo"));
             ASSERT_FALSE(dates.empty());
             dates.erase(dates.begin());
             const bool end_record = records.back().step * r.step < r.run;
             ASSERT_EQ(dates.size(), records.size() + (end_record ? 1 : 0));
             for (std::size_t k = 0; k < records.size(); ++k) EXPECT_EQ(dates[k], records[k].date) << "record " << k;
             for (const std::string& file : save_time_files(release)) {
-                EXPECT_EQ(record_dates(file), record_dates("beach.slo")) << file;
+                EXPECT_EQ(dates_of(result_records(file)), dates_of(result_records("beach.slo"))) << file;
             }
         }
     }
@@ -1236,12 +1231,12 @@ TEST(AdaptiveStep, StepsHeldShortOfASaveTimeWriteItsRecordOnce) {
                                                files, release);
             ASSERT_EQ(run.exit_code, 0) << run.console;
             EXPECT_GE(testing::occurrences(read_file("beach.prt"), "NEW DT ="), 1);
-            const std::vector<int> dates = record_dates("beach.slo");
+            const std::vector<int> dates = dates_of(result_records("beach.slo"));
             EXPECT_EQ(dates.size(), r.count);
             if (!r.dates.empty()) {
                 EXPECT_EQ(dates, r.dates);
             }
-            for (const std::string& file : save_time_files(release)) EXPECT_EQ(record_dates(file), dates) << file;
+            for (const std::string& file : save_time_files(release)) EXPECT_EQ(dates_of(result_records(file)), dates) << file;
         }
     }
 }

@@ -23,6 +23,7 @@
 namespace shorvex {
 namespace {
 
+using testing::dates_of;
 using testing::driver_config;
 using testing::line;
 using testing::read_file;
@@ -32,12 +33,6 @@ using textio::list_field;
 
 const char* const kPerStepFiles[] = {"beach.slo", "beach.qtr", "beach.off", "beach.vcc", "beach.vcx"};
 const char* const kMeanFiles[] = {"beach.mqn", "beach.mql", "beach.mqr"};
-
-std::vector<int> dates_of(const std::vector<testing::ResultRecord>& records) {
-    std::vector<int> dates;
-    for (const auto& r : records) dates.push_back(r.date);
-    return dates;
-}
 
 // Oblique waves on a straight beach: the same transport at every step.
 testing::Files steady_beach(double height = 1.0) {

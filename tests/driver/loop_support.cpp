@@ -29,6 +29,12 @@ void fields_of(const std::string& line, std::size_t first, int width, std::vecto
 
 }  // namespace
 
+std::vector<int> dates_of(const std::vector<ResultRecord>& records) {
+    std::vector<int> dates;
+    for (const auto& r : records) dates.push_back(r.date);
+    return dates;
+}
+
 std::vector<ResultRecord> result_records(const std::string& name) {
     const std::string ext = name.substr(name.rfind('.') + 1);
     const int width = ext == "qtr" || ext.starts_with("mq") || ext.starts_with("xsh") ? 16 : 14;

@@ -25,6 +25,8 @@ struct ResultRecord {
 // (files per wall: qtr and the mean-annual files).  A field that is not a
 // finite number (asterisks, "NaN") reads as NaN.
 std::vector<ResultRecord> result_records(const std::string& name);
+// The dates of records, in their order.
+std::vector<int> dates_of(const std::vector<ResultRecord>& records);
 
 // The first `count` fields of `width` columns, ten to a line, after the first
 // line at or after `from` that contains `title`; empty when the title is
