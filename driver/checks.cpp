@@ -252,6 +252,7 @@ void setup_checks() {
     // configured step when the run ends after a step count.
     const auto& in = drv.in;
     drv.RUNHOURS = in.SIMDTE > in.SIMDTS ? static_cast<r64>(in.NDAYS) * 24.0 : static_cast<r64>(in.NTS) * drv.STEPHOURS;
+    start_clock();
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);
     a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, DT);

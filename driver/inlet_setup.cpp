@@ -1,7 +1,7 @@
 // Tidal inlets in the driver: their set-up (volume files, virtual shoreline
 // across the mouth, inlet cells), the virtual shoreline the offshore contour
-// is drawn from, dredging in calm components and the records of the volume
-// files.
+// is drawn from and dredging in calm components.  The records of the volume
+// files are written with the other save records (records.cpp).
 #include <algorithm>
 #include <string>
 
@@ -205,26 +205,6 @@ void inlet_virtual_contour_shoreline() {
 void calm_dredging() {
     if (a2spd.IINLSW != 1 || a2spd.IDREDSW != 1) return;
     for (int k = 1; k <= inlet_count(); ++k) inlet_dredging(k);
-}
-
-void inlet_records() {
-    const auto& spd = a2spd;
-    const r32 f3 = a2cfg.FYD * a2cfg.FYD * a2cfg.FYD;
-    const auto rate = [&](r32 q) { return q * 3600.0f * 24.0f * 365.25f / f3; };
-    const auto volume = [&](r32 v) { return v / f3; };
-    for (int k = 1; k <= inlet_count(); ++k) {
-        textio::Stream* s = textio::unit(textio::Role::InletVolume, 20 + k);
-        if (!s) continue;
-        const r32 values[16] = {rate(spd.QOUTL(k)), rate(spd.QIEL(k)), volume(spd.VVSAL(k)), rate(spd.QBAL(k)),
-                                volume(spd.VVSBL(k)), rate(spd.QEBL(k)), volume(spd.VVSE(k)),  rate(spd.QQFE(k)),
-                                volume(spd.VVSF(k)),  rate(spd.QQCE(k)), rate(spd.QEBR(k)),   volume(spd.VVSBR(k)),
-                                rate(spd.QBAR(k)),    volume(spd.VVSAR(k)), rate(spd.QIER(k)), rate(spd.QOUTR(k))};
-        textio::Record r;
-        r.i(8, schedule_clock()).x(1);
-        for (const r32 v : values) r.f(14, 0, v);
-        r.x(4).i(8, drv.DATUT);
-        r.write_to(*s);
-    }
 }
 
 }  // namespace shorvex

@@ -117,8 +117,11 @@ void write_records(bool initial);
 // reach or pass a save time (every DTSAVE hours from the start) that has no
 // record yet.  A step that passes several save times writes one record, a
 // step that passes none writes none, whatever lengths the adaptive step
-// gives the steps.  Every wave component of that step writes them.
-bool save_step();
+// gives the steps.  Every wave component of that step writes them.  Not a
+// mere question: the first call of a step claims the save times its hours
+// reach (they count as recorded from then on), so it must come after the
+// adaptive step has settled the step's length.
+bool claims_save_time();
 
 // Every step: print-date tables, extreme shorelines, anniversary summaries.
 void print_dates_and_anniversaries();
@@ -163,6 +166,25 @@ inline constexpr r64 SAVE_TIME_SLACK = 1.0e-9;
 // The end of the run.  A step that ends within this many hours of the end
 // date has reached it.
 inline constexpr r64 END_SLACK_HOURS = 1.0e-9;
+// The run's clock (HOURS, driver/run_clock.cpp).  The hours of a step of
+// `dt` on it: the decimals DT stands for, but a step that is a whole share
+// or a whole multiple of the configured step to the precision of DT is that
+// share or multiple exactly.
+r64 clock_length(r32 dt);
+// Before the first step: the clock at the start, in steps of DT.
+void start_clock();
+// The step in hand is one step of the present length on.
+void next_step_on_clock();
+// The step in hand begins `start` hours into the run, with the length of DT
+// (the adaptive step changed it, or cut the last step to the end date): on
+// the grid of that length when `start` is a whole number of such steps,
+// otherwise counted from `start`.
+void step_on_clock_from(r64 start);
+// Where the step in hand began, and where the next one ends if it is as
+// long.
+r64 step_start_hours();
+r64 next_step_end_hours();
+
 // Whether the step in hand is the last of the run: with the adaptive step
 // when the elapsed hours reach the hours of the run, otherwise when NS
 // reaches NTS.

@@ -52,30 +52,39 @@ void volume_change() {
     if (!std::isfinite(drv.VOLTOT)) shoreline_not_finite();
 }
 
-namespace {
-
-// The hours that the step in hand reaches, for the save times.  The elapsed
-// hours sum the steps' hours and gather rounding over a long run; a step
-// that begins on a whole number of steps of its length ends on one too, and
-// is taken there.  (The run's last step, cut short to end on the end date,
-// is taken at its elapsed hours.)
-r64 hours_reached() {
-    const r64 steps = drv.HOURS / drv.STEPHOURS;
-    return whole_count(steps) ? std::round(steps) * drv.STEPHOURS : drv.HOURS;
-}
-
-}  // namespace
-
-bool save_step() {
+bool claims_save_time() {
     // Within a few units of the last place: a step of 0.59999994 hours is
     // no step of 0.6, and the 40th does not reach the 24th hour.
-    const r64 times = hours_reached() / drv.SAVEHOURS;
+    const r64 times = drv.HOURS / drv.SAVEHOURS;
     const r64 reached = std::floor(times + times * SAVE_TIME_SLACK);
     if (reached > drv.SAVES) {
         drv.SAVES = reached;
         drv.SAVING = 1;
     }
     return drv.SAVING == 1;
+}
+
+// The records of the inlet volume files: the step number that schedules
+// read, the reservoir volumes and rates, and the record date.
+void inlet_records() {
+    const auto& spd = a2spd;
+    const r32 f3 = a2cfg.FYD * a2cfg.FYD * a2cfg.FYD;
+    const auto rate = [&](r32 q) { return q * 3600.0f * 24.0f * 365.25f / f3; };
+    const auto volume = [&](r32 v) { return v / f3; };
+    const int inlets = a2spd.IINLSW == 1 ? std::min(a2spd.NINL, MAXSTRUCT) : 0;
+    for (int k = 1; k <= inlets; ++k) {
+        textio::Stream* s = textio::unit(textio::Role::InletVolume, 20 + k);
+        if (!s) continue;
+        const r32 values[16] = {rate(spd.QOUTL(k)), rate(spd.QIEL(k)), volume(spd.VVSAL(k)), rate(spd.QBAL(k)),
+                                volume(spd.VVSBL(k)), rate(spd.QEBL(k)), volume(spd.VVSE(k)),  rate(spd.QQFE(k)),
+                                volume(spd.VVSF(k)),  rate(spd.QQCE(k)), rate(spd.QEBR(k)),   volume(spd.VVSBR(k)),
+                                rate(spd.QBAR(k)),    volume(spd.VVSAR(k)), rate(spd.QIER(k)), rate(spd.QOUTR(k))};
+        textio::Record r;
+        r.i(8, schedule_clock()).x(1);
+        for (const r32 v : values) r.f(14, 0, v);
+        r.x(4).i(8, drv.DATUT);
+        r.write_to(*s);
+    }
 }
 
 void write_records(bool initial) {

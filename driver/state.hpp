@@ -109,9 +109,15 @@ struct DriverState {
     r32 VOLTOT = 0.0f;               // total volume change of the realisation, m3
 
     // Time-loop counters and switches that start every realisation fresh.
-    // Elapsed hours, in double precision: with the adaptive step it decides
-    // the end of the run, and a step of DTMIN must still move it.
+    // The run's clock (driver/run_clock.cpp): the hours from the start to
+    // the end of the step in hand, HOURS = CLOCKORIGIN + CLOCKSTEPS *
+    // CLOCKLENGTH, a whole count of steps of the step's length from where
+    // that length's grid begins (the start, but for a step cut off its grid)
+    // rather than a running sum, so that it does not drift over a long run of
+    // decimal steps.  It decides the end of the run with the adaptive step,
+    // the save times and the schedules' hours.
     r64 HOURS = 0.0;
+    r64 CLOCKORIGIN = 0.0, CLOCKSTEPS = 0.0, CLOCKLENGTH = 0.0;
     r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
     i32 NYEAR = 0;                   // year ends passed
     // The calendar the run has reached (its start before the first step),

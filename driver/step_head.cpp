@@ -23,7 +23,7 @@ namespace {
 bool counts_configured_steps() { return drv.in.step.DTADAPT == 1 && drv.in.step.DTCFG > 0.0f; }
 
 // The configured step (of the configuration's DT) in which `hours` of the run
-// end, with an allowance for hours summed from steps of single precision.
+// end, with an allowance for the rounding of the clock.
 i32 configured_step_at(r64 hours) {
     const r64 steps = std::ceil(hours / drv.CFGHOURS - STEP_COUNT_SLACK);
     return static_cast<i32>(std::clamp(steps, 0.0, static_cast<r64>(std::numeric_limits<i32>::max())));
@@ -100,7 +100,7 @@ void date_step(i32 floor, i32 clock) {
     // longer steps, and every step after that change, by the hours.
     const r64 configured = drv.CFGHOURS;
     const bool days_long = configured > 24.0;
-    STEP_HOURS = {days_long || drv.BYHOURS == 1, drv.HOURS - drv.STEPHOURS, drv.HOURS, from.start, in.SIMDTS,
+    STEP_HOURS = {days_long || drv.BYHOURS == 1, step_start_hours(), drv.HOURS, from.start, in.SIMDTS,
                   configured, days_long ? 0.0 : configured};
 }
 
@@ -135,7 +135,7 @@ StepSpan schedule_step(i32 first_start) {
 
 i32 next_step_number() {
     if (!counts_configured_steps() || at_last_step()) return drv.REACHED.step + 1;
-    return configured_step_at(drv.HOURS + drv.STEPHOURS);
+    return configured_step_at(next_step_end_hours());
 }
 
 namespace {

@@ -22,13 +22,15 @@ void wave_component() {
             breaking_depth_and_groins();
             stability_and_adaptive_step();
             transport_call();
-            if (save_step()) inlet_records();
+            // After the adaptive step, so that the step's length is final
+            // when its first call claims the save times it reaches.
+            if (claims_save_time()) inlet_records();
             transport_volumes();
         }
     }
     if (drv.IWAVE == a2osw.NWAVES && at_last_step()) sea_level_rise_at_run_end();
     volume_change();
-    if (save_step()) write_records(false);
+    if (claims_save_time()) write_records(false);
 }
 
 }  // namespace
@@ -48,11 +50,13 @@ void run_time_loop() {
         drv.SAVING = 0;
         // A last step that would pass the end date is shortened to end on it;
         // it keeps the number the planned step would have had.
-        if (drv.in.step.DTADAPT == 1) {
-            const r32 old_tlpd = drv.in.TLPD;
-            if (fit_step_to_end(drv.HOURS)) rescale_step_quantities(old_tlpd);
+        const r32 old_tlpd = drv.in.TLPD;
+        if (drv.in.step.DTADAPT == 1 && fit_step_to_end(drv.HOURS)) {
+            rescale_step_quantities(old_tlpd);
+            step_on_clock_from(drv.HOURS);
+        } else {
+            next_step_on_clock();
         }
-        drv.HOURS = drv.HOURS + drv.STEPHOURS;
         // A step whose length the adaptive step changed was counted again in
         // steps of its new length (rescale_after_dt_change).
         drv.NS = drv.NS + 1;

@@ -58,7 +58,7 @@ struct StageResult {
 // step the caller has made.
 StageResult run_stage(testing::Realisation& real, int quiet_before, bool first_step = true) {
     drv.in.step.NSTABDT = quiet_before;
-    if (first_step) drv.HOURS = drv.STEPHOURS;
+    if (first_step) step_on_clock_from(0.0);
     const std::size_t printed = real.print().size();
     testing::ConsoleCapture capture;
     stability_and_adaptive_step();
@@ -127,7 +127,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\n" + r.config), testing::beach_files(20));
         ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
         stability_field(r.group_speed);
-        drv.HOURS = r.start + drv.STEPHOURS;
+        step_on_clock_from(r.start);
         const StageResult out = run_stage(real, r.quiet_before, false);
         EXPECT_FLOAT_EQ(a2cfg.DT, r.dt);
         if (std::isnan(r.stab)) {
@@ -250,7 +250,7 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     drv.T = 7.0f;
     // The state at the first step, before the change: one hour gone.
     drv.NS = 1;
-    drv.HOURS = 1.0f;
+    step_on_clock_from(0.0);
     advance_calendar();
     ASSERT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 24.0f);
     stability_field(1.6f);  // 0.8 at 1 hour, 0.4 at 0.5 hour
@@ -325,7 +325,7 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
             int records = 0;  // the date of the records of the step before
             for (int n = 1; n <= r.change_at + 24; ++n) {
                 drv.NS = n;
-                drv.HOURS = drv.HOURS + a2cfg.DT;
+                next_step_on_clock();
                 advance_calendar();
                 if (n == r.change_at) {
                     stability_field(r.group_speed);

@@ -15,6 +15,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "input/calendar.hpp"
 #include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/loop_support.hpp"
 #include "textio/fields.hpp"
@@ -256,44 +257,50 @@ TEST(Records, MeanAnnualValueNotFiniteStopsTheRun) {
     }
 }
 
-// Which steps write the save records, from the hours each step reaches:
-// the first to reach or pass a save time that has no record yet, every
-// wave component of that step, and no later one that reaches no further
-// save time.
+// Which steps write the save records, from the hours each step reaches on
+// the run's clock: the first to reach or pass a save time that has no
+// record yet, every wave component of that step, and no later one that
+// reaches no further save time.
 TEST(Records, ASaveTimeIsReachedByTheFirstStepAtOrPastIt) {
     struct Row {
         const char* what;
-        double step;      // hours of the steps
+        r32 configured;   // DT of the configuration
+        r32 step;         // DT of the steps
         double save;      // DTSAVE
-        double hours;     // that the step in hand reaches
+        double steps;     // the step in hand is the last of these
         double recorded;  // save times recorded before it
         bool writes;
     };
     const Row rows[] = {
-        {"reaches its save time", 3.0, 24.0, 24.0, 0.0, true},
-        {"passes it", 5.0, 24.0, 25.0, 0.0, true},
-        {"passes two", 48.0, 24.0, 96.0, 2.0, true},
-        {"before it", 5.0, 24.0, 20.0, 0.0, false},
-        {"already recorded", 2.0, 24.0, 26.0, 1.0, false},
-        // Hours summed over many steps may fall a hair short of a save time
-        // that the step, on its grid, reaches.
-        {"a hair short, on the step's grid", 1.0, 24.0, 24.0 - 1.0e-7, 0.0, true},
-        {"a hair short after a year of steps of 1.2 hours", 1.2, 4.8, 4.8 * 1825.0 - 1.0e-9, 1824.0, true},
+        {"reaches its save time", 3.0f, 3.0f, 24.0, 8.0, 0.0, true},
+        {"passes it", 5.0f, 5.0f, 24.0, 5.0, 0.0, true},
+        {"passes two", 48.0f, 48.0f, 24.0, 2.0, 2.0, true},
+        {"before it", 5.0f, 5.0f, 24.0, 4.0, 0.0, false},
+        {"already recorded", 2.0f, 2.0f, 24.0, 13.0, 1.0, false},
+        // No step of a decimal length falls short of the end after years.
+        {"five years of 0.2-hour steps", 0.2f, 0.2f, 24.0, 5.0 * 43800.0, 1824.0, true},
+        {"five years of 0.6-hour steps", 0.6f, 0.6f, 24.0, 5.0 * 14600.0, 1824.0, true},
+        // Steps that the adaptive step holds at a ninth of the configured
+        // hour tile it: the ninth reaches the hour, which nine steps of
+        // 0.11111111 would not.
+        {"a ninth of the configured step", 1.0f, 0.11111111f, 1.0, 9.0, 0.0, true},
         // A step of 0.59999994 hours is no step of 0.6: the 40th falls short
-        // of the 24th hour by 2.4e-6 hours.
-        {"steps that nearly divide DTSAVE", 0.59999994, 24.0, 40.0 * 0.59999994, 0.0, false},
+        // of the 24th hour by 1.6e-6 hours.
+        {"steps that nearly divide DTSAVE", 0.6f, 0.59999994f, 24.0, 40.0, 0.0, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         reset_driver_state();
-        drv.STEPHOURS = r.step;
+        drv.CFGHOURS = calendar::decimal_hours(r.configured);
+        a2cfg.DT = r.step;
         drv.SAVEHOURS = r.save;
-        drv.HOURS = r.hours;
+        start_clock();
+        step_on_clock_from((r.steps - 1.0) * clock_length(r.step));
         drv.SAVES = r.recorded;
         drv.SAVING = 0;
-        EXPECT_EQ(save_step(), r.writes);
+        EXPECT_EQ(claims_save_time(), r.writes);
         // The next wave component of the step writes them too.
-        EXPECT_EQ(save_step(), r.writes);
+        EXPECT_EQ(claims_save_time(), r.writes);
     }
 }
 

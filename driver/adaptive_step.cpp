@@ -1,0 +1,261 @@
+// The stability check of every transport step and the adaptive time step:
+// the step is halved (down to DTMIN) while the scheme is unstable, doubled
+// (up to DTMAX) after enough quiet steps, and cut to end on the end date; a
+// step whose length changes is made again at its new length.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "config/print_file.hpp"
+#include "driver/loop.hpp"
+#include "input/calendar.hpp"
+#include "input/forcing.hpp"
+#include "shoreline/shoreline.hpp"
+#include "textio/listout.hpp"
+
+namespace shorvex {
+
+namespace {
+
+const std::string kStars(63, '*');
+const std::string kDashes(63, '-');
+
+// The dated wave record in use: the one before the record pointer.
+void wave_record_in_use(i32& date, i16& hour) {
+    date = 0;
+    hour = 0;
+    const i32 n = a2osw.NWAVREC;
+    if (n <= 0) return;
+    int k = drv.IWVPTR - 1;
+    if (k < 1) k = n;
+    if (k > n || k > MAXREC) return;
+    date = a2osw.YMD1(k);
+    hour = a2osw.HM1(k);
+}
+
+void stabil() {
+    const auto& cfg = a2cfg;
+    STABIL(drv.HBTOT, drv.ZBTOT, drv.CGTOT, cfg.ABH, drv.STAB1, drv.STAB2, cfg.DCLOS, drv.KAP1N, drv.KAP2N, cfg.DT,
+           a2spd.DX);
+    drv.STAB = drv.STAB1 + drv.STAB2;
+}
+
+template <class Write>
+void console_then_print(Write write) {
+    write(textio::console());
+    write(print_file());
+}
+
+// Whether a step of `dt` hours divides the record interval of every series
+// the steps read: a dated wave file, the water levels and the tidal currents.
+// Each takes its next record at the first step of each interval; a step that
+// does not divide an interval would take one record a step, or its records
+// at the wrong steps, and leave the series behind the run's dates.
+bool divides_every_series(r32 dt) {
+    if (a2osw.NWAVREC > 0 && !multiple_of(drv.DTWAVE, dt)) return false;
+    if (reads_water_levels() && !multiple_of(a2dwl.DTWL, dt)) return false;
+    return !reads_tidal_currents() || multiple_of(a2tid.DTTID, dt);
+}
+
+// The steps of a length of `dt` that fit in the hours before the step in
+// hand, on the run's clock.
+r64 steps_before(r32 dt) { return step_start_hours() / clock_length(dt); }
+
+// Whether the step in hand, at a length of `dt`, begins on a whole number of
+// such steps from the run's start.  Steps count their records and the
+// series' records from the elapsed hours: a step off its own grid would
+// take every record at the wrong hours (doubled after an odd number of
+// steps, 1.5-hour steps become 3-hour steps from 4.5 hours that straddle
+// the records of 3-hourly waves).  A halving keeps a step on its grid.
+bool begins_on_its_grid(r32 dt) { return whole_count(steps_before(dt)); }
+
+void closing_lines(textio::ListWriter& w) {
+    w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
+      << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars << std::string(63, ' ');
+}
+
+}  // namespace
+
+void rescale_step_quantities(r32 old_tlpd) {
+    auto& in = drv.in;
+    auto& cfg = a2cfg;
+    auto& spd = a2spd;
+    in.step.NSTABDTMIN = in.step.NSTABDTMIN / old_tlpd;
+    for (int k = 1; k <= MAXSTRUCT; ++k) spd.YADD(k) = spd.YADD(k) * old_tlpd;
+    in.TLPD = 24.0f / cfg.DT;
+    in.step.NSTABDTMIN = in.step.NSTABDTMIN * in.TLPD;
+    for (int k = 1; k <= MAXSTRUCT; ++k) spd.YADD(k) = spd.YADD(k) / in.TLPD;
+    // Dredging volumes are given per step as well.
+    for (int k = 1; k <= spd.NINL && k <= MAXSTRUCT; ++k) {
+        for (int j = 1; j <= spd.NDREDT(k) && j <= MAXDREDGE; ++j) {
+            spd.DREDV(k, j) = spd.DREDV(k, j) * old_tlpd / in.TLPD;
+        }
+    }
+    drv.DDAY = 1.0f / in.TLPD;
+    drv.STEPHOURS = calendar::decimal_hours(cfg.DT);
+    drv.DDAYD = drv.STEPHOURS / 24.0;
+    // A run to a step count is as long as that many steps of the configured
+    // step.
+    drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
+                                         : static_cast<r32>(drv.RUNHOURS / drv.STEPHOURS);
+    // Steps of the smallest DT over a long run may pass the count's range:
+    // the count then stays at its largest value (the adaptive step ends the
+    // run by its hours).
+    in.NTS = drv.RUNSTEPS < 2147483648.0f ? static_cast<i32>(std::lround(drv.RUNSTEPS))
+                                          : std::numeric_limits<i32>::max();
+    drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
+    drv.NWAVESTEP = interval_steps(drv.DTWAVE, cfg.DT);
+    drv.NNESTSTEP = interval_steps(drv.DTNEST, cfg.DT);
+    a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, cfg.DT);
+    a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, cfg.DT);
+    const auto drift = [&](r32 moved, i32 period) {
+        r32 y = moved * cfg.FLEN;
+        if (period == 1) y = y / drv.RUNSTEPS;
+        if (period == 2) y = y / in.TLPD;
+        return y;
+    };
+    in.YC1 = drift(cfg.LMOVY, cfg.LMOVPER);
+    in.YCN = drift(cfg.RMOVY, cfg.RMOVPER);
+    // The steps between wave records restore the component in hand.
+    if (drv.NWAVESTEP != 1) store_component();
+}
+
+void rescale_after_dt_change(r32 old_tlpd) {
+    const r64 start = step_start_hours();
+    rescale_step_quantities(old_tlpd);
+    // The step being made is one of the new length, on the run's clock as
+    // in the calendar, so that the step count taken from the hours and the
+    // dates keep together: the step is dated again from where it began, with
+    // its month and year (a step that passed a month's end at its old length
+    // may no longer reach it).
+    step_on_clock_from(start);
+    // The step is counted in steps of its new length, so that it and every
+    // later step take the series' records at their intervals (a last step
+    // shortened to end on the end date is no whole step and keeps its
+    // count).
+    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(std::lround(steps_before(a2cfg.DT))) + 1;
+    // From now on the steps need not reach the dates of the configured
+    // step: the schedules go by the hours each step covers.
+    drv.BYHOURS = 1;
+    redate_step();
+    fills_at_new_length();
+    bypass_at_new_length();
+}
+
+bool fit_step_to_end(r64 start) {
+    auto& cfg = a2cfg;
+    const r64 left = drv.RUNHOURS - start;
+    if (!(clock_length(cfg.DT) > left + END_SLACK_HOURS) || !(left > END_SLACK_HOURS)) return false;
+    r32 dt = static_cast<r32>(left);
+    if (static_cast<r64>(dt) < left) dt = std::nextafter(dt, std::numeric_limits<r32>::infinity());
+    cfg.DT = dt;
+    return true;
+}
+
+void stability_and_adaptive_step() {
+    auto& cfg = a2cfg;
+    auto& step = drv.in.step;
+    stabil();
+    if (drv.STAB > 0.5f) {
+        textio::list(textio::console()) << "WARNING!  Solution is unstable.";
+        textio::list(textio::console()) << "Check printable output file for details.";
+        if (cfg.IPRWARN == 1 || drv.INSTABFLAG == 1) {
+            i32 date = 0;
+            i16 hour = 0;
+            wave_record_in_use(date, hour);
+            textio::Sink& prt = print_file();
+            textio::list(prt) << " WARNING!  CALCULATION SCHEME UNSTABLE.";
+            textio::list(prt) << " STABILITY PARAMETER =" << drv.STAB;
+            textio::list(prt) << " PLEASE CONSULT YOUR MANUAL.";
+            textio::list(prt) << "date is" << cfg.DATE << " wave date is" << date << "hours is" << hour;
+            textio::list(prt) << "hz is" << drv.HZ << "zzdeg is" << drv.ZZDEG << "t is" << drv.T;
+            drv.INSTABFLAG = 0;
+        }
+    }
+    if (step.DTADAPT != 1) return;
+    const r32 old_tlpd = drv.in.TLPD;
+    if (drv.STAB > step.STABMIN) {
+        i32 date = 0;
+        i16 hour = 0;
+        wave_record_in_use(date, hour);
+        console_then_print([&](textio::Sink& out) {
+            textio::list(out) << std::string(44, ' ') << kStars
+                              << " WARNING: Solution is unstable.......................          "
+                              << "          Current simulation STABILITY PARAMETER is: " << drv.STAB
+                              << "          Current simulation date is:                " << drv.DATUT
+                              << "          Current wave event date is:           " << date
+                              << "          Current wave event hour is:            " << hour
+                              << "          Current wave Height (HZ)is:            " << drv.HZ
+                              << "          Current wave Period (T)is:             " << drv.T
+                              << "          Current wave Direction(zzdeg) is:      " << drv.ZZDEGROTBACK
+                              << " ACTION:  Commence adaptive time-step (DT) reduction!!!        " << kDashes;
+        });
+        const r32 dtmin = static_cast<r32>(step.DTMIN);
+        const r32 before = cfg.DT;
+        for (;;) {
+            // Half a step below DTMIN: the step takes DTMIN only where that
+            // shortens it and keeps every series on the run's dates (a DTMIN
+            // that does not divide a record interval, or a step of DTMIN off
+            // its grid, would read the records ahead of or behind the run);
+            // otherwise it stays as it is.
+            const r32 half = 0.5f * cfg.DT;
+            if (half < dtmin) {
+                if (dtmin < cfg.DT && divides_every_series(dtmin) && begins_on_its_grid(dtmin)) {
+                    cfg.DT = dtmin;
+                    stabil();
+                }
+                break;
+            }
+            cfg.DT = half;
+            stabil();
+            if (drv.STAB <= step.STABMIN || cfg.DT == dtmin) break;
+        }
+        console_then_print([&](textio::Sink& out) {
+            textio::ListWriter w(out);
+            closing_lines(w);
+        });
+        // A step that keeps its length is not made again: what its head
+        // placed stands, and the schedules keep their rule.
+        if (cfg.DT == before) return;
+        rescale_after_dt_change(old_tlpd);
+        return;
+    }
+    if (drv.STAB <= step.STABMAX) {
+        ++step.NSTABDT;
+    } else {
+        step.NSTABDT = 0;
+    }
+    // A step that would begin off the grid of the longer step waits for one
+    // that begins on it, the quiet steps still counted.
+    const r32 longer = std::min(cfg.DT + cfg.DT, step.DTMAX);
+    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN && begins_on_its_grid(longer)) {
+        const r32 before = cfg.DT;
+        cfg.DT = longer;
+        // A step that would not divide the record interval of a series the
+        // run reads keeps its length (as a longer one that is not stable).
+        if (!divides_every_series(cfg.DT)) cfg.DT = before;
+        // Nor does a longer step pass the end date; a step that already ends
+        // on it is not lengthened.
+        fit_step_to_end(step_start_hours());
+        if (cfg.DT > before) stabil();
+        if (cfg.DT > before && drv.STAB <= step.STABMIN) {
+            console_then_print([&](textio::Sink& out) {
+                textio::ListWriter w(out);
+                w << std::string(40, ' ') << kStars
+                  << " NOTICE: Computational efficiency can be improved...           " << kDashes
+                  << " ACTION:  Commence adaptive time-step (DT) increase!!!         "
+                  << "          Current simulation date is:                " << drv.DATUT;
+                w << "          ..................................NEW DT = " << cfg.DT << " "
+                  << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars
+                  << std::string(63, ' ');
+            });
+            rescale_after_dt_change(old_tlpd);
+        } else {
+            cfg.DT = before;
+        }
+        step.NSTABDT = 0;
+    }
+}
+
+}  // namespace shorvex
