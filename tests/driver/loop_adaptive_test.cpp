@@ -963,7 +963,11 @@ std::vector<double> new_steps(const std::string& print) {
 //    bends round the fill and the stability number passes STABMIN.  The
 //    step from 3 hours, off the grid of 2-hour steps, keeps its 3 hours; the
 //    step from 6 hours takes DTMIN, and the records fall on the save
-//    interval as with fixed steps.
+//    interval as with fixed steps;
+//  - steps of 0.6 hours under constant waves, DTMIN 0.59999994, and the
+//    same fill at step 41: from step 42 on every step is unstable, and none
+//    begins on the grid of 0.59999994 hours (24.6 hours are 41.0000027 such
+//    steps), so every step keeps its 0.6 hours, as with fixed steps.
 TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
     struct Row {
         const char* what;
@@ -972,12 +976,17 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
         std::vector<double> steps;  // of the boxes
         bool as_fixed_steps;        // the results of the same run with fixed steps
     };
+    const std::string dated = "WAVEID: 1 10.0 9 beach.wav\n";
     const Row rows[] = {
-        {"DTMIN 6 above the step", "DTMIN: 6\nDTMAX: 6\nSTABMIN: 0.0001\n",
+        {"DTMIN 6 above the step", dated + "DTMIN: 6\nDTMAX: 6\nSTABMIN: 0.0001\n",
          testing::dated_waves(20000101, 9, 6, 0.5, 8.0, 10.0), std::vector<double>(16, 3.0), true},
         {"DTMIN 2 off its grid at 3 hours",
-         "DTMIN: 2\nSTABMIN: 0.075\nISMOOTH: 1\nBFDATS: 1\nBFDATE: 2\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
+         dated + "DTMIN: 2\nSTABMIN: 0.075\nISMOOTH: 1\nBFDATS: 1\nBFDATE: 2\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
          testing::dated_waves(20000101, 9, 6, 1.0, 8.0, 30.0), {3.0, 2.0}, false},
+        {"DTMIN 0.59999994 off its grid at 24.6 hours",
+         "WAVEID: 1 10.0 0 beach.wav\nDT: 0.6\nDTMIN: 0.59999994\nSTABMIN: 0.015\nISMOOTH: 1\nBFDATS: 41\n"
+         "BFDATE: 42\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
+         testing::constant_waves(1.0, 8.0, 30.0), std::vector<double>(39, 0.600000024), true},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -988,8 +997,8 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
                 testing::ScratchDir dir;
                 testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", r.waves}};
                 if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-                const std::string config = "SIMDATE: 20000103\nDT: 3\nDTSAVE: 6\nWAVEID: 1 10.0 9 beach.wav\n" +
-                                           r.config + "DTADAPT: " + std::to_string(adapt) + "\n";
+                const std::string config = "SIMDATE: 20000103\nDT: 3\nDTSAVE: 6\n" + r.config +
+                                           "DTADAPT: " + std::to_string(adapt) + "\n";
                 const auto run = testing::run_case(driver_config(20, config, {"WAVEID"}), files, release);
                 ASSERT_EQ(run.exit_code, 0) << run.console;
                 if (adapt == 1) {
@@ -1004,6 +1013,42 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
                 EXPECT_EQ(slo[1], slo[0]);
                 EXPECT_EQ(qtr[1], qtr[0]);
             }
+        }
+    }
+}
+
+// A run whose step the adaptive step never changes writes, byte for byte,
+// the files of the same run with fixed steps, whatever the length of the
+// step and of the run.  (Steps of 0.2 hours summed over a year fell a
+// fraction of a second short of the end date: the run made one more step of
+// almost no length, with a second end record and mean annual rates of it.)
+TEST(AdaptiveStep, AStepThatNeverChangesWritesTheFilesOfFixedSteps) {
+    const char* rows[] = {"DT: 0.2\n"};
+    const std::vector<std::string> written = {"beach.prt", "beach.slo", "beach.qtr", "beach.off", "beach.vcc",
+                                              "beach.vcx", "beach.mqn", "beach.mql", "beach.mqr"};
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const char* dt : rows) {
+            SCOPED_TRACE(std::string(dt) + (release == Release::V1 ? "release 1.1" : "full model"));
+            std::vector<std::string> files[2];
+            std::string console[2];
+            for (const int adapt : {0, 1}) {
+                testing::ScratchDir dir;
+                testing::Files data{{"beach.shi", testing::cell_file(5, 100.0)},
+                                    {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
+                if (release == Release::Full) data["case.cntmcxsh"] = testing::kPlainControl;
+                const auto run = testing::run_case(
+                    driver_config(5, std::string("SIMDATE: 20010101\nDTSAVE: 24\nSTABMAX: 0\n") + dt +
+                                         (adapt == 1 ? "DTADAPT: 1\n" : "")),
+                    data, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                console[adapt] = run.console;
+                for (const std::string& name : written) {
+                    if (release == Release::Full || name != "beach.off") files[adapt].push_back(read_file(name));
+                }
+            }
+            EXPECT_TRUE(console[1] == console[0]) << console[1];
+            ASSERT_EQ(files[1].size(), files[0].size());
+            for (std::size_t k = 0; k < files[0].size(); ++k) EXPECT_TRUE(files[1][k] == files[0][k]) << written[k];
         }
     }
 }
@@ -1159,6 +1204,9 @@ TEST(AdaptiveStep, EverySaveTimeHasOneRecordWhateverTheStepsLengths) {
     };
     const std::string oblique = testing::constant_waves(1.0, 8.0, 15.0);
     const std::string low = testing::constant_waves(0.3, 8.0, 0.0);
+    // Daily waves of 0.3 m with a storm of 2 m on 4 January.
+    std::string storm;
+    for (int day = 0; day < 11; ++day) storm += testing::wave_record(20000101 + day, 0, day == 3 ? 2.0 : 0.3, 8.0, 10.0);
     const Row rows[] = {
         // Steps of 1 hour, then 2 from 8 hours, then 3 from 18 hours: the
         // save times at 9 and 15 hours fall within 2-hour steps.
@@ -1171,6 +1219,17 @@ TEST(AdaptiveStep, EverySaveTimeHasOneRecordWhateverTheStepsLengths) {
         {"two days doubled to four, the last step cut",
          "SIMDATS: 20000226\nSIMDATE: 20000311\nDT: 48\nDTMAX: 96\nNSTABDTMIN: 0.01\nDTSAVE: 96\n", low, 48.0,
          96.0, 96.0, 336.0, "NEW DT =      96.0"},
+        // Steps of a day that pass four save times each, then steps halved
+        // by a storm on 4 January, each of which reaches one.
+        {"6 hours doubled to a day, DTSAVE 6, then halved by a storm",
+         "SIMDATE: 20000111\nDT: 6\nDTMAX: 24\nNSTABDTMIN: 0.5\nDTSAVE: 6\nSTABMIN: 0.1\n"
+         "WAVEID: 1 10.0 11 beach.wav\n",
+         storm, 6.0, 6.0, 24.0, 240.0, "NEW DT =      24.0"},
+        // Steps held at a DTMIN that is a third of the configured step: the
+        // step numbers of the records run on without a gap or a repeat.
+        {"half-hours held at a third, DTMIN 0.1666666667",
+         "SIMDATE: 20000103\nDT: 0.5\nDTSAVE: 0.5\nDTMIN: 0.1666666667\nSTABMIN: 1e-9\n", low, 0.5, 0.5, 0.5, 48.0,
+         "NEW DT =     0.166666672"},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -1178,11 +1237,19 @@ TEST(AdaptiveStep, EverySaveTimeHasOneRecordWhateverTheStepsLengths) {
             testing::ScratchDir dir;
             testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", r.waves}};
             if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const std::string config = r.config + "DTADAPT: 1\n" + testing::inlet_lines(inlet);
+            const bool dated = r.config.find("WAVEID") != std::string::npos;
             const auto run = testing::run_case(
-                driver_config(20, r.config + "DTADAPT: 1\n" + testing::inlet_lines(inlet)), files, release);
+                driver_config(20, config,
+                              dated ? std::initializer_list<std::string_view>{"WAVEID"}
+                                    : std::initializer_list<std::string_view>{}),
+                files, release);
             ASSERT_EQ(run.exit_code, 0) << run.console;
             EXPECT_GE(testing::occurrences(read_file("beach.prt"), r.lengths), 1);
             const auto records = testing::inlet_records("gap.irv");
+            // The inlet's records number configured steps from 1, one step
+            // number to each, in order.
+            for (std::size_t k = 1; k < records.size(); ++k) EXPECT_GT(records[k].step, records[k - 1].step);
             ASSERT_FALSE(records.empty());
             testing::expect_records_at_save_times(records, r.step, r.save, r.longest, r.run);
             // The result files have the same records, after the start's; the
@@ -1208,17 +1275,22 @@ TEST(AdaptiveStep, StepsHeldShortOfASaveTimeWriteItsRecordOnce) {
     struct Row {
         const char* what;
         std::string config;
-        std::vector<int> dates;  // of the records; none: one a day from the second on
-        std::size_t count;
+        std::vector<int> dates;  // of the records
     };
+    // Records carry the date one step on.  The start's record, written by
+    // the first step at its configured day, carries 3 January, and the
+    // record at 24 hours, that of a step of 12 hours, carries it too, since
+    // the dates of the records never go back; then one a day.
+    std::vector<int> daily = {20100103, 20100103};
+    for (int day = 3; day <= 31; ++day) daily.push_back(20100100 + day);
     const Row rows[] = {
         {"every step held at 2.9 hours, DTSAVE 720",
-         "SIMDATS: 20100101\nSIMDATE: 20100131\nDT: 3\nDTMIN: 2.9\nDTSAVE: 720\n", {20100101, 20100131}, 2},
+         "SIMDATS: 20100101\nSIMDATE: 20100131\nDT: 3\nDTMIN: 2.9\nDTSAVE: 720\n", {20100101, 20100131}},
         {"every step held at 0.59999994 hours, DTSAVE 24",
          "SIMDATS: 20100101\nSIMDATE: 20100103\nDT: 0.6\nDTMIN: 0.59999994\nDTSAVE: 24\n",
-         {20100101, 20100102, 20100103}, 3},
+         {20100101, 20100102, 20100103}},
         {"a day held at 12 hours above DTMIN 10, DTSAVE 24",
-         "SIMDATS: 20100101\nSIMDATE: 20100131\nDT: 24\nDTMIN: 10\nDTSAVE: 24\n", {}, 31},
+         "SIMDATS: 20100101\nSIMDATE: 20100131\nDT: 24\nDTMIN: 10\nDTSAVE: 24\n", daily},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -1232,10 +1304,7 @@ TEST(AdaptiveStep, StepsHeldShortOfASaveTimeWriteItsRecordOnce) {
             ASSERT_EQ(run.exit_code, 0) << run.console;
             EXPECT_GE(testing::occurrences(read_file("beach.prt"), "NEW DT ="), 1);
             const std::vector<int> dates = dates_of(result_records("beach.slo"));
-            EXPECT_EQ(dates.size(), r.count);
-            if (!r.dates.empty()) {
-                EXPECT_EQ(dates, r.dates);
-            }
+            EXPECT_EQ(dates, r.dates);
             for (const std::string& file : save_time_files(release)) EXPECT_EQ(dates_of(result_records(file)), dates) << file;
         }
     }
