@@ -166,6 +166,8 @@ TEST(ConfigKeys, BypassRateIsTheWidenedSinglePrecisionValue) {
                 {"a2spd.QBP"});
 }
 
+// The lines of an event belong to the latest IMOR line, and so to its inlet,
+// even after the lines of a later inlet that has no IMOR line of its own.
 TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
     check_table({{"IINLS: 100\nIMOR: 3\nIDREDS: 20000101\nIDREDE: 20000110\nDRDAY: 10\nDREDV: 24000\n"
                   "IINLS: 300\nINLNAME: North inlet\nJBCL: 0.5\nJBCR: 0.25\nIMOR: 4\nIMOR: 5\n",
@@ -175,7 +177,14 @@ TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
                   "a2spd.IDREDS(1,*)(1) = 20000101\na2spd.IDREDE(1,*)(1) = 20000110\n"
                   "a2spd.DREDV(1,*)(1) = 300\n"
                   "a2cfg.INLFILNAM(2) = \"North inlet\"\na2cfg.IINLIRV(2) = 1\n"
-                  "a2spd.JBCL(2) = 0.5\na2spd.JBCR(2) = 0.25\n"}},
+                  "a2spd.JBCL(2) = 0.5\na2spd.JBCR(2) = 0.25\n"},
+                 {"IINLS: 100\nIMOR: 3\nDRDAY: 10\nIINLS: 300\nINLNAME: North inlet\nIDREDS: 20000101\n"
+                  "IDREDE: 20000110\nDREDV: 24000\n",
+                  "a2spd.NINL = 2\na2spd.IINLSW = 1\na2spd.NDRED = 1\na2spd.IDREDSW = 1\n"
+                  "a2spd.NDREDT(1) = 1\na2spd.IMOR(1,*)(1) = 3\n"
+                  "a2spd.IDREDS(1,*)(1) = 20000101\na2spd.IDREDE(1,*)(1) = 20000110\n"
+                  "a2spd.DREDV(1,*)(1) = 300\n"
+                  "a2cfg.INLFILNAM(2) = \"North inlet\"\na2cfg.IINLIRV(2) = 1\n"}},
                 {"a2spd.NINL", "a2spd.IINLSW", "a2spd.NDRED", "a2spd.IDREDSW", "a2spd.NDREDT", "a2spd.IMOR",
                  "a2spd.IDREDS", "a2spd.IDREDE", "a2spd.DREDV", "a2cfg.INLFILNAM", "a2cfg.IINLIRV", "a2spd.JBCL",
                  "a2spd.JBCR"});

@@ -287,6 +287,47 @@ TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
     }
 }
 
+// A whole run of each program: the lines of an event belong to the latest
+// IMOR line, and so to its inlet, even after the lines of a later inlet
+// without an IMOR line of its own.  The budget report books the volume the
+// event removed.
+TEST(InletDredging, AnEventsLinesAfterALaterInletBelongToTheEvent) {
+    struct Row {
+        const char* what;
+        std::string first, second;  // the event's lines in the first inlet and after the second
+    };
+    const Row rows[] = {
+        {"the volume after", "IMOR: 3\nIDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\n", "DREDV: 24000\n"},
+        {"the days and the volume after", "IMOR: 3\n",
+         "IDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\nDREDV: 24000\n"},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            InletLines first = inlet_at(10, 12);
+            first.more = r.first;
+            const InletLines second = inlet_at(28, 30);
+            testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
+                                    {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(
+                testing::driver_config(kBeachCells, "DX: 20\nSIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 40\n" +
+                                                        testing::inlet_lines(first) + testing::inlet_lines(second) +
+                                                        r.second),
+                files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            // The report's block of the first inlet, then that of the second.
+            const std::string print = testing::read_file("beach.prt");
+            const std::string first_block = print.substr(0, print.rfind("VOXA CELL INCLUDES INLET:"));
+            const std::string removal = "DREDGED VOLUME REMOVAL (M3):";
+            // 24,000 m3 over 10 days: 2,400 m3 on the event's one day.
+            EXPECT_EQ(testing::value_after(first_block, removal), -2400.0);
+            EXPECT_EQ(testing::value_after(print, removal), 0.0);
+        }
+    }
+}
+
 // Inside an inlet over cells 30..35 no wave breaks: the walls between two of
 // its cells get none, the inlet's boundary walls take the smoothed wave of
 // the wall beyond them (wall 30 that of wall 29, wall 36 that of wall 37),
