@@ -751,7 +751,11 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         read_integer(t);
         (k == "IDREDS" ? spd.IDREDS(cfgmem.event_inlet, event) : spd.IDREDE(cfgmem.event_inlet, event)) = t;
     } else if (k == "DRDAY") {
-        if (read_values({cfgmem.DRDAYI}).filled == 1) cfgmem.drday_given = true;
+        if (read_values({cfgmem.DRDAYI}).filled == 1) {
+            // A negative duration would turn a removal into a placement.
+            if (cfgmem.DRDAYI < 0.0f) invalid();
+            cfgmem.drday_given = true;
+        }
     } else if (k == "DREDV") {
         const int event = opened(spd.NDRED);
         r32& v = cfgmem.rtemp[RECTYP];
