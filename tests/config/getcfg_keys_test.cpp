@@ -192,8 +192,10 @@ TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
 
 // The volume per time step takes the run's time step, that of the last DT
 // line, whether that line comes before the event's lines or after them.  A
-// volume without a duration before it stops the reading, and so does one
-// whose volume per step overflows with the run's step, naming its own line.
+// volume without a duration before it stops the reading.  A volume per step
+// that overflows only with the run's step does not: the run refuses a time
+// step that it refuses anyway as itself, and only then such a volume, naming
+// its own line (InletDredging.TheRunsTimeStepWhereverItsLineStands).
 TEST(ConfigKeys, DredgedVolumeUsesTheRunsTimeStepWhereverItsLineStands) {
     struct Row {
         std::string config;
@@ -214,9 +216,11 @@ TEST(ConfigKeys, DredgedVolumeUsesTheRunsTimeStepWhereverItsLineStands) {
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDREDV: 24000\nDT: 3\n"), "Invalid config data: DREDV: 24000",
          true},
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 3e38\nDT: 3e38\n"),
-         "Invalid config data: DREDV: 3e38", true},
+         "a2spd.DREDV(1,*)(1) = inf\n"},
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 1e-30\nIMOR: 4\nDREDV: 3e38 m3\nDT: 3e38\n"),
-         "Invalid config data: DREDV: 3e38 m3", true},
+         "a2spd.DREDV(1,*)(1) = 12500000\na2spd.DREDV(1,*)(2) = inf\n"},
+        {kMinimal + "IINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\nDT: 1e38\n", "a2spd.DREDV(1,*)(1) = inf\n"},
+        {kMinimal + "DT: 1e38\nIINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\n", "a2spd.DREDV(1,*)(1) = inf\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.config);

@@ -11,6 +11,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/driver_harness.hpp"
 #include "tests/driver/inlets_support.hpp"
 #include "tests/driver/loop_steps.hpp"
@@ -253,23 +254,40 @@ TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
 
 // A whole run of each program: the event removes its volume per day with the
 // run's time step, that of the last DT line, wherever the DT lines stand
-// among the event's lines.  The budget report books the volume removed.
+// among the event's lines.  The budget report books the volume removed.  A
+// time step that the run refuses is refused as itself, before or after the
+// event's lines, even where the volume per step would overflow with it; with
+// a time step the run takes, an overflowing volume per step is refused as
+// its own line.
 TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
+    const std::string event = testing::dredging_event(3, 20000102, 20000102, 24000.0, 10.0);
     struct Row {
         const char* what;
         std::string before, after;  // DT lines before and after the event's lines
+        std::string more = "";      // lines after the event's
+        std::string refusal = "";   // the error stop's summary; "" for a run
     };
+    const std::string no_step = " ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".";
     const Row rows[] = {
         {"before", "DT: 3\n", ""},
         {"after", "", "DT: 3\n"},
         {"a longer step before, the run's after", "DT: 6\n", "DT: 3\n"},
+        {"a step longer than the run after", "DT: 3\n", "DT: 1e38\n", "", no_step},
+        {"a step longer than the run before", "DT: 1e38\n", "", "", no_step},
+        // The step passes the checks of the run's dates, not that of DTSAVE.
+        {"a step longer than DTSAVE", "DT: 48\n", "", "IMOR: 4\nDRDAY: 1\nDREDV: 3e38\n",
+         "ERROR. DTSAVE not a multiple of simulation time step."},
+        // The run's one step of 48 hours overflows the second event's volume
+        // per step (3e38 m3 a day), not its volume per hour.
+        {"a volume per step beyond the range", "DT: 48\nDTSAVE: 48\n", "", "IMOR: 4\nDRDAY: 1\nDREDV: 3e38 m3\n",
+         "Invalid config data: DREDV: 3e38 m3"},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
             testing::ScratchDir dir;
             InletLines inlet = inlet_at(20, 24);
-            inlet.more = testing::dredging_event(3, 20000102, 20000102, 24000.0, 10.0);
+            inlet.more = event + r.more;
             testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
                                     {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
             if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
@@ -279,6 +297,11 @@ TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
                                            testing::inlet_lines(inlet) + r.after,
                                        {"DT"}),
                 files, release);
+            if (!r.refusal.empty()) {
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_TRUE(run.console.ends_with(testing::error_line(r.refusal))) << run.console;
+                continue;
+            }
             ASSERT_EQ(run.exit_code, 0) << run.console;
             // 24,000 m3 over 10 days: 2,400 m3 on the event's one day.
             EXPECT_EQ(testing::value_after(testing::read_file("beach.prt"), "DREDGED VOLUME REMOVAL (M3):"),
