@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/errgen.hpp"
+#include "config/getcfg.hpp"
 #include "config/print_file.hpp"
 #include "config/reader_memory.hpp"
 #include "config/text_helpers.hpp"
@@ -163,12 +164,13 @@ bool complete_configuration() {
     textio::close_unit(textio::Role::Config, cfg.U_CFG);
 
     // The volume per step of every dredging line, in the order of the lines
-    // (a later line of an event replaces an earlier one).
+    // (a later line of an event replaces an earlier one).  A tiny duration
+    // can overflow the volume per hour, which no time step mends.  A volume
+    // per step that overflows only with the run's step is refused once the
+    // step has passed its own checks (refuse_overflowing_dredging).
     for (const CfgReaderMemory::DredgingVolume& d : cfgmem.dredging) {
-        const r32 per_step = d.per_hour * cfg.DT;
-        // A tiny duration or a huge step can overflow the volume per step.
-        if (!std::isfinite(per_step)) invalid_line(d.line);
-        spd.DREDV(d.inlet, d.event) = per_step;
+        if (!std::isfinite(d.per_hour)) invalid_line(d.line);
+        spd.DREDV(d.inlet, d.event) = d.per_hour * cfg.DT;
     }
 
     sort_by_wall(spd.IXNDG, cfgmem.INDXNDG, spd.NNDG);
@@ -240,6 +242,12 @@ bool complete_configuration() {
     if (!(cfg.DT > 0.0f)) reader_error("DT must be > 0.");
     if (!(cfg.DTSAVE > 0.0f)) reader_error("DTSAVE must be > 0.");
     return true;
+}
+
+void refuse_overflowing_dredging() {
+    for (const CfgReaderMemory::DredgingVolume& d : cfgmem.dredging) {
+        if (!std::isfinite(d.per_hour * a2cfg.DT)) invalid_line(d.line);
+    }
 }
 
 }  // namespace shorvex

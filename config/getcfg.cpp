@@ -268,6 +268,7 @@ void start_of_reading(AdaptiveStepArgs& step, BudgetArgs& budget) {
     cfgmem.diffracting = false;
     cfgmem.DDDG = 0.0f;
     cfgmem.drday_given = false;
+    cfgmem.event_inlet = 0;
     cfgmem.dredging.clear();
     cfgmem.count.clear();
     cfgmem.values_given.clear();
@@ -741,20 +742,27 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         ++spd.NDRED;
         spd.NDREDT(inlet) = spd.NDRED;
         spd.IMOR(inlet, spd.NDRED) = t;
+        cfgmem.event_inlet = inlet;
     } else if (k == "IDREDS" || k == "IDREDE") {
+        // The lines of an event belong to the latest IMOR line, and so to
+        // its inlet, even when the lines of a later inlet stand between them.
         const int event = opened(spd.NDRED);
         i32& t = cfgmem.itemp[RECTYP];
         read_integer(t);
-        (k == "IDREDS" ? spd.IDREDS(spd.NINL, event) : spd.IDREDE(spd.NINL, event)) = t;
+        (k == "IDREDS" ? spd.IDREDS(cfgmem.event_inlet, event) : spd.IDREDE(cfgmem.event_inlet, event)) = t;
     } else if (k == "DRDAY") {
-        if (read_values({cfgmem.DRDAYI}).filled == 1) cfgmem.drday_given = true;
+        if (read_values({cfgmem.DRDAYI}).filled == 1) {
+            // A negative duration would turn a removal into a placement.
+            if (cfgmem.DRDAYI < 0.0f) invalid();
+            cfgmem.drday_given = true;
+        }
     } else if (k == "DREDV") {
         const int event = opened(spd.NDRED);
         r32& v = cfgmem.rtemp[RECTYP];
         if (read_values({v}).status == ReadStatus::Ok) {
             // A volume needs a duration to become a volume per time step.
             if (!cfgmem.drday_given || cfgmem.DRDAYI == 0.0f) invalid();
-            cfgmem.dredging.push_back({spd.NINL, event, (v / cfgmem.DRDAYI) / 24.0f, RECORD});
+            cfgmem.dredging.push_back({cfgmem.event_inlet, event, (v / cfgmem.DRDAYI) / 24.0f, RECORD});
         }
     } else if (k == "IVOXAV1") {
         if (budget.NVOXAV >= MAXVOXA) invalid();

@@ -40,6 +40,13 @@ struct BudgetArgs {
 // console notice).  Every other failure ends the run through the error stop.
 bool GETCFG(std::string_view CFGFIL, AdaptiveStepArgs& step, BudgetArgs& budget);
 
+// Stops the run as invalid data, naming the line, at the first DREDV line of
+// the latest reading whose volume per time step, with the run's time step, is
+// beyond the range of numbers.  It is called once the time step has passed
+// every check of its own, so that a time step the run refuses is refused as
+// itself, whatever dredging lines stand before or after its line.
+void refuse_overflowing_dredging();
+
 // The input file a line of a configuration file names, as the reader takes
 // the name from it (key, value, quotes, the place of the name among the
 // values of its key), or "" for a line that names none or that the reader

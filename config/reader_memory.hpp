@@ -33,9 +33,12 @@ struct CfgReaderMemory {
     bool diffracting = false;     // an IXDG line was read
     r32 DDDG = 0.0f;              // value of the latest DDG line
     bool drday_given = false;     // a DRDAY line came before
+    int event_inlet = 0;          // the inlet of the latest IMOR line
     // The dredging volumes per hour, in the order of their lines, with the
     // event each belongs to and its line: they become volumes per time step
     // with the run's time step, that of the last DT line, wherever it stands.
+    // They stay until the next reading: the run refuses an overflowing volume
+    // per step only once its time step is accepted.
     struct DredgingVolume {
         int inlet = 0, event = 0;
         r32 per_hour = 0.0f;

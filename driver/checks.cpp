@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/errgen.hpp"
+#include "config/getcfg.hpp"
 #include "config/print_file.hpp"
 #include "driver/loop.hpp"
 #include "driver/setup.hpp"
@@ -239,6 +240,9 @@ void bypass_checks() {
 void setup_checks() {
     first_wave_record();
     interval_checks();
+    // Every check of the time step is behind: a volume per step beyond the
+    // range of numbers is now the fault of its DREDV line.
+    refuse_overflowing_dredging();
     fill_checks();
     const r32 DT = a2cfg.DT;
     drv.DDAY = 1.0f / drv.in.TLPD;

@@ -166,6 +166,8 @@ TEST(ConfigKeys, BypassRateIsTheWidenedSinglePrecisionValue) {
                 {"a2spd.QBP"});
 }
 
+// The lines of an event belong to the latest IMOR line, and so to its inlet,
+// even after the lines of a later inlet that has no IMOR line of its own.
 TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
     check_table({{"IINLS: 100\nIMOR: 3\nIDREDS: 20000101\nIDREDE: 20000110\nDRDAY: 10\nDREDV: 24000\n"
                   "IINLS: 300\nINLNAME: North inlet\nJBCL: 0.5\nJBCR: 0.25\nIMOR: 4\nIMOR: 5\n",
@@ -175,7 +177,14 @@ TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
                   "a2spd.IDREDS(1,*)(1) = 20000101\na2spd.IDREDE(1,*)(1) = 20000110\n"
                   "a2spd.DREDV(1,*)(1) = 300\n"
                   "a2cfg.INLFILNAM(2) = \"North inlet\"\na2cfg.IINLIRV(2) = 1\n"
-                  "a2spd.JBCL(2) = 0.5\na2spd.JBCR(2) = 0.25\n"}},
+                  "a2spd.JBCL(2) = 0.5\na2spd.JBCR(2) = 0.25\n"},
+                 {"IINLS: 100\nIMOR: 3\nDRDAY: 10\nIINLS: 300\nINLNAME: North inlet\nIDREDS: 20000101\n"
+                  "IDREDE: 20000110\nDREDV: 24000\n",
+                  "a2spd.NINL = 2\na2spd.IINLSW = 1\na2spd.NDRED = 1\na2spd.IDREDSW = 1\n"
+                  "a2spd.NDREDT(1) = 1\na2spd.IMOR(1,*)(1) = 3\n"
+                  "a2spd.IDREDS(1,*)(1) = 20000101\na2spd.IDREDE(1,*)(1) = 20000110\n"
+                  "a2spd.DREDV(1,*)(1) = 300\n"
+                  "a2cfg.INLFILNAM(2) = \"North inlet\"\na2cfg.IINLIRV(2) = 1\n"}},
                 {"a2spd.NINL", "a2spd.IINLSW", "a2spd.NDRED", "a2spd.IDREDSW", "a2spd.NDREDT", "a2spd.IMOR",
                  "a2spd.IDREDS", "a2spd.IDREDE", "a2spd.DREDV", "a2cfg.INLFILNAM", "a2cfg.IINLIRV", "a2spd.JBCL",
                  "a2spd.JBCR"});
@@ -183,8 +192,10 @@ TEST(ConfigKeys, InletsShareTheDredgingEventCount) {
 
 // The volume per time step takes the run's time step, that of the last DT
 // line, whether that line comes before the event's lines or after them.  A
-// volume without a duration before it stops the reading, and so does one
-// whose volume per step overflows with the run's step, naming its own line.
+// volume without a duration before it stops the reading.  A volume per step
+// that overflows only with the run's step does not: the run refuses a time
+// step that it refuses anyway as itself, and only then such a volume, naming
+// its own line (InletDredging.TheRunsTimeStepWhereverItsLineStands).
 TEST(ConfigKeys, DredgedVolumeUsesTheRunsTimeStepWhereverItsLineStands) {
     struct Row {
         std::string config;
@@ -205,9 +216,11 @@ TEST(ConfigKeys, DredgedVolumeUsesTheRunsTimeStepWhereverItsLineStands) {
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDREDV: 24000\nDT: 3\n"), "Invalid config data: DREDV: 24000",
          true},
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 3e38\nDT: 3e38\n"),
-         "Invalid config data: DREDV: 3e38", true},
+         "a2spd.DREDV(1,*)(1) = inf\n"},
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 1e-30\nIMOR: 4\nDREDV: 3e38 m3\nDT: 3e38\n"),
-         "Invalid config data: DREDV: 3e38 m3", true},
+         "a2spd.DREDV(1,*)(1) = 12500000\na2spd.DREDV(1,*)(2) = inf\n"},
+        {kMinimal + "IINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\nDT: 1e38\n", "a2spd.DREDV(1,*)(1) = inf\n"},
+        {kMinimal + "DT: 1e38\nIINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\n", "a2spd.DREDV(1,*)(1) = inf\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.config);

@@ -58,14 +58,15 @@ TEST(ConfigMalformed, DredgedVolumeThatOverflowsIsRefused) {
     expect_stops({
         // A tiny duration: the volume per day is infinite.
         {kMinimal + inlet + "DRDAY: 1e-40\nDREDV: 3e38\n", refused},
-        // A huge time step: the volume per step is infinite.
-        {kMinimal + "DT: 3e38\n" + inlet + "DRDAY: 1\nDREDV: 3e38\n", refused},
         // The time step after the line.
         {minimal_without({"DT"}, inlet + "DRDAY: 1e-40\nDREDV: 3e38\nDT: 3\n"), refused},
     });
-    // A tiny duration with a volume that stays finite is accepted.
+    // A tiny duration with a volume that stays finite is accepted, and so is
+    // a volume per day that overflows only with a huge time step: the run
+    // refuses that step as itself.
     expect_items({{inlet + "DRDAY: 1e-40\nDREDV: 0\n", "result", "T"},
-                  {inlet + "DRDAY: 1e-20\nDREDV: 1e9\n", "result", "T"}});
+                  {inlet + "DRDAY: 1e-20\nDREDV: 1e9\n", "result", "T"},
+                  {"DT: 3e38\n" + inlet + "DRDAY: 1\nDREDV: 3e38\n", "result", "T"}});
 }
 
 // A value missing at the end of the file is a read that failed (status 2),

@@ -70,6 +70,11 @@ TEST(ConfigReader, ErrorStops) {
         {"logical word", kMinimal + "PRTOUT: no\n", kMinimalReading + error_line("Invalid config data: PRTOUT: no")},
         {"words in an integer", kMinimal + "LMOVPER: 2 per day\n",
          kMinimalReading + error_line("Invalid config data: LMOVPER: 2 per day")},
+        // It would make the volume of the next DREDV line a placement.
+        {"negative dredging duration", kMinimal + "IINLS: 5\nIMOR: 3\nDRDAY: -5\nDREDV: 50000\n",
+         kMinimalReading + error_line("Invalid config data: DRDAY: -5")},
+        {"negative dredging duration without a volume", kMinimal + "DRDAY: -1e-30 days\n",
+         kMinimalReading + error_line("Invalid config data: DRDAY: -1e-30 days")},
         {"number of wave stations", kMinimal + "NUMWAVES: 1.5\n",
          kMinimalReading + error_line("Cannot not open wave file")},
         {"marker before initial shoreline", minimal_without({"SHORVEX", "INIFILE"}),

@@ -11,6 +11,7 @@
 
 #include "driver/loop.hpp"
 #include "driver/state.hpp"
+#include "tests/config/getcfg_cases.hpp"
 #include "tests/driver/driver_harness.hpp"
 #include "tests/driver/inlets_support.hpp"
 #include "tests/driver/loop_steps.hpp"
@@ -253,23 +254,40 @@ TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
 
 // A whole run of each program: the event removes its volume per day with the
 // run's time step, that of the last DT line, wherever the DT lines stand
-// among the event's lines.  The budget report books the volume removed.
+// among the event's lines.  The budget report books the volume removed.  A
+// time step that the run refuses is refused as itself, before or after the
+// event's lines, even where the volume per step would overflow with it; with
+// a time step the run takes, an overflowing volume per step is refused as
+// its own line.
 TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
+    const std::string event = testing::dredging_event(3, 20000102, 20000102, 24000.0, 10.0);
     struct Row {
         const char* what;
         std::string before, after;  // DT lines before and after the event's lines
+        std::string more = "";      // lines after the event's
+        std::string refusal = "";   // the error stop's summary; "" for a run
     };
+    const std::string no_step = " ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".";
     const Row rows[] = {
         {"before", "DT: 3\n", ""},
         {"after", "", "DT: 3\n"},
         {"a longer step before, the run's after", "DT: 6\n", "DT: 3\n"},
+        {"a step longer than the run after", "DT: 3\n", "DT: 1e38\n", "", no_step},
+        {"a step longer than the run before", "DT: 1e38\n", "", "", no_step},
+        // The step passes the checks of the run's dates, not that of DTSAVE.
+        {"a step longer than DTSAVE", "DT: 48\n", "", "IMOR: 4\nDRDAY: 1\nDREDV: 3e38\n",
+         "ERROR. DTSAVE not a multiple of simulation time step."},
+        // The run's one step of 48 hours overflows the second event's volume
+        // per step (3e38 m3 a day), not its volume per hour.
+        {"a volume per step beyond the range", "DT: 48\nDTSAVE: 48\n", "", "IMOR: 4\nDRDAY: 1\nDREDV: 3e38 m3\n",
+         "Invalid config data: DREDV: 3e38 m3"},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
             testing::ScratchDir dir;
             InletLines inlet = inlet_at(20, 24);
-            inlet.more = testing::dredging_event(3, 20000102, 20000102, 24000.0, 10.0);
+            inlet.more = event + r.more;
             testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
                                     {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
             if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
@@ -279,10 +297,56 @@ TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
                                            testing::inlet_lines(inlet) + r.after,
                                        {"DT"}),
                 files, release);
+            if (!r.refusal.empty()) {
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_TRUE(run.console.ends_with(testing::error_line(r.refusal))) << run.console;
+                continue;
+            }
             ASSERT_EQ(run.exit_code, 0) << run.console;
             // 24,000 m3 over 10 days: 2,400 m3 on the event's one day.
             EXPECT_EQ(testing::value_after(testing::read_file("beach.prt"), "DREDGED VOLUME REMOVAL (M3):"),
                       -2400.0);
+        }
+    }
+}
+
+// A whole run of each program: the lines of an event belong to the latest
+// IMOR line, and so to its inlet, even after the lines of a later inlet
+// without an IMOR line of its own.  The budget report books the volume the
+// event removed.
+TEST(InletDredging, AnEventsLinesAfterALaterInletBelongToTheEvent) {
+    struct Row {
+        const char* what;
+        std::string first, second;  // the event's lines in the first inlet and after the second
+    };
+    const Row rows[] = {
+        {"the volume after", "IMOR: 3\nIDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\n", "DREDV: 24000\n"},
+        {"the days and the volume after", "IMOR: 3\n",
+         "IDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\nDREDV: 24000\n"},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            InletLines first = inlet_at(10, 12);
+            first.more = r.first;
+            const InletLines second = inlet_at(28, 30);
+            testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
+                                    {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(
+                testing::driver_config(kBeachCells, "DX: 20\nSIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 40\n" +
+                                                        testing::inlet_lines(first) + testing::inlet_lines(second) +
+                                                        r.second),
+                files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            // The report's block of the first inlet, then that of the second.
+            const std::string print = testing::read_file("beach.prt");
+            const std::string first_block = print.substr(0, print.rfind("VOXA CELL INCLUDES INLET:"));
+            const std::string removal = "DREDGED VOLUME REMOVAL (M3):";
+            // 24,000 m3 over 10 days: 2,400 m3 on the event's one day.
+            EXPECT_EQ(testing::value_after(first_block, removal), -2400.0);
+            EXPECT_EQ(testing::value_after(print, removal), 0.0);
         }
     }
 }
