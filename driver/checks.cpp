@@ -162,28 +162,59 @@ void submerged_crests(std::int64_t records) {
     }
 }
 
-// An operation is compared with the run in the measure of its schedule,
-// which the first operation's start sets for all (as the step head reads
-// them): dates with the run's start and end dates, step numbers with step 1
-// and the step count.  Its start is the first day or step it holds: the
-// run's last step carries the end date it reaches, so a window of dates that
-// starts on the end date acts in that step, while one that starts at step
-// count + 1 holds only hours after the run.  Its end it leaves out, as the
-// run leaves out its end date: a window that ends on the end date, or at
-// step count + 1, holds the run's last hours without ending after it.
+// An operation is held to the run in the measure of its schedule, which the
+// first operation's start sets for all (as the step head reads them): step
+// numbers to the run's steps, 1 to its last, and dates to its start and end
+// dates.  A window holds its start and leaves out its end, as the run leaves
+// out its end date.  STARTS AFTER (ENDS BEFORE) is said exactly when none of
+// the window falls in the run, as the run places it, because it lies after
+// (before) the run: such a window places nothing, and one that places sand is
+// never told so.  ENDS AFTER (STARTS BEFORE) is said exactly when part of the
+// window lies after (before) the run.  The configured step decides how the
+// run places a window (the hours that a step of changed length places later
+// keep the same bounds).  One case each:
+// - The run's last step is the one the clock numbers last: with the adaptive
+//   step and a DT that does not divide the run, the step cut short to end on
+//   the end date (steps of 7 hours over a day: step 4, after 3 planned).
+//   Steps 4 to 5 act in it, and neither start nor end after the run.
+// - A step of a day or less carries the date it reaches, the last one the
+//   end date, so a window of dates that starts on the end date acts in it.
+//   A longer step places the hours of the window that it covers, and such a
+//   window holds only hours after the run: it starts after the run.
+// - A window that ends on the start date, or at step 1, holds nothing of the
+//   run and ends before it; one that ends a day or a step later acts in the
+//   first step and only starts before the run.
+// The table of rate periods, which no configuration line sets, goes by the
+// whole steps of the clock at any length, and its window holds a day or a
+// step past its end: it acts in a last step that reaches its start, and in
+// the first step when it ends on the start date.
 void bypass_warnings(int k, bool table) {
     const auto& spd = a2spd;
     const auto& in = drv.in;
     const char* what = table ? " WARNING. BYPASS DATA " : " WARNING. BYPASS OPERATION ";
     const auto line = [&](const char* tail) { return std::string(what) + tail; };
-    const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
-    const std::int64_t first = dates ? in.SIMDTS : 1;
-    const std::int64_t last_start = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS);
-    const std::int64_t last_end = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS) + 1;
-    if (spd.BPDATS(k) < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATS(k) > last_start) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
-    if (spd.BPDATE(k) < first) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATE(k) > last_end) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
+    const std::int64_t start = spd.BPDATS(k);
+    const std::int64_t end = spd.BPDATE(k);
+    bool starts_after = false;
+    bool ends_after = false;
+    std::int64_t first = 1;
+    if (spd.BPDATS(1) > calendar::kDatesFrom) {
+        first = in.SIMDTS;
+        const bool by_hours = !table && drv.CFGHOURS > 24.0;
+        starts_after = by_hours ? start >= in.SIMDTE : start > in.SIMDTE;
+        ends_after = end > in.SIMDTE;
+    } else {
+        const std::int64_t last = last_schedule_step();
+        starts_after = start > last;
+        ends_after = end > last + 1;
+    }
+    // A window that ends where the run starts lies before it when it holds
+    // anything.
+    const bool ends_before = end < first || (!table && end == first && start < end);
+    if (start < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (starts_after) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
+    if (ends_before) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (ends_after) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
 }
 
 void bypass_grid_checks(int k) {

@@ -49,6 +49,11 @@ i32 schedule_clock() {
     return configured_step_at(std::min(drv.HOURS, drv.RUNHOURS));
 }
 
+i32 last_schedule_step() {
+    if (!counts_configured_steps()) return drv.in.NTS;
+    return configured_step_at(drv.RUNHOURS);
+}
+
 namespace {
 
 // Dates the step in hand from where it began, by its length DDAYD; the date
