@@ -162,25 +162,28 @@ void submerged_crests(std::int64_t records) {
     }
 }
 
-// An operation is held to the run in the measure of its schedule, which the
-// first operation's start sets for all (as the step head reads them): step
-// numbers to the run's steps, 1 to its last, and dates to its start and end
-// dates.  A window holds its start and leaves out its end, as the run leaves
-// out its end date.  STARTS AFTER (ENDS BEFORE) is said exactly when none of
-// the window falls in the run, as the run places it, because it lies after
-// (before) the run: such a window places nothing, and one that places sand is
-// never told so.  ENDS AFTER (STARTS BEFORE) is said exactly when part of the
-// window lies after (before) the run.  The configured step decides how the
-// run places a window (the hours that a step of changed length places later
-// keep the same bounds).  One case each:
-// - The run's last step is the one the clock numbers last: with the adaptive
-//   step and a DT that does not divide the run, the step cut short to end on
-//   the end date (steps of 7 hours over a day: step 4, after 3 planned).
-//   Steps 4 to 5 act in it, and neither start nor end after the run.
-// - A step of a day or less carries the date it reaches, the last one the
-//   end date, so a window of dates that starts on the end date acts in it.
-//   A longer step places the hours of the window that it covers, and such a
-//   window holds only hours after the run: it starts after the run.
+// An operation is held to the run by the hours of its window, in the measure
+// of its schedule, which the first operation's start sets for all (as the
+// step head reads them): the run holds the hours from its start, 0, to
+// RUNHOURS, and a window the hours that window_hours gives it at the
+// configured step, those the run places of it (its first step also takes a
+// window that ends within its reach).  For a window that holds any hours,
+// STARTS AFTER (ENDS BEFORE) is said exactly when none of it falls in the run
+// because it lies after (before) the run: such a window places nothing, and
+// one that places sand is never told so.  ENDS AFTER (STARTS BEFORE) is said
+// exactly when part of the window lies after (before) the run, where a longer
+// run would place it; an empty window is held to the run by its bounds.  One
+// case each:
+// - A step of a day or less carries the date it reaches, so the start date is
+//   also that of the step that reaches it, before the run, and a window that
+//   starts on it starts before the run; with steps of 24 hours the last step
+//   carries the end date, and a window of that day alone acts in it and does
+//   not end after the run.
+// - A longer step places the hours of the window's days: a window that starts
+//   on the end date holds only hours after the run and starts after it.
+// - With the adaptive step and a DT that does not divide the run, the last
+//   step is cut short to end on the end date (steps of 7 hours over a day: a
+//   4th of 3 hours), and a window of step 4 ends after the run.
 // - A window that ends on the start date, or at step 1, holds nothing of the
 //   run and ends before it; one that ends a day or a step later acts in the
 //   first step and only starts before the run.
@@ -195,23 +198,27 @@ void bypass_warnings(int k, bool table) {
     const auto line = [&](const char* tail) { return std::string(what) + tail; };
     const std::int64_t start = spd.BPDATS(k);
     const std::int64_t end = spd.BPDATE(k);
+    const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
+    const std::int64_t first = dates ? in.SIMDTS : 1;
+    bool starts_before = false;
     bool starts_after = false;
     bool ends_after = false;
-    std::int64_t first = 1;
-    if (spd.BPDATS(1) > calendar::kDatesFrom) {
-        first = in.SIMDTS;
-        const bool by_hours = !table && drv.CFGHOURS > 24.0;
-        starts_after = by_hours ? start >= in.SIMDTE : start > in.SIMDTE;
-        ends_after = end > in.SIMDTE;
-    } else {
-        const std::int64_t last = last_schedule_step();
+    if (table) {
+        const std::int64_t last = dates ? in.SIMDTE : last_schedule_step();
+        starts_before = start < first;
         starts_after = start > last;
-        ends_after = end > last + 1;
+        ends_after = end > (dates ? last : last + 1);
+    } else {
+        // The window's hours against the run's, 0 to RUNHOURS.
+        const HourSpan w = window_hours(run_schedule_hours(), dates, start, end);
+        starts_before = w.lo < -HOUR_TOLERANCE;
+        starts_after = w.lo > drv.RUNHOURS - HOUR_TOLERANCE;
+        ends_after = w.hi > drv.RUNHOURS + HOUR_TOLERANCE;
     }
     // A window that ends where the run starts lies before it when it holds
-    // anything.
+    // anything (the run's first step takes one that ends later).
     const bool ends_before = end < first || (!table && end == first && start < end);
-    if (start < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (starts_before) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
     if (starts_after) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
     if (ends_before) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
     if (ends_after) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});

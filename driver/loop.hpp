@@ -39,6 +39,11 @@ i32 schedule_clock();
 // length in steps down: the last step, cut short to end on the end date,
 // comes after the planned ones (steps of 7 hours over a day: 4, not 3).
 i32 last_schedule_step();
+// The whole run on the clock of hours of the schedules (from its start, 0
+// hours, to RUNHOURS), with the configured step: the hours of a window there
+// (window_hours) are those the run places of it, and those before 0 or after
+// RUNHOURS a longer run would place before or after it.
+ScheduleHours run_schedule_hours();
 // After the adaptive step changed the length of the step in hand: the fills
 // and the constant-rate bypassing that its head placed and booked at the old
 // length are taken back and placed again for the hours of their windows that
