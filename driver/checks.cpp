@@ -163,28 +163,66 @@ void submerged_crests(std::int64_t records) {
     }
 }
 
-// An operation is compared with the run in the measure of its schedule,
-// which the first operation's start sets for all (as the step head reads
-// them): dates with the run's start and end dates, step numbers with step 1
-// and the step count.  Its start is the first day or step it holds: the
-// run's last step carries the end date it reaches, so a window of dates that
-// starts on the end date acts in that step, while one that starts at step
-// count + 1 holds only hours after the run.  Its end it leaves out, as the
-// run leaves out its end date: a window that ends on the end date, or at
-// step count + 1, holds the run's last hours without ending after it.
+// An operation is held to the run by the hours of its window, in the measure
+// of its schedule, which the first operation's start sets for all (as the
+// step head reads them): the run holds the hours from its start, 0, to
+// RUNHOURS, and a window the hours that window_hours gives it at the
+// configured step, those the run places of it (its first step also takes a
+// window that ends within its reach).  For a window that holds any hours,
+// STARTS AFTER (ENDS BEFORE) is said exactly when none of it falls in the run
+// because it lies after (before) the run: such a window places nothing, and
+// one that places sand is never told so.  ENDS AFTER (STARTS BEFORE) is said
+// exactly when part of the window lies after (before) the run, where a longer
+// run would place it; an empty window is held to the run by its bounds.  One
+// case each:
+// - A step of a day or less carries the date it reaches, so the start date is
+//   also that of the step that reaches it, before the run, and a window that
+//   starts on it starts before the run; with steps of 24 hours the last step
+//   carries the end date, and a window of that day alone acts in it and does
+//   not end after the run.
+// - A longer step places the hours of the window's days: a window that starts
+//   on the end date holds only hours after the run and starts after it.
+// - With the adaptive step and a DT that does not divide the run, the last
+//   step is cut short to end on the end date (steps of 7 hours over a day: a
+//   4th of 3 hours), and a window of step 4 ends after the run.
+// - A window that ends on the start date, or at step 1, holds nothing of the
+//   run and ends before it; one that ends a day or a step later acts in the
+//   first step and only starts before the run.
+// The table of rate periods, which no configuration line sets, goes by the
+// whole steps of the clock at any length, and its window holds a day or a
+// step past its end: it acts in a last step that reaches its start, and in
+// the first step when it ends on the start date.
 void bypass_warnings(int k, bool table) {
     const auto& spd = a2spd;
     const auto& in = drv.in;
     const char* what = table ? " WARNING. BYPASS DATA " : " WARNING. BYPASS OPERATION ";
     const auto line = [&](const char* tail) { return std::string(what) + tail; };
+    const std::int64_t start = spd.BPDATS(k);
+    const std::int64_t end = spd.BPDATE(k);
     const bool dates = spd.BPDATS(1) > calendar::kDatesFrom;
     const std::int64_t first = dates ? in.SIMDTS : 1;
-    const std::int64_t last_start = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS);
-    const std::int64_t last_end = dates ? in.SIMDTE : static_cast<std::int64_t>(in.NTS) + 1;
-    if (spd.BPDATS(k) < first) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATS(k) > last_start) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
-    if (spd.BPDATE(k) < first) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
-    if (spd.BPDATE(k) > last_end) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
+    bool starts_before = false;
+    bool starts_after = false;
+    bool ends_after = false;
+    if (table) {
+        const std::int64_t last = dates ? in.SIMDTE : last_schedule_step();
+        starts_before = start < first;
+        starts_after = start > last;
+        ends_after = end > (dates ? last : last + 1);
+    } else {
+        // The window's hours against the run's, 0 to RUNHOURS.
+        const HourSpan w = window_hours(run_schedule_hours(), dates, start, end);
+        starts_before = w.lo < -HOUR_TOLERANCE;
+        starts_after = w.lo > drv.RUNHOURS - HOUR_TOLERANCE;
+        ends_after = w.hi > drv.RUNHOURS + HOUR_TOLERANCE;
+    }
+    // A window that ends where the run starts lies before it when it holds
+    // anything (the run's first step takes one that ends later).
+    const bool ends_before = end < first || (!table && end == first && start < end);
+    if (starts_before) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (starts_after) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
+    if (ends_before) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
+    if (ends_after) setup_warning({line("ENDS AFTER THE"), " SIMULATION HAS ENDED."});
 }
 
 void bypass_grid_checks(int k) {

@@ -33,6 +33,17 @@ StepSpan schedule_step(i32 first_start);
 // hours, at its length now (the step count without the adaptive step): the
 // step number of print dates, and the step count every report prints.
 i32 schedule_clock();
+// The step number of the run's last step on that clock: the step count, or
+// with the adaptive step the configured step in which the run's hours end.
+// That is one past the planned step count where the count rounded the run's
+// length in steps down: the last step, cut short to end on the end date,
+// comes after the planned ones (steps of 7 hours over a day: 4, not 3).
+i32 last_schedule_step();
+// The whole run on the clock of hours of the schedules (from its start, 0
+// hours, to RUNHOURS), with the configured step: the hours of a window there
+// (window_hours) are those the run places of it, and those before 0 or after
+// RUNHOURS a longer run would place before or after it.
+ScheduleHours run_schedule_hours();
 // After the adaptive step changed the length of the step in hand: the fills
 // and the constant-rate bypassing that its head placed and booked at the old
 // length are taken back and placed again for the hours of their windows that

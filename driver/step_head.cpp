@@ -49,6 +49,24 @@ i32 schedule_clock() {
     return configured_step_at(std::min(drv.HOURS, drv.RUNHOURS));
 }
 
+i32 last_schedule_step() {
+    if (!counts_configured_steps()) return drv.in.NTS;
+    return configured_step_at(drv.RUNHOURS);
+}
+
+namespace {
+
+// The hours of the configured step by which windows of days hold the hours
+// of the steps that carry their dates: steps of a day or less carry the date
+// they reach, longer ones take the hours of the days themselves (0).
+r64 schedule_grid() { return drv.CFGHOURS > 24.0 ? 0.0 : drv.CFGHOURS; }
+
+}  // namespace
+
+ScheduleHours run_schedule_hours() {
+    return {drv.CFGHOURS > 24.0, 0.0, drv.RUNHOURS, true, drv.in.SIMDTS, drv.CFGHOURS, schedule_grid()};
+}
+
 namespace {
 
 // Dates the step in hand from where it began, by its length DDAYD; the date
@@ -101,7 +119,7 @@ void date_step(i32 floor, i32 clock) {
     const r64 configured = drv.CFGHOURS;
     const bool days_long = configured > 24.0;
     STEP_HOURS = {days_long || drv.BYHOURS == 1, step_start_hours(), drv.HOURS, from.start, in.SIMDTS,
-                  configured, days_long ? 0.0 : configured};
+                  configured, schedule_grid()};
 }
 
 }  // namespace

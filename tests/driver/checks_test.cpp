@@ -170,24 +170,45 @@ TEST(SetupChecks, FillAdvancePerStep) {
 }
 
 // A bypass operation outside the simulation period is warned about, and its
-// rate becomes a rate per metre of its placement stretch.  An operation in
-// step numbers is held to the run's steps, one in dates to the run's dates.
-// A window leaves out its end: steps 1 to 9 of a run of 8 steps, as the dates
-// 20000101 to 20000102 of a run to 20000102, are the whole run.  A window
-// starts after the run when its first step comes after the run's last, or its
-// first day after the end date, which the run's last step reaches.
+// rate becomes a rate per metre of its placement stretch.  An operation is
+// held to the run by the hours of its window, as the run places it: a window
+// of steps S to E holds the hours after S - 1 steps up to E - 1 (steps 1 to 9
+// of a run of 8 steps are the whole run); a window of days, with steps of a
+// day or less, the steps that carry its dates, the dates they reach, and with
+// longer steps its days' hours.  It starts after the run (or ends before it)
+// exactly when none of it falls in the run as the run places it: its first
+// step comes after the run's last, which with the adaptive step may be the
+// cut step after the planned count; its first day after the end date, which
+// a step of a day or less reaches, or on it with longer steps; its end on or
+// before the first step or the start date.  It ends after (or starts before)
+// the run when part of its hours lie after (before) the run's, where a longer
+// run would place them: the start date is also that of the step before the
+// run, which reaches it; a window that ends the day after the end date holds
+// nothing after a last step of 24 hours, which carries the end date, but
+// hours after a shorter one; and the cut last step holds less than the
+// configured step that a window of steps holds.  The table of rate periods
+// (which no configuration line sets) reaches a day past its end and goes by
+// whole steps at any length.
 TEST(SetupChecks, BypassWarningsAndRates) {
     struct Row {
         const char* what;
         std::string dates;
         std::vector<std::string> warnings;
+        bool table = false;  // a table of rate periods, not a constant rate
     };
+    const std::string adaptive_7 = "DT: 7\nDTSAVE: 7\nDTADAPT: 1\nDTMAX: 7\n";
+    const std::string days_of_48 = "SIMDATE: 20000105\nDT: 48\nDTSAVE: 48\n";
+    const std::string days_of_24 = "SIMDATE: 20000105\nDT: 24\nDTSAVE: 24\n";
     const Row rows[] = {
-        {"inside the run", "BPDATS: 20000101\nBPDATE: 20000102\n", {}},
+        // Steps of 3 hours: the start date is that of the step that reaches
+        // it, before the run, and of the run's first 7 steps.
+        {"from the start date", "BPDATS: 20000101\nBPDATE: 20000102\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
         {"starting before", "BPDATS: 19991231\nBPDATE: 20000102\n",
          {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
-        {"ending after", "BPDATS: 20000101\nBPDATE: 20000103\n",
-         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"from the start date past the end", "BPDATS: 20000101\nBPDATE: 20000103\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
         {"wholly before", "BPDATS: 19990101\nBPDATE: 19990102\n",
          {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
           " WARNING. BYPASS OPERATION ENDS BEFORE THE", " SIMULATION HAS STARTED."}},
@@ -216,6 +237,62 @@ TEST(SetupChecks, BypassWarningsAndRates) {
         {"a run to a count of 8 steps: steps 2 to 9", "SIMDATS: 8\nSIMDATE: 8\nBPDATS: 2\nBPDATE: 9\n", {}},
         {"a run to a count of 8 steps: steps 2 to 10", "SIMDATS: 8\nSIMDATE: 8\nBPDATS: 2\nBPDATE: 10\n",
          {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        // Adaptive steps of 7 hours over a day: 3 planned steps, and a 4th cut
+        // to 3 hours, which places 3 hours of steps 4 to 5 and has no room for
+        // the other 4.
+        {"adaptive steps of 7 hours: steps 3 to 4, the last whole step", adaptive_7 + "BPDATS: 3\nBPDATE: 4\n", {}},
+        {"adaptive steps of 7 hours: steps 4 to 5, the cut last step", adaptive_7 + "BPDATS: 4\nBPDATE: 5\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"adaptive steps of 7 hours: steps 4 to 6", adaptive_7 + "BPDATS: 4\nBPDATE: 6\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"adaptive steps of 7 hours: steps 5 to 6, after the cut last step", adaptive_7 + "BPDATS: 5\nBPDATE: 6\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        // Steps of 48 hours place the hours of a window of days: from the end
+        // date on it holds none of the run.
+        {"steps of 48 hours: from the end date on", days_of_48 + "BPDATS: 20000105\nBPDATE: 20000109\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED.",
+          " WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps of 48 hours: from the day before the end date", days_of_48 + "BPDATS: 20000104\nBPDATE: 20000106\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps of 48 hours: from the start date, its own hours",
+         days_of_48 + "BPDATS: 20000101\nBPDATE: 20000103\n", {}},
+        // Steps of 24 hours reach 2 to 5 January: the start date is that of
+        // the step before the run, the end date that of its last step.
+        {"steps of 24 hours: the run's steps", days_of_24 + "BPDATS: 20000102\nBPDATE: 20000106\n", {}},
+        {"steps of 24 hours: from the start date", days_of_24 + "BPDATS: 20000101\nBPDATE: 20000105\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
+        // The first step takes this window whole, which a longer run places
+        // in the step that reaches 1 January.
+        {"steps of 24 hours: the start date alone", days_of_24 + "BPDATS: 20000101\nBPDATE: 20000102\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"steps of 24 hours: the end date alone, in the last step",
+         days_of_24 + "BPDATS: 20000105\nBPDATE: 20000106\n", {}},
+        {"steps of 24 hours: from the end date to two days after",
+         days_of_24 + "BPDATS: 20000105\nBPDATE: 20000107\n",
+         {" WARNING. BYPASS OPERATION ENDS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"steps of 24 hours to a month's end: the end date alone",
+         "SIMDATE: 20000131\nDT: 24\nDTSAVE: 24\nBPDATS: 20000131\nBPDATE: 20000201\n", {}},
+        // A window that ends where the run starts holds nothing of it; one
+        // that ends a day or a step later acts in the first step.
+        {"ending on the start date", "BPDATS: 19991230\nBPDATE: 20000101\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
+          " WARNING. BYPASS OPERATION ENDS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"ending a day into the run", "BPDATS: 19991230\nBPDATE: 20000102\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"steps 0 to 1, ending on the first step", "BPDATS: 0\nBPDATE: 1\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED.",
+          " WARNING. BYPASS OPERATION ENDS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"steps 0 to 2, ending a step into the run", "BPDATS: 0\nBPDATE: 2\n",
+         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"steps 1 to 1, empty at the first step", "BPDATS: 1\nBPDATE: 1\n", {}},
+        // The table holds the day after its end, so it acts in the first
+        // step; and it acts in the last step of 48 hours, which reaches the
+        // end date.
+        {"a table ending on the start date", "BPDATS: 19991230\nBPDATE: 20000101\n",
+         {" WARNING. BYPASS DATA STARTS BEFORE THE", " SIMULATION HAS STARTED."}, true},
+        {"a table from the end date on, steps of 48 hours", days_of_48 + "BPDATS: 20000105\nBPDATE: 20000109\n",
+         {" WARNING. BYPASS DATA ENDS AFTER THE", " SIMULATION HAS ENDED."}, true},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         SCOPED_TRACE(release == Release::V1 ? "shorvex_v1" : "shorvex_xmc");
@@ -224,6 +301,7 @@ TEST(SetupChecks, BypassWarningsAndRates) {
             testing::Realisation real(driver_config(20, r.dates + "IBPS: 3\nIBPE: 4\nQBP: 100\n"),
                                       testing::beach_files(20), release);
             ASSERT_TRUE(real.to(Phase::Shoreline)) << real.console();
+            if (r.table) a2spd.BPIDATS(1) = a2spd.BPDATS(1);
             const std::size_t printed = real.print().size();
             ASSERT_TRUE(real.to(Phase::Checks));
             std::string expected;
@@ -232,8 +310,10 @@ TEST(SetupChecks, BypassWarningsAndRates) {
             }
             EXPECT_EQ(real.print().substr(printed), expected);
             EXPECT_EQ(drv.IBYPSW, 1);
-            EXPECT_EQ(drv.IBYPKIND, 2);
-            EXPECT_DOUBLE_EQ(a2spd.QBP(1), 1.0);  // 100 over two cells of 50 m
+            EXPECT_EQ(drv.IBYPKIND, r.table ? 1 : 2);
+            if (!r.table) {
+                EXPECT_DOUBLE_EQ(a2spd.QBP(1), 1.0);  // 100 over two cells of 50 m
+            }
         }
     }
 }
