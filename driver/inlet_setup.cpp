@@ -15,9 +15,9 @@
 
 namespace shorvex {
 
-namespace {
-
 int inlet_count() { return a2spd.IINLSW == 1 ? std::min(a2spd.NINL, MAXSTRUCT) : 0; }
+
+namespace {
 
 std::string inlet_name(int k) { return std::string(a2cfg.INLFILNAM(k).trimmed()); }
 

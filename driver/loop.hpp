@@ -210,6 +210,8 @@ bool fit_step_to_end(r64 start);
 // the seawall line, the virtual shoreline of the offshore contour, dredging
 // in calm components and the records of the volume files.
 void inlet_setup();
+// The inlets that have volume files and reservoirs: none unless inlets are on.
+int inlet_count();
 void mark_inlet_cells();
 void inlet_virtual_contour_shoreline();
 void calm_dredging();

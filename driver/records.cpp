@@ -71,8 +71,7 @@ void inlet_records() {
     const r32 f3 = a2cfg.FYD * a2cfg.FYD * a2cfg.FYD;
     const auto rate = [&](r32 q) { return q * 3600.0f * 24.0f * 365.25f / f3; };
     const auto volume = [&](r32 v) { return v / f3; };
-    const int inlets = a2spd.IINLSW == 1 ? std::min(a2spd.NINL, MAXSTRUCT) : 0;
-    for (int k = 1; k <= inlets; ++k) {
+    for (int k = 1; k <= inlet_count(); ++k) {
         textio::Stream* s = textio::unit(textio::Role::InletVolume, 20 + k);
         if (!s) continue;
         const r32 values[16] = {rate(spd.QOUTL(k)), rate(spd.QIEL(k)), volume(spd.VVSAL(k)), rate(spd.QBAL(k)),

@@ -56,15 +56,19 @@ i32 last_schedule_step() {
 
 namespace {
 
+// Configured steps longer than a day place the hours of the windows' days;
+// shorter ones go by the dates they reach.
+bool days_long_steps() { return drv.CFGHOURS > 24.0; }
+
 // The hours of the configured step by which windows of days hold the hours
 // of the steps that carry their dates: steps of a day or less carry the date
 // they reach, longer ones take the hours of the days themselves (0).
-r64 schedule_grid() { return drv.CFGHOURS > 24.0 ? 0.0 : drv.CFGHOURS; }
+r64 schedule_grid() { return days_long_steps() ? 0.0 : drv.CFGHOURS; }
 
 }  // namespace
 
 ScheduleHours run_schedule_hours() {
-    return {drv.CFGHOURS > 24.0, 0.0, drv.RUNHOURS, true, drv.in.SIMDTS, drv.CFGHOURS, schedule_grid()};
+    return {days_long_steps(), 0.0, drv.RUNHOURS, true, drv.in.SIMDTS, drv.CFGHOURS, schedule_grid()};
 }
 
 namespace {
@@ -116,10 +120,8 @@ void date_step(i32 floor, i32 clock) {
     // The step on the clock of hours.  Steps of a day or less go by the
     // dates they reach until the adaptive step first changes the length;
     // longer steps, and every step after that change, by the hours.
-    const r64 configured = drv.CFGHOURS;
-    const bool days_long = configured > 24.0;
-    STEP_HOURS = {days_long || drv.BYHOURS == 1, step_start_hours(), drv.HOURS, from.start, in.SIMDTS,
-                  configured, schedule_grid()};
+    STEP_HOURS = {days_long_steps() || drv.BYHOURS == 1, step_start_hours(), drv.HOURS, from.start, in.SIMDTS,
+                  drv.CFGHOURS, schedule_grid()};
 }
 
 }  // namespace

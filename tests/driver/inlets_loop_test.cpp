@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/loop.hpp"
@@ -252,6 +254,18 @@ TEST(InletDredging, AnEventThatOneStepPassesOverActsInThatStep) {
     }
 }
 
+// A whole run of two days on the calm beach of 20 m cells, with one budget
+// cell over the first 40 cells, and the configuration's `lines`.
+testing::DriverRun calm_two_day_run(const std::string& lines, Release release,
+                                    std::initializer_list<std::string_view> drop = {}) {
+    testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
+                            {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
+    if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+    return testing::run_case(
+        testing::driver_config(kBeachCells, "DX: 20\nSIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 40\n" + lines, drop),
+        files, release);
+}
+
 // A whole run of each program: the event removes its volume per day with the
 // run's time step, that of the last DT line, wherever the DT lines stand
 // among the event's lines.  The budget report books the volume removed.  A
@@ -288,15 +302,7 @@ TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
             testing::ScratchDir dir;
             InletLines inlet = inlet_at(20, 24);
             inlet.more = event + r.more;
-            testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
-                                    {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
-            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-            const auto run = testing::run_case(
-                testing::driver_config(kBeachCells,
-                                       "DX: 20\nSIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 40\n" + r.before +
-                                           testing::inlet_lines(inlet) + r.after,
-                                       {"DT"}),
-                files, release);
+            const auto run = calm_two_day_run(r.before + testing::inlet_lines(inlet) + r.after, release, {"DT"});
             if (!r.refusal.empty()) {
                 EXPECT_EQ(run.exit_code, 1);
                 EXPECT_TRUE(run.console.ends_with(testing::error_line(r.refusal))) << run.console;
@@ -331,14 +337,8 @@ TEST(InletDredging, AnEventsLinesAfterALaterInletBelongToTheEvent) {
             InletLines first = inlet_at(10, 12);
             first.more = r.first;
             const InletLines second = inlet_at(28, 30);
-            testing::Files files = {{"beach.shi", testing::cell_file(kBeachCells, 100.0)},
-                                    {"beach.wav", testing::constant_waves(0.0, 8.0, 0.0)}};
-            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-            const auto run = testing::run_case(
-                testing::driver_config(kBeachCells, "DX: 20\nSIMDATE: 20000103\nIVOXAV1: 1\nIVOXAV2: 40\n" +
-                                                        testing::inlet_lines(first) + testing::inlet_lines(second) +
-                                                        r.second),
-                files, release);
+            const auto run = calm_two_day_run(
+                testing::inlet_lines(first) + testing::inlet_lines(second) + r.second, release);
             ASSERT_EQ(run.exit_code, 0) << run.console;
             // The report's block of the first inlet, then that of the second.
             const std::string print = testing::read_file("beach.prt");
