@@ -232,8 +232,10 @@ private:
 // A result file that is a pipe gives its reader, started before the run or
 // while the run waits for one, byte for byte what a regular file holds.  A
 // file the run writes anew in each realisation (the print file) passes them
-// all, one after the other.
-TEST(Outputs, APipeGetsEveryRecord) {
+// all, one after the other.  A test for each program.
+class APipe : public ::testing::TestWithParam<Program> {};
+
+TEST_P(APipe, GetsEveryRecord) {
     struct Row {
         std::string program;
         std::string example;  // "" for the straight beach with daily records
@@ -248,6 +250,7 @@ TEST(Outputs, APipeGetsEveryRecord) {
         {kFull, "monte_carlo", "mc.cfg", "mc.prt", true},
     };
     for (const Row& r : rows) {
+        if (r.program != path_of(GetParam())) continue;
         SCOPED_TRACE(r.program + ": " + r.pipe + (r.reader_first ? ", reader first" : ", reader later"));
         testing::ScratchDir dir;
         if (r.example.empty()) {
@@ -287,6 +290,8 @@ TEST(Outputs, APipeGetsEveryRecord) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, APipe, ::testing::Values(Program::V1, Program::Full), test_name_of);
 
 // A reader that goes away before the run ends stops it with status 2 naming
 // the file, also when it went between two realisations, so that the next
@@ -467,30 +472,30 @@ TEST(Outputs, APipeOfTheRunIsRefusedBeforeItsOpenWaits) {
     EXPECT_NE(result.out.find("the same file as the control file beach.cntmcxsh"), std::string::npos) << result.out;
 }
 
-// A program (shorvex_v1, else shorvex_xmc) and a share of the rows of a
-// table: rows share + 1, share + 1 + kRowShares, and so on.
+// A program and a share of the rows of a table: rows share + 1,
+// share + 1 + kRowShares, and so on.
 constexpr int kRowShares = 3;
 struct RowShare {
-    bool v1;
+    Program program;
     int share;
 };
 
 std::vector<RowShare> row_shares() {
     std::vector<RowShare> shares;
-    for (const bool v1 : {true, false}) {
-        for (int share = 0; share < kRowShares; ++share) shares.push_back({v1, share});
+    for (const Program program : {Program::V1, Program::Full}) {
+        for (int share = 0; share < kRowShares; ++share) shares.push_back({program, share});
     }
     return shares;
 }
 
 void PrintTo(const RowShare& s, std::ostream* out) {
-    *out << (s.v1 ? "shorvex_v1" : "shorvex_xmc") << ", rows " << s.share + 1 << ", " << s.share + 1 + kRowShares
-         << ", " << s.share + 1 + 2 * kRowShares << " ...";
+    *out << name_of(s.program) << ", rows " << s.share + 1 << ", " << s.share + 1 + kRowShares << ", "
+         << s.share + 1 + 2 * kRowShares << " ...";
 }
 
 std::string row_share_name(const ::testing::TestParamInfo<RowShare>& p) {
-    return std::string(p.param.v1 ? "shorvex_v1" : "shorvex_xmc") + "_rows_" + std::to_string(p.param.share + 1) +
-           "_of_" + std::to_string(kRowShares);
+    return name_of(p.param.program) + "_rows_" + std::to_string(p.param.share + 1) + "_of_" +
+           std::to_string(kRowShares);
 }
 
 // Every refusal of the configuration, of the control file or of an input's
@@ -804,7 +809,7 @@ TEST_P(ARefusedValue, LeavesTheEarlierRunsFiles) {
          {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 0\nMAX_WAVEHEIGHT 0.005\n"}},
          no_window, false},
     };
-    const std::string& program = GetParam().v1 ? kV1 : kFull;
+    const std::string& program = path_of(GetParam().program);
     std::map<std::string, std::string> earlier;
     {
         testing::ScratchDir dir;
