@@ -54,7 +54,7 @@ void interval_checks() {
                      " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
                     "ERROR. DTSAVE not a multiple of simulation time step.");
     }
-    drv.SAVEHOURS = calendar::decimal_hours(cfg.DTSAVE);
+    drv.SAVEHOURS = read_length(cfg.DTSAVE);
 
     if (drv.INEST1 == 1 || drv.INESTN == 1) {
         if (DT > drv.DTNEST) {
@@ -284,16 +284,12 @@ void setup_checks() {
     fill_checks();
     const r32 DT = a2cfg.DT;
     drv.DDAY = 1.0f / drv.in.TLPD;
-    drv.STEPHOURS = calendar::decimal_hours(a2cfg.DT);
-    drv.CFGHOURS = drv.STEPHOURS;
-    drv.DDAYD = drv.STEPHOURS / 24.0;
+    drv.CFGHOURS = TIMEBASE.step.value();
     drv.DAYD = drv.in.DAY;
     // Before the first step the run stands on its start.
     drv.REACHED = {drv.in.YEAR, drv.in.MON, drv.DAYD, 0, drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
-    // The hours of the run: to the end date, or the planned steps of the
-    // configured step when the run ends after a step count.
     const auto& in = drv.in;
-    drv.RUNHOURS = in.SIMDTE > in.SIMDTS ? static_cast<r64>(in.NDAYS) * 24.0 : static_cast<r64>(in.NTS) * drv.STEPHOURS;
+    drv.RUNHOURS = TIMEBASE.run.value();
     start_clock();
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);

@@ -52,18 +52,6 @@ void volume_change() {
     if (!std::isfinite(drv.VOLTOT)) shoreline_not_finite();
 }
 
-bool claims_save_time() {
-    // Within a few units of the last place: a step of 0.59999994 hours is
-    // no step of 0.6, and the 40th does not reach the 24th hour.
-    const r64 times = drv.HOURS / drv.SAVEHOURS;
-    const r64 reached = std::floor(times + times * SAVE_TIME_SLACK);
-    if (reached > drv.SAVES) {
-        drv.SAVES = reached;
-        drv.SAVING = 1;
-    }
-    return drv.SAVING == 1;
-}
-
 // The records of the inlet volume files: the step number that schedules
 // read, the reservoir volumes and rates, and the record date.
 void inlet_records() {
@@ -263,7 +251,9 @@ void anniversary_summary() {
     const auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = spd.NX;
-    const i32 years = calendar::whole_years(drv.in.SIMDTS, drv.DATUT);
+    // The anniversaries passed by the clock, up to the date the step reached
+    // (its records carry a date one step on, which may pass the next one).
+    const i32 years = calendar::whole_years(drv.in.SIMDTS, cfg.DATE);
     for (int i = 1; i <= N; ++i) drv.YDIFF(i) = static_cast<r32>(spd.Y(i) - drv.YINIT(i));
 
     const auto heading = [&](textio::Sink& out, std::string_view what) {

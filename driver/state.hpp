@@ -5,6 +5,7 @@
 // realisation starts from.
 #pragma once
 
+#include "input/exact_hours.hpp"
 #include "input/input.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/groups.hpp"
@@ -93,13 +94,12 @@ struct DriverState {
     i32 IWVPTR = 0;                  // wave record in use
     i32 NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
-    r64 DAYD = 0.0, DDAYD = 0.0;     // the calendar's day with its fraction, and one step of it
-    // The hours of the step in hand and of the configured step, as the
-    // decimals DT stands for (calendar::decimal_hours): the clock and the
-    // dates of the run add these.
-    r64 STEPHOURS = 0.0, CFGHOURS = 0.0;
-    // The hours between save times (DTSAVE, as the decimals it stands for).
-    r64 SAVEHOURS = 0.0;
+    r64 DAYD = 0.0;                  // the calendar's day of the month with its fraction
+    // The hours of the configured step (the exact length DT stands for),
+    // for the schedules' windows of hours.
+    r64 CFGHOURS = 0.0;
+    // The hours between save times: the exact length DTSAVE stands for.
+    Hours SAVEHOURS;
     i32 IBYPSW = 0;                  // bypassing on
     i32 IBYPKIND = 0;                // 1 time-varying table, 2 constant rates
     i32 IBPTIPTR = 0, IBPFLH = 0, IBPCALL = 0;
@@ -109,15 +109,16 @@ struct DriverState {
     r32 VOLTOT = 0.0f;               // total volume change of the realisation, m3
 
     // Time-loop counters and switches that start every realisation fresh.
-    // The run's clock (driver/run_clock.cpp): the hours from the start to
-    // the end of the step in hand, HOURS = CLOCKORIGIN + CLOCKSTEPS *
+    // The run's clock (driver/run_clock.cpp): the exact hours from the start
+    // to the end of the step in hand, NOW = CLOCKORIGIN + CLOCKSTEPS x
     // CLOCKLENGTH, a whole count of steps of the step's length from where
-    // that length's grid begins (the start, but for a step cut off its grid)
-    // rather than a running sum, so that it does not drift over a long run of
-    // decimal steps.  It decides the end of the run with the adaptive step,
-    // the save times and the schedules' hours.
+    // that length's grid begins (the start, but for a step cut off its grid).
+    // Every question of when (the end of the run, the save times, the step
+    // numbers, the dates) is answered on it; HOURS is its value for the
+    // schedules' windows of hours.
+    Hours NOW, CLOCKORIGIN, CLOCKLENGTH;
+    std::int64_t CLOCKSTEPS = 0;
     r64 HOURS = 0.0;
-    r64 CLOCKORIGIN = 0.0, CLOCKSTEPS = 0.0, CLOCKLENGTH = 0.0;
     r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
     i32 NYEAR = 0;                   // year ends passed
     // The calendar the run has reached (its start before the first step),
@@ -128,7 +129,7 @@ struct DriverState {
     i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
     // The save times (every SAVEHOURS from the start) that have their
     // records, and 1 while the step in hand is the one that writes them.
-    r64 SAVES = 0.0;
+    std::int64_t SAVES = 0;
     i32 SAVING = 0;
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "input/exact_hours.hpp"
 #include "state/groups.hpp"
 #include "textio/listin.hpp"
 #include "textio/streams.hpp"
@@ -98,11 +99,6 @@ r32 tidal_current(int wall, int record);
 // at least 1, since it serves as a divisor.
 i32 interval_steps(r32 interval, r32 dt);
 
-// Whether `interval` is a whole number of steps of `dt` hours: the
-// single-precision remainder of the two scaled to thousandths of an hour is
-// 0 (a remainder that is not a number fails like a non-zero one).  A step
-// longer than a positive interval never divides it.
-bool multiple_of(r32 interval, r32 dt);
 
 // Reference depth per wall from equally spaced stations (a mode nothing turns
 // on: the driver uses the station depths as they are).

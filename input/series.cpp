@@ -48,11 +48,6 @@ void stop_with(std::initializer_list<std::string_view> lines) {
 
 }  // namespace forcing_detail
 
-bool multiple_of(r32 interval, r32 dt) {
-    const r32 rest = std::fmod(1000.0f * interval, 1000.0f * dt);
-    return rest == 0.0f;
-}
-
 i32 interval_steps(r32 interval, r32 dt) {
     const r32 q = interval / dt;
     if (!(q >= 1.5f)) return 1;

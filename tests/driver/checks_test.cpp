@@ -136,7 +136,7 @@ TEST(SetupChecks, StepCountsAndFirstWaveRecord) {
                       {"WAVEID"}),
         files);
     ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
-    EXPECT_DOUBLE_EQ(drv.SAVEHOURS, 24.0);
+    EXPECT_EQ(drv.SAVEHOURS, Hours::whole(24));
     EXPECT_EQ(drv.NWAVESTEP, 3);
     EXPECT_EQ(drv.IWVPTR, 9);  // the first record of 2 January, whatever its year
     EXPECT_FLOAT_EQ(drv.DDAY, 1.0f / 24.0f);

@@ -58,7 +58,7 @@ struct StageResult {
 // step the caller has made.
 StageResult run_stage(testing::Realisation& real, int quiet_before, bool first_step = true) {
     drv.in.step.NSTABDT = quiet_before;
-    if (first_step) step_on_clock_from(0.0);
+    if (first_step) step_on_clock_from(Hours{});
     const std::size_t printed = real.print().size();
     testing::ConsoleCapture capture;
     stability_and_adaptive_step();
@@ -127,7 +127,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\n" + r.config), testing::beach_files(20));
         ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
         stability_field(r.group_speed);
-        step_on_clock_from(r.start);
+        step_on_clock_from(Hours::decimal(static_cast<r32>(r.start)));
         const StageResult out = run_stage(real, r.quiet_before, false);
         EXPECT_FLOAT_EQ(a2cfg.DT, r.dt);
         if (std::isnan(r.stab)) {
@@ -138,7 +138,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         // A step whose length changes is made again at its new length: its
         // hours are those of the new length, and from it on the schedules go
         // by the hours.  A step that keeps its length stands as it was.
-        EXPECT_DOUBLE_EQ(drv.HOURS, r.start + calendar::decimal_hours(a2cfg.DT));
+        EXPECT_DOUBLE_EQ(drv.HOURS, r.start + clock_length(a2cfg.DT).value());
         EXPECT_EQ(drv.BYHOURS, r.changed);
         EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
         EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
@@ -250,7 +250,7 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     drv.T = 7.0f;
     // The state at the first step, before the change: one hour gone.
     drv.NS = 1;
-    step_on_clock_from(0.0);
+    step_on_clock_from(Hours{});
     advance_calendar();
     ASSERT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 24.0f);
     stability_field(1.6f);  // 0.8 at 1 hour, 0.4 at 0.5 hour
@@ -965,9 +965,10 @@ std::vector<double> new_steps(const std::string& print) {
 //    step from 6 hours takes DTMIN, and the records fall on the save
 //    interval as with fixed steps;
 //  - steps of 0.6 hours under constant waves, DTMIN 0.59999994, and the
-//    same fill at step 41: from step 42 on every step is unstable, and none
-//    begins on the grid of 0.59999994 hours (24.6 hours are 41.0000027 such
-//    steps), so every step keeps its 0.6 hours, as with fixed steps.
+//    same fill at step 41: from step 42 on every step is unstable, but
+//    0.59999994, which single precision cannot tell from 0.6, stands for
+//    0.6 hours and is no shorter than the step, so every step keeps its 0.6
+//    hours, as with fixed steps.
 TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
     struct Row {
         const char* what;
@@ -983,7 +984,7 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
         {"DTMIN 2 off its grid at 3 hours",
          dated + "DTMIN: 2\nSTABMIN: 0.075\nISMOOTH: 1\nBFDATS: 1\nBFDATE: 2\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
          testing::dated_waves(20000101, 9, 6, 1.0, 8.0, 30.0), {3.0, 2.0}, false},
-        {"DTMIN 0.59999994 off its grid at 24.6 hours",
+        {"DTMIN 0.59999994, which stands for 0.6: no shorter",
          "WAVEID: 1 10.0 0 beach.wav\nDT: 0.6\nDTMIN: 0.59999994\nSTABMIN: 0.015\nISMOOTH: 1\nBFDATS: 41\n"
          "BFDATE: 42\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
          testing::constant_waves(1.0, 8.0, 30.0), std::vector<double>(39, 0.600000024), true},

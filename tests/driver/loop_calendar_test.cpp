@@ -46,6 +46,7 @@ std::vector<Day> calendar(int start, const std::string& dt, int steps) {
     std::vector<Day> days;
     for (int n = 1; n <= steps; ++n) {
         drv.NS = n;
+        next_step_on_clock();
         advance_calendar();
         days.push_back({a2cfg.DATE, drv.DATUT, drv.NYEAR});
     }
@@ -222,6 +223,7 @@ TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem
         drv.IBYPKIND = 1;
         for (std::size_t n = 1; n <= r.rates.size(); ++n) {
             drv.NS = static_cast<i32>(n);
+            next_step_on_clock();
             advance_calendar();
             bypass_sources();
             const auto& [date, rate] = r.rates[n - 1];
