@@ -1,7 +1,8 @@
 // The checks of the driver: the time step against the intervals of the
-// forcing and the output, the fill and bypass schedules turned into per-step
-// quantities, and the stop of a run whose results are no longer finite
-// numbers.
+// forcing and the output (on exact lengths), the fill and bypass schedules
+// turned into per-step quantities, the bypass warnings of windows that lie
+// in part outside the run, the start of the run's clock and calendar, and
+// the stop of a run whose results are no longer finite numbers.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -287,7 +288,7 @@ void setup_checks() {
     drv.CFGHOURS = TIMEBASE.step.value();
     drv.DAYD = drv.in.DAY;
     // Before the first step the run stands on its start.
-    drv.REACHED = {drv.in.YEAR, drv.in.MON, drv.DAYD, 0, drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
+    drv.REACHED = {drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
     const auto& in = drv.in;
     drv.RUNHOURS = TIMEBASE.run.value();
     start_clock();

@@ -1,5 +1,7 @@
-// Volume change per cell, the result records, the print-date tables, the
-// extreme shorelines and the anniversary summaries.
+// Volume change per cell, the result records (the save times they are
+// written at are claimed on the run's clock, driver/run_clock.cpp), the
+// records of the inlet volume files, the print-date tables, the extreme
+// shorelines and the anniversary summaries.
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -127,14 +127,16 @@ ClockDate date_at(const Hours& hours) {
     const std::int64_t days = steps_in(hours, day);
     // A start on a day its month lacks (a run to a step count need not start
     // on a date): the days from the month's end to that day are no time of
-    // the run, which begins on the first of the next month.
-    const std::int64_t origin = start.day > month_days ? first + month_days : first + start.day - 1;
+    // the run, which begins on the first of the next month.  A day 0 (a run
+    // to a step count of 100 starts on it) begins on the 1st.
+    const i32 start_day = std::max(start.day, 1);
+    const std::int64_t origin = start_day > month_days ? first + month_days : first + start_day - 1;
     const std::int64_t last = calendar::day_number(calendar::kLastDate);
     const std::int64_t number = std::min(origin + days, last);
     // Within the start's month the date keeps its month, a month 0 of a
     // run to a step count too.
-    const calendar::Date date = start.day <= month_days && start.day + days <= month_days
-                                    ? calendar::Date{start.year, start.month, static_cast<i32>(start.day + days)}
+    const calendar::Date date = start_day <= month_days && start_day + days <= month_days
+                                    ? calendar::Date{start.year, start.month, static_cast<i32>(start_day + days)}
                                     : calendar::date_of_day_number(number);
     const r64 fraction = origin + days <= last ? (hours - day * days).value() / 24.0 : 0.0;
     return {date, calendar::join(date.year, date.month, date.day), static_cast<r64>(date.day) + fraction,

@@ -15,17 +15,14 @@ namespace shorvex {
 using WindowArray = Arr<i32, MAXWINDOW>;
 using CellFlags = Arr<i32, MAXCELL>;
 
-// A point of the run's calendar: the month and the day count it stands at,
-// the year ends passed, the date it has reached, the date and the step
-// number that the fills and bypassing of its step saw (the step count, or
+// A point of the run's calendar (the run's clock dates it): the date it has
+// reached, the date and the step number that the fills and bypassing of its
+// step saw (the step count, or
 // with the adaptive step the configured step; both are those of its length
 // at the head of the step, which the adaptive step may change later), and
 // the date that the records of its step carry.  `start` marks the run's
 // start, which no step reached.
 struct CalendarPoint {
-    i32 year = 0, month = 0;
-    r64 day = 0.0;
-    i32 years = 0;
     i32 date = 0;
     i32 scheduled = 0;
     i32 next = 0;

@@ -86,7 +86,7 @@ void date_step(i32 floor, i32 clock) {
     // so that the dates of the records never go back.
     drv.DATUT = std::max({date_at(drv.NOW + drv.CLOCKLENGTH).date, from.next, floor});
 
-    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, a2cfg.DATE, drv.DATUT, clock, false};
+    drv.REACHED = {a2cfg.DATE, a2cfg.DATE, drv.DATUT, clock, false};
     STEP_DATES = {a2cfg.DATE, from.date, from.start};
 
     // The step on the clock of hours.  Steps of a day or less go by the

@@ -95,8 +95,10 @@ bool GETTIDIN(i32& WALLS, i32& IERR);
 // The tidal current of a wall for a record of the series; zero past its end.
 r32 tidal_current(int wall, int record);
 
-// Record interval in steps: the nearest whole number to interval / DT, and
-// at least 1, since it serves as a divisor.
+// Record interval in steps: the exact count where the interval is a whole
+// multiple of a step of `dt` (both read as exact lengths), otherwise the
+// nearest whole number to interval / DT; at least 1, since it serves as a
+// divisor.
 i32 interval_steps(r32 interval, r32 dt);
 
 

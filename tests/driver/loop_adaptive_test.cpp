@@ -1024,7 +1024,7 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
 // fraction of a second short of the end date: the run made one more step of
 // almost no length, with a second end record and mean annual rates of it.)
 TEST(AdaptiveStep, AStepThatNeverChangesWritesTheFilesOfFixedSteps) {
-    const char* rows[] = {"DT: 0.2\n"};
+    const char* rows[] = {"DT: 0.2\n", "DT: 0.3333333\n", "DT: 0.6666667\n"};
     const std::vector<std::string> written = {"beach.prt", "beach.slo", "beach.qtr", "beach.off", "beach.vcc",
                                               "beach.vcx", "beach.mqn", "beach.mql", "beach.mqr"};
     for (const Release release : {Release::V1, Release::Full}) {
@@ -1050,6 +1050,59 @@ TEST(AdaptiveStep, AStepThatNeverChangesWritesTheFilesOfFixedSteps) {
             EXPECT_TRUE(console[1] == console[0]) << console[1];
             ASSERT_EQ(files[1].size(), files[0].size());
             for (std::size_t k = 0; k < files[0].size(); ++k) EXPECT_TRUE(files[1][k] == files[0][k]) << written[k];
+        }
+    }
+}
+
+// Steps whose lengths are repeating shares of DT, on the run's exact clock:
+// a doubled third of an hour reaches the save times of a DTSAVE written as
+// two thirds (the fixed run's 37 records); a last step cut after steps held
+// at a seventh of 13 hours ends on the end date (13 boxes, no step of 2e-7
+// hours after it); 216 steps of a ninth of an hour reach midnight (the
+// print dates' tables after 24 and 48 configured steps); 108 steps of two
+// ninths end the day.
+TEST(AdaptiveStep, RepeatingSharesOfTheStepKeepTheRecordsAndDates) {
+    struct Row {
+        const char* what;
+        std::string config;
+        int boxes;            // "NEW DT" lines on the console (-1: not counted)
+        std::string printed;  // a line of the print file
+    };
+    const Row rows[] = {
+        {"a third of an hour doubled",
+         "SIMDATE: 20000102\nDT: 0.3333333333\nDTSAVE: 0.6666666667\nDTMAX: 0.6666666667\nNSTABDTMIN: 0.01\n", -1, ""},
+        {"13 hours held at a seventh, the last step cut", "SIMDATE: 20000102\nDT: 13\nDTSAVE: 13\nDTMIN: 1.857142857\nSTABMIN: 1e-9\n",
+         13, ""},
+        {"an hour held at a ninth", "DT: 1\nDTSAVE: 24\nSIMDATE: 20000104\nPRDATE: 20000102\nPRDATE: 20000103\n"
+                                    "DTMIN: 0.1111111111\nSTABMIN: 1e-9\n",
+         -1, "AFTER       24 TIME STEPS. DATE IS 20000102"},
+        {"an hour held at two ninths", "SIMDATE: 20000102\nDT: 1\nDTSAVE: 24\nDTMIN: 0.2222222222\nSTABMIN: 1e-9\n", 108, ""},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            std::size_t records[2] = {0, 0};
+            for (const int adapt : {0, 1}) {
+                if (adapt == 0 && r.boxes >= 0) continue;
+                testing::ScratchDir dir;
+                testing::Files data{{"beach.shi", testing::cell_file(5, 100.0)},
+                                    {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
+                if (release == Release::Full) data["case.cntmcxsh"] = testing::kPlainControl;
+                const std::string adaptive = adapt == 1 ? "DTADAPT: 1\n" : "";
+                const auto run = testing::run_case(
+                    driver_config(5, r.config + adaptive, {"SIMDATE"}), data, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                records[adapt] = result_records("beach.slo").size();
+                if (adapt == 1 && r.boxes >= 0) {
+                    EXPECT_EQ(testing::occurrences(run.console, "NEW DT ="), r.boxes) << run.console;
+                }
+                if (adapt == 1 && !r.printed.empty()) {
+                    EXPECT_NE(read_file("beach.prt").find(r.printed), std::string::npos) << read_file("beach.prt");
+                }
+            }
+            if (r.boxes < 0) {
+                EXPECT_EQ(records[1], records[0]);
+            }
         }
     }
 }

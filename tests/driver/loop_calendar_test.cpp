@@ -285,6 +285,10 @@ TEST(Calendar, AnniversarySummaries) {
          {"AFTER   1 YEARS  =     183 TIME STEPS.  DATE IS 20120103",
           "AFTER   2 YEARS  =     366 TIME STEPS.  DATE IS 20130103",
           "AFTER   2 YEARS  =     367 TIME STEPS.  DATE IS 20130105"}},
+        // A year in one step passes one anniversary, though its summary is
+        // dated a step on, past the second.
+        {"a year in one step", "SIMDATS: 20100101\nSIMDATE: 20110101\nDT: 8760\nDTSAVE: 8760\n",
+         {"AFTER   1 YEARS  =       1 TIME STEPS.  DATE IS 20120101"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -119,6 +119,7 @@ TEST(RunClock, TheDateIsTheOneTheClockHasReached) {
     const Hours day = Hours::whole(24);
     const Row rows[] = {
         {"the start", 20100130, Hours{}, 20100130, 0, 30.0},
+        {"a start on day 0, a run to a step count", 100, Hours::whole(300), 113, 0, 13.5},
         {"a step of a third of an hour, 71 times", 20100101, Hours::ratio(71, 3), 20100101, 0, 1.0 + 71.0 / 72.0},
         {"72 times: midnight", 20100101, Hours::ratio(72, 3), 20100102, 0, 2.0},
         {"a billionth of an hour short of midnight", 20100101, day - Hours::ratio(1, 1000000000), 20100101, 0,
