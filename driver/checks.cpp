@@ -166,21 +166,29 @@ void submerged_crests(std::int64_t records) {
 
 // An operation is held to the run by the hours of its window, in the measure
 // of its schedule, which the first operation's start sets for all (as the
-// step head reads them): the run holds the hours from its start, 0, to
-// RUNHOURS, and a window the hours that window_hours gives it at the
-// configured step, those the run places of it (its first step also takes a
-// window that ends within its reach).  For a window that holds any hours,
-// STARTS AFTER (ENDS BEFORE) is said exactly when none of it falls in the run
-// because it lies after (before) the run: such a window places nothing, and
-// one that places sand is never told so.  ENDS AFTER (STARTS BEFORE) is said
-// exactly when part of the window lies after (before) the run, where a longer
-// run would place it; an empty window is held to the run by its bounds.  One
-// case each:
+// step head reads them): a window holds the hours that window_hours gives it
+// at the configured step, and the run places those from where its first step
+// takes them (hours_taken_from: the run's start, 0, or for a window of days
+// that ends within the reach of the first configured step, which the first
+// step passes over whole, that step's start before the run) up to RUNHOURS.
+// A run that starts earlier (ends later) places every hour of the window
+// before (after) those too.  So ENDS AFTER (STARTS BEFORE) is said exactly
+// when a run that ends later (starts earlier) places more of the window: when
+// it holds hours after (before) those of the run.  For a window that holds
+// any hours, STARTS AFTER (ENDS BEFORE) is said exactly when none of it falls
+// in the run because it lies after (before) the run: such a window places
+// nothing, and one that places sand is never told so.  An empty window places
+// nothing in any run, so it neither starts before nor ends after the run; it
+// starts after the run when its hours do, and ends before it when its bound
+// does.  One case each:
 // - A step of a day or less carries the date it reaches, so the start date is
 //   also that of the step that reaches it, before the run, and a window that
-//   starts on it starts before the run; with steps of 24 hours the last step
-//   carries the end date, and a window of that day alone acts in it and does
-//   not end after the run.
+//   starts on it starts before the run; but with steps of 24 hours the
+//   window of the start date alone is that step's and no other, and the
+//   first step passes over it whole: the run places it all and it does not
+//   start before the run.  With steps of 24 hours the last step carries the
+//   end date, and a window of that day alone acts in it and does not end
+//   after the run.
 // - A longer step places the hours of the window's days: a window that starts
 //   on the end date holds only hours after the run and starts after it.
 // - With the adaptive step and a DT that does not divide the run, the last
@@ -204,6 +212,7 @@ void bypass_warnings(int k, bool table) {
     const std::int64_t first = dates ? in.SIMDTS : 1;
     bool starts_before = false;
     bool starts_after = false;
+    bool ends_before = end < first;
     bool ends_after = false;
     if (table) {
         const std::int64_t last = dates ? in.SIMDTE : last_schedule_step();
@@ -211,15 +220,17 @@ void bypass_warnings(int k, bool table) {
         starts_after = start > last;
         ends_after = end > (dates ? last : last + 1);
     } else {
-        // The window's hours against the run's, 0 to RUNHOURS.
-        const HourSpan w = window_hours(run_schedule_hours(), dates, start, end);
-        starts_before = w.lo < -HOUR_TOLERANCE;
-        starts_after = w.lo > drv.RUNHOURS - HOUR_TOLERANCE;
-        ends_after = w.hi > drv.RUNHOURS + HOUR_TOLERANCE;
+        // The window's hours against those the run places of it.
+        const ScheduleHours run = run_schedule_hours();
+        const HourSpan w = window_hours(run, dates, start, end);
+        const r64 from = hours_taken_from(run, dates, w);
+        starts_after = w.lo >= drv.RUNHOURS;
+        if (w.lo < w.hi) {
+            starts_before = w.lo < from;
+            ends_before = w.hi <= from;
+            ends_after = w.hi > drv.RUNHOURS;
+        }
     }
-    // A window that ends where the run starts lies before it when it holds
-    // anything (the run's first step takes one that ends later).
-    const bool ends_before = end < first || (!table && end == first && start < end);
     if (starts_before) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
     if (starts_after) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
     if (ends_before) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});

@@ -41,9 +41,10 @@ i32 schedule_clock();
 // comes after the planned ones (steps of 7 hours over a day: 4, not 3).
 i32 last_schedule_step();
 // The whole run on the clock of hours of the schedules (from its start, 0
-// hours, to RUNHOURS), with the configured step: the hours of a window there
-// (window_hours) are those the run places of it, and those before 0 or after
-// RUNHOURS a longer run would place before or after it.
+// hours, to RUNHOURS), with the configured step: of the hours of a window
+// there (window_hours), the run places those from where its first step takes
+// them (hours_taken_from) to RUNHOURS, and a run that starts earlier (ends
+// later) those before (after) them too.
 ScheduleHours run_schedule_hours();
 // After the adaptive step changed the length of the step in hand: the fills
 // and the constant-rate bypassing that its head placed and booked at the old

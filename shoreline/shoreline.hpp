@@ -78,6 +78,11 @@ inline constexpr r64 HOUR_TOLERANCE = 1.0e-6;
 // The hours of the window from START up to END (not included), days YYYYMMDD
 // when `dates`, otherwise step numbers.
 HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
+// Where the hours of the window `w` (window_hours) that the step takes begin:
+// where the step began, or, for the run's first step and a window of days
+// that ends within the reach of the run's first configured step (which that
+// step passes over whole), where the configured step before the run began.
+r64 hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w);
 // The hours of that window within the step (0 when none).
 r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
 

@@ -40,16 +40,20 @@ HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START,
     return {static_cast<r64>(START - 1) * step.step, static_cast<r64>(END - 1) * step.step};
 }
 
-r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
-    const HourSpan w = window_hours(step, dates, START, END);
-    r64 from = step.from;
+r64 hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w) {
     // The hours before the run's first step belong to it for the windows of
     // days that end within the reach of the run's first configured step, as
     // that step, passing over such a window whole, takes it: their hours then
     // end by the run's start.  A window that goes on past that step's reach
     // has no hours before the run, however long the adaptive step makes the
     // first step, as it has none with steps that never change.
-    if (dates && step.first && step.grid > 0.0 && w.hi <= HOUR_TOLERANCE) from = -step.grid;
+    if (dates && step.first && step.grid > 0.0 && w.hi <= 0.0) return -step.grid;
+    return step.from;
+}
+
+r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
+    const HourSpan w = window_hours(step, dates, START, END);
+    const r64 from = hours_taken_from(step, dates, w);
     const r64 hours = std::min(w.hi, step.to) - std::max(w.lo, from);
     if (hours < HOUR_TOLERANCE) return 0.0;
     // A window that holds the whole step gives it its whole length.
