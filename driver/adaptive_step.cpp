@@ -84,7 +84,7 @@ void rescale_step_quantities(r32 old_tlpd) {
     // A run to a step count is as long as that many steps of the configured
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
-                                         : static_cast<r32>(drv.RUNHOURS / clock_length(cfg.DT).value());
+                                         : static_cast<r32>(TIMEBASE.run.value() / clock_length(cfg.DT).value());
     // Steps of the smallest DT over a long run may pass the count's range:
     // the count then stays at its largest value (the adaptive step ends the
     // run by its hours).

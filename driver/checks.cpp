@@ -170,7 +170,7 @@ void submerged_crests(std::int64_t records) {
 // at the configured step, and the run places those from where its first step
 // takes them (hours_taken_from: the run's start, 0, or for a window of days
 // that ends within the reach of the first configured step, which the first
-// step passes over whole, that step's start before the run) up to RUNHOURS.
+// step passes over whole, that step's start before the run) up to the end of the run.
 // A run that starts earlier (ends later) places every hour of the window
 // before (after) those too.  So ENDS AFTER (STARTS BEFORE) is said exactly
 // when a run that ends later (starts earlier) places more of the window: when
@@ -223,12 +223,12 @@ void bypass_warnings(int k, bool table) {
         // The window's hours against those the run places of it.
         const ScheduleHours run = run_schedule_hours();
         const HourSpan w = window_hours(run, dates, start, end);
-        const r64 from = hours_taken_from(run, dates, w);
-        starts_after = w.lo >= drv.RUNHOURS;
+        const Hours from = hours_taken_from(run, dates, w);
+        starts_after = w.lo >= TIMEBASE.run;
         if (w.lo < w.hi) {
             starts_before = w.lo < from;
             ends_before = w.hi <= from;
-            ends_after = w.hi > drv.RUNHOURS;
+            ends_after = w.hi > TIMEBASE.run;
         }
     }
     if (starts_before) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
@@ -296,12 +296,10 @@ void setup_checks() {
     fill_checks();
     const r32 DT = a2cfg.DT;
     drv.DDAY = 1.0f / drv.in.TLPD;
-    drv.CFGHOURS = TIMEBASE.step.value();
     drv.DAYD = drv.in.DAY;
     // Before the first step the run stands on its start.
     drv.REACHED = {drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
     const auto& in = drv.in;
-    drv.RUNHOURS = TIMEBASE.run.value();
     start_clock();
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);

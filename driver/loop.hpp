@@ -41,10 +41,10 @@ i32 schedule_clock();
 // comes after the planned ones (steps of 7 hours over a day: 4, not 3).
 i32 last_schedule_step();
 // The whole run on the clock of hours of the schedules (from its start, 0
-// hours, to RUNHOURS), with the configured step: of the hours of a window
-// there (window_hours), the run places those from where its first step takes
-// them (hours_taken_from) to RUNHOURS, and a run that starts earlier (ends
-// later) those before (after) them too.
+// hours, to its end), with the configured step: of the hours of a window
+// there (window_hours), the run places those from where its first step
+// takes them (hours_taken_from) to its end, and a run that starts earlier
+// (ends later) those before (after) them too.
 ScheduleHours run_schedule_hours();
 // After the adaptive step changed the length of the step in hand: the fills
 // and the constant-rate bypassing that its head placed and booked at the old
@@ -183,7 +183,6 @@ void step_on_clock_from(const Hours& start);
 // Where the step in hand began, and where the next one ends if it is as
 // long.
 Hours step_start();
-r64 step_start_hours();
 Hours next_step_end();
 // The whole steps of a length of `dt` in the hours before the step in hand,
 // and whether they fill those hours: a step of `dt` would begin on its grid.

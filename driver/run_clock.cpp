@@ -31,10 +31,7 @@ struct CutStep {
 };
 CutStep CUT;
 
-void set_hours() {
-    drv.NOW = drv.CLOCKORIGIN + drv.CLOCKLENGTH * drv.CLOCKSTEPS;
-    drv.HOURS = drv.NOW.value();
-}
+void set_hours() { drv.NOW = drv.CLOCKORIGIN + drv.CLOCKLENGTH * drv.CLOCKSTEPS; }
 
 }  // namespace
 
@@ -71,8 +68,6 @@ void step_on_clock_from(const Hours& start) {
 }
 
 Hours step_start() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS - 1); }
-
-r64 step_start_hours() { return step_start().value(); }
 
 Hours next_step_end() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS + 1); }
 

@@ -92,9 +92,6 @@ struct DriverState {
     i32 NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
     r64 DAYD = 0.0;                  // the calendar's day of the month with its fraction
-    // The hours of the configured step (the exact length DT stands for),
-    // for the schedules' windows of hours.
-    r64 CFGHOURS = 0.0;
     // The hours between save times: the exact length DTSAVE stands for.
     Hours SAVEHOURS;
     i32 IBYPSW = 0;                  // bypassing on
@@ -111,12 +108,9 @@ struct DriverState {
     // CLOCKLENGTH, a whole count of steps of the step's length from where
     // that length's grid begins (the start, but for a step cut off its grid).
     // Every question of when (the end of the run, the save times, the step
-    // numbers, the dates) is answered on it; HOURS is its value for the
-    // schedules' windows of hours.
+    // numbers, the dates, the schedules' windows of hours) is answered on it.
     Hours NOW, CLOCKORIGIN, CLOCKLENGTH;
     std::int64_t CLOCKSTEPS = 0;
-    r64 HOURS = 0.0;
-    r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
     i32 NYEAR = 0;                   // year ends passed
     // The calendar the run has reached (its start before the first step),
     // and where the step in hand began.  The step is dated from where it

@@ -51,17 +51,17 @@ namespace {
 
 // Configured steps longer than a day place the hours of the windows' days;
 // shorter ones go by the dates they reach.
-bool days_long_steps() { return drv.CFGHOURS > 24.0; }
+bool days_long_steps() { return TIMEBASE.step > Hours::whole(24); }
 
 // The hours of the configured step by which windows of days hold the hours
 // of the steps that carry their dates: steps of a day or less carry the date
 // they reach, longer ones take the hours of the days themselves (0).
-r64 schedule_grid() { return days_long_steps() ? 0.0 : drv.CFGHOURS; }
+Hours schedule_grid() { return days_long_steps() ? Hours{} : TIMEBASE.step; }
 
 }  // namespace
 
 ScheduleHours run_schedule_hours() {
-    return {days_long_steps(), 0.0, drv.RUNHOURS, true, drv.in.SIMDTS, drv.CFGHOURS, schedule_grid()};
+    return {days_long_steps(), Hours{}, TIMEBASE.run, true, drv.in.SIMDTS, TIMEBASE.step, schedule_grid()};
 }
 
 namespace {
@@ -92,8 +92,8 @@ void date_step(i32 floor, i32 clock) {
     // The step on the clock of hours.  Steps of a day or less go by the
     // dates they reach until the adaptive step first changes the length;
     // longer steps, and every step after that change, by the hours.
-    STEP_HOURS = {days_long_steps() || drv.BYHOURS == 1, step_start_hours(), drv.HOURS, from.start, in.SIMDTS,
-                  drv.CFGHOURS, schedule_grid()};
+    STEP_HOURS = {days_long_steps() || drv.BYHOURS == 1, step_start(), drv.NOW, from.start, in.SIMDTS,
+                  TIMEBASE.step, schedule_grid()};
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void bypass_by_hours() {
         BYPASS_HOURS(k) = hours_in(STEP_HOURS, dates, spd.BPDATS(k), spd.BPDATE(k));
     }
     bypass_for_hours(drv.QQ, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, a2osw.NWAVES, spd.BPVOLPOS, spd.BPVOLNEG, spd.DX,
-                     BYPASS_HOURS, STEP_HOURS.to - STEP_HOURS.from, true);
+                     BYPASS_HOURS, (STEP_HOURS.to - STEP_HOURS.from).value(), true);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ void inlet_dredging(i32 JINL) {
         const std::int64_t end = std::int64_t{spd.IDREDE(k, j)} + 1;
         r64 share = 1.0;
         if (STEP_HOURS.by_hours) {
-            share = hours_in(STEP_HOURS, true, start, end) / (STEP_HOURS.to - STEP_HOURS.from);
+            share = hours_in(STEP_HOURS, true, start, end) / (STEP_HOURS.to - STEP_HOURS.from).value();
             if (share == 0.0) continue;
         } else if (!acts_in(STEP_DATES, start, end)) {
             continue;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "input/exact_hours.hpp"
 #include "state/groups.hpp"
 
 namespace shorvex {
@@ -59,21 +60,18 @@ bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END);
 // the run's first configured step, whatever its own length.
 struct ScheduleHours {
     bool by_hours = false;
-    r64 from = 0.0, to = 0.0;  // elapsed hours where the step began and where it ends
-    bool first = false;        // the run's first step
-    i32 start = 0;             // the run's start date
-    r64 step = 0.0;            // hours of the configured step
-    r64 grid = 0.0;            // hours of the configured step of a day or less, else 0
+    Hours from, to;     // elapsed hours where the step began and where it ends
+    bool first = false;  // the run's first step
+    i32 start = 0;       // the run's start date
+    Hours step;          // hours of the configured step
+    Hours grid;          // hours of the configured step of a day or less, else 0
 };
 
-// A stretch of the run's elapsed hours, from `lo` (not included) to `hi`.
+// A stretch of the run's elapsed hours, from `lo` (not included) to `hi`,
+// exact as the run's clock.
 struct HourSpan {
-    r64 lo = 0.0, hi = 0.0;
+    Hours lo, hi;
 };
-
-// Hours closer than this to a bound are on it: sums of steps in double
-// precision miss a midnight by far less.
-inline constexpr r64 HOUR_TOLERANCE = 1.0e-6;
 
 // The hours of the window from START up to END (not included), days YYYYMMDD
 // when `dates`, otherwise step numbers.
@@ -82,7 +80,7 @@ HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START,
 // where the step began, or, for the run's first step and a window of days
 // that ends within the reach of the run's first configured step (which that
 // step passes over whole), where the configured step before the run began.
-r64 hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w);
+Hours hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w);
 // The hours of that window within the step (0 when none).
 r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
 

@@ -27,37 +27,36 @@ HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START,
         const std::int64_t origin = calendar::day_number(step.start);
         const auto hours_to = [&](std::int64_t date) {
             const i32 day = static_cast<i32>(std::clamp<std::int64_t>(date, 0, calendar::kLastDate));
-            const r64 midnight = 24.0 * static_cast<r64>(calendar::day_number(day) - origin);
-            if (!(step.grid > 0.0)) return midnight;
+            const Hours midnight = Hours::whole(24 * (calendar::day_number(day) - origin));
+            if (!step.grid.positive()) return midnight;
             // The start of the first configured step that ends on or after
             // the midnight.
-            const r64 ends = std::ceil(midnight / step.grid - HOUR_TOLERANCE);
-            if (std::fabs(ends * step.grid - midnight) < HOUR_TOLERANCE) return midnight - step.grid;
-            return (ends - 1.0) * step.grid;
+            return step.grid * (steps_reaching(midnight, step.grid) - 1);
         };
         return {hours_to(START), hours_to(END)};
     }
-    return {static_cast<r64>(START - 1) * step.step, static_cast<r64>(END - 1) * step.step};
+    return {step.step * (START - 1), step.step * (END - 1)};
 }
 
-r64 hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w) {
+Hours hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w) {
     // The hours before the run's first step belong to it for the windows of
     // days that end within the reach of the run's first configured step, as
     // that step, passing over such a window whole, takes it: their hours then
     // end by the run's start.  A window that goes on past that step's reach
     // has no hours before the run, however long the adaptive step makes the
     // first step, as it has none with steps that never change.
-    if (dates && step.first && step.grid > 0.0 && w.hi <= 0.0) return -step.grid;
+    if (dates && step.first && step.grid.positive() && !w.hi.positive()) return Hours{} - step.grid;
     return step.from;
 }
 
 r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
     const HourSpan w = window_hours(step, dates, START, END);
-    const r64 from = hours_taken_from(step, dates, w);
-    const r64 hours = std::min(w.hi, step.to) - std::max(w.lo, from);
-    if (hours < HOUR_TOLERANCE) return 0.0;
+    const Hours from = hours_taken_from(step, dates, w);
+    const Hours hours = std::min(w.hi, step.to) - std::max(w.lo, from);
+    if (!hours.positive()) return 0.0;
     // A window that holds the whole step gives it its whole length.
-    return hours > (step.to - from) - HOUR_TOLERANCE ? step.to - from : hours;
+    const Hours whole = step.to - from;
+    return (hours < whole ? hours : whole).value();
 }
 
 namespace {

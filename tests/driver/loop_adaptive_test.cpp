@@ -138,7 +138,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         // A step whose length changes is made again at its new length: its
         // hours are those of the new length, and from it on the schedules go
         // by the hours.  A step that keeps its length stands as it was.
-        EXPECT_DOUBLE_EQ(drv.HOURS, r.start + clock_length(a2cfg.DT).value());
+        EXPECT_DOUBLE_EQ(drv.NOW.value(), r.start + clock_length(a2cfg.DT).value());
         EXPECT_EQ(drv.BYHOURS, r.changed);
         EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
         EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
@@ -260,7 +260,7 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     EXPECT_FLOAT_EQ(drv.in.TLPD, 48.0f);
     EXPECT_FLOAT_EQ(drv.DDAY, 1.0f / 48.0f);
     EXPECT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 48.0f);
-    EXPECT_FLOAT_EQ(drv.HOURS, 0.5f);
+    EXPECT_FLOAT_EQ(drv.NOW.value(), 0.5f);
     EXPECT_EQ(drv.in.NTS, 480);
     EXPECT_EQ(drv.NWAVESTEP, 2);
     EXPECT_EQ(a2dwl.NWLSTEP, 1);  // a quarter of a step is still one step
@@ -333,8 +333,8 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
                     ASSERT_EQ(drv.BYHOURS, 1);
                     ASSERT_FLOAT_EQ(a2cfg.DT, r.dt);
                 }
-                ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.HOURS)) << "step " << n;
-                ASSERT_EQ(drv.DATUT, std::max(date_after(r.start, drv.HOURS + a2cfg.DT), records)) << "step " << n;
+                ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.NOW.value())) << "step " << n;
+                ASSERT_EQ(drv.DATUT, std::max(date_after(r.start, drv.NOW.value() + a2cfg.DT), records)) << "step " << n;
                 records = drv.DATUT;
             }
         }();

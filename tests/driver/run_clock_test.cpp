@@ -21,7 +21,6 @@ void clock_of(r32 dt, std::int64_t run) {
     drv.in.step.DTADAPT = 1;
     const Hours hours = Hours::whole(run);
     set_time_base(hours, configured_step(dt, hours));
-    drv.RUNHOURS = hours.value();
     start_clock();
 }
 
