@@ -118,8 +118,8 @@ ClockDate date_at(const Hours& hours) {
     const i32 month = std::clamp(start.month, 1, 12);
     const std::int64_t first = calendar::day_number(calendar::join(start.year, start.month, 1));
     const i32 month_days = calendar::days_in_month(start.year, month);
-    const Hours day = Hours::whole(24);
-    const std::int64_t days = steps_in(hours, day);
+    r64 past_midnight = 0.0;
+    const std::int64_t days = whole_days(hours, past_midnight);
     // A start on a day its month lacks (a run to a step count need not start
     // on a date): the days from the month's end to that day are no time of
     // the run, which begins on the first of the next month.  A day 0 (a run
@@ -133,7 +133,7 @@ ClockDate date_at(const Hours& hours) {
     const calendar::Date date = start_day <= month_days && start_day + days <= month_days
                                     ? calendar::Date{start.year, start.month, static_cast<i32>(start_day + days)}
                                     : calendar::date_of_day_number(number);
-    const r64 fraction = origin + days <= last ? (hours - day * days).value() / 24.0 : 0.0;
+    const r64 fraction = origin + days <= last ? past_midnight : 0.0;
     return {date, calendar::join(date.year, date.month, date.day), static_cast<r64>(date.day) + fraction,
             date.year - start.year};
 }

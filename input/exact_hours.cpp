@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace shorvex {
 
@@ -23,11 +24,20 @@ i128 power_of_ten(int k) {
     return p;
 }
 
+bool fits_64(i128 v) {
+    return v <= std::numeric_limits<std::int64_t>::max() && v >= -std::numeric_limits<std::int64_t>::max();
+}
+
 u128 magnitude(i128 v) { return v < 0 ? static_cast<u128>(0) - static_cast<u128>(v) : static_cast<u128>(v); }
 
 i128 gcd(i128 a, i128 b) {
     u128 x = magnitude(a);
     u128 y = magnitude(b);
+    // The clock's values fit 64 bits in all but the longest runs of the
+    // finest steps: their gcd costs a fraction of one in 128 bits.
+    if ((x >> 64) == 0 && (y >> 64) == 0) {
+        return static_cast<i128>(std::gcd(static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y)));
+    }
     while (y != 0) {
         const u128 r = x % y;
         x = y;
@@ -67,8 +77,16 @@ Hours Hours::ratio(i128 num, i128 den) {
     Hours h;
     if (den == 0) return h;
     const i128 g = gcd(num, den);
-    h.num_ = g > 1 ? num / g : num;
-    h.den_ = g > 1 ? den / g : den;
+    if (g <= 1) {
+        h.num_ = num;
+        h.den_ = den;
+    } else if (fits_64(num) && fits_64(den)) {
+        h.num_ = static_cast<std::int64_t>(num) / static_cast<std::int64_t>(g);
+        h.den_ = static_cast<std::int64_t>(den) / static_cast<std::int64_t>(g);
+    } else {
+        h.num_ = num / g;
+        h.den_ = den / g;
+    }
     return h;
 }
 
@@ -175,6 +193,14 @@ std::int64_t clamp_count(long double v) {
 }
 
 std::int64_t floor_div(i128 num, i128 den) {
+    constexpr i128 top = std::numeric_limits<std::int64_t>::max();
+    if (num <= top && num >= -top && den <= top && den >= -top) {
+        const auto n = static_cast<std::int64_t>(num);
+        const auto d = static_cast<std::int64_t>(den);
+        std::int64_t q = n / d;
+        if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+        return q;
+    }
     i128 q = num / den;
     if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
     return clamp_count(static_cast<long double>(q));
@@ -192,6 +218,17 @@ std::int64_t steps_reaching(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (quotient(span, step, num, den)) return -floor_div(-num, den);
     return clamp_count(std::ceil(approximate(span.num(), span.den()) / approximate(step.num(), step.den())));
+}
+
+std::int64_t whole_days(const Hours& hours, r64& fraction) {
+    i128 day = 0;
+    if (!mul(hours.den(), 24, day)) {
+        fraction = 0.0;
+        return steps_in(hours, Hours::whole(24));
+    }
+    const std::int64_t days = floor_div(hours.num(), day);
+    fraction = static_cast<r64>(approximate(hours.num() - static_cast<i128>(days) * day, day));
+    return days;
 }
 
 bool whole_steps(const Hours& span, const Hours& step) {

@@ -59,6 +59,9 @@ private:
 // The whole lengths of `step` (positive) in `span`, rounded down, and up.
 std::int64_t steps_in(const Hours& span, const Hours& step);
 std::int64_t steps_reaching(const Hours& span, const Hours& step);
+// The whole days in `hours` (rounded down) and, in `fraction`, the part of
+// the next day that they pass.
+std::int64_t whole_days(const Hours& hours, r64& fraction);
 // Whether `span` is a whole number (0 included) of lengths of `step`.
 bool whole_steps(const Hours& span, const Hours& step);
 
