@@ -79,6 +79,15 @@ Date date_of_day_number(std::int64_t number) {
     return {year, month, day};
 }
 
+i32 date_after_hours(i32 start, r64 hours) {
+    const std::int64_t first = day_number(start);
+    const std::int64_t room = day_number(kLastDate) - first;
+    const r64 days = std::max(std::floor(hours / 24.0 + 1.0e-9), 0.0);
+    if (!(days <= static_cast<r64>(room))) return kLastDate;
+    const Date date = date_of_day_number(first + static_cast<std::int64_t>(days));
+    return join(date.year, date.month, date.day);
+}
+
 i32 day_of_month(r64 day) {
     // A count beyond the integers' range has passed every date anyway.
     return static_cast<i32>(std::min(std::floor(day + 1.0e-9), 2147483647.0));

@@ -91,6 +91,15 @@ Date date_of_day_number(std::int64_t number);
 // The largest date whose YYYYMMDD a 32-bit integer holds.
 inline constexpr i32 kLastDate = 2147481231;
 
+// The last date that the eight columns of a record's date hold.
+inline constexpr i32 kLastRecordDate = 99991231;
+
+// The date reached `hours` after the midnight that begins the day `start`: a
+// midnight belongs to the day it begins, and a count less than 1e-9 day short
+// of it has reached it, as the run's dates count.  A date past kLastDate, or
+// hours that are no number, give kLastDate.
+i32 date_after_hours(i32 start, r64 hours);
+
 // The run's clock: a month of a year and the day of that month with its
 // hours, 1.0 being the midnight that begins the 1st.
 struct DayCount {

@@ -1,10 +1,12 @@
 // What the reports say the run did, checked against what it did: the volumes
-// the budget report books against the sand the cells gained, and the mean
-// annual rates of the whole run against its yearly records.
+// the budget report books against the sand the cells gained, the mean annual
+// rates of the whole run against its yearly records, and the dates of the
+// records up to the last that their eight columns hold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,73 @@ TEST(Reports, TheMeanAnnualRatesAreTheMeanOfTheYears) {
         }
         // The rates are those of a coast that moves sand.
         EXPECT_GT(records_of("five.mqn")[4].values[2], 1e6);
+    }
+}
+
+// Every file of the current folder.
+std::vector<std::string> files_here() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A record carries the date one step after the step that writes it, and its
+// date has eight columns: a run whose last record falls on 99991231 runs, one
+// whose last record would fall later is refused before it writes any file.
+// The run may end on a date or after a count of steps (then its dates are
+// the count read as a date, counted on by the steps: 105 steps from
+// 00000105 whose 106th step ends on the midnight that begins 99991231).
+TEST(Reports, RecordsAreDatedUpTo99991231) {
+    struct Row {
+        const char* what;
+        std::string lines;
+        bool runs;
+    };
+    const Row rows[] = {
+        {"steps of a day to 99991230", "SIMDATS: 99991225\nSIMDATE: 99991230\nDT: 24\nDTSAVE: 24\n", true},
+        {"steps of a day to 99991231", "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 24\nDTSAVE: 24\n", false},
+        {"steps of 3 hours to 99991231", "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 3\nDTSAVE: 24\n", true},
+        {"adaptive steps of 12 hours to 99991231",
+         "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\n", true},
+        {"105 steps to 99991231", "SIMDATS: 105\nSIMDATE: 105\nDT: 826980\nDTSAVE: 826980\n", true},
+        {"105 steps an hour longer", "SIMDATS: 105\nSIMDATE: 105\nDT: 826981\nDTSAVE: 826981\n", false},
+        {"3 steps of 1e30 hours", "SIMDATS: 3\nSIMDATE: 3\nDT: 1e30\nDTSAVE: 1e30\n", false},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(program + ", " + r.what);
+            testing::ScratchDir dir;
+            five_cells(r.lines);
+            const auto inputs = files_here();
+            const auto run = apps_testing::run(program, {}, "five.cfg");
+            if (!r.runs) {
+                std::string stop = "ERROR: ERROR. Records dated after 99991231.";
+                stop.resize(80, ' ');
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_TRUE(run.out.ends_with(
+                    "  ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER 99991231:\n"
+                    "  A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.\n"
+                    "  PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE.\n" +
+                    stop + "\n"))
+                    << run.out;
+                EXPECT_EQ(files_here(), inputs);
+                continue;
+            }
+            ASSERT_EQ(run.exit_code, 0) << run.out;
+            EXPECT_TRUE(lines_of(read("five.slo")).back().starts_with("99991231 ")) << read("five.slo");
+            // The last step's volumes, then the run's means.
+            const auto mean_annual = lines_of(read("five.mqn"));
+            ASSERT_GE(mean_annual.size(), 3u);
+            for (std::size_t k = mean_annual.size() - 2; k < mean_annual.size(); ++k) {
+                EXPECT_TRUE(mean_annual[k].starts_with("99991231 ")) << mean_annual[k];
+            }
+            const std::string print = read("five.prt");
+            const std::size_t last = print.find(" OUTPUT LAST TIMESTEP NO.");
+            ASSERT_NE(last, std::string::npos);
+            EXPECT_EQ(print.substr(print.find('\n', last) - 17, 17), " DATE IS 99991231");
+            EXPECT_EQ(print.find("DATE IS ********"), std::string::npos);
+        }
     }
 }
 
