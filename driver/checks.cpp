@@ -1,8 +1,9 @@
-// The checks of the driver: the time step against the intervals of the
-// forcing and the output (on exact lengths), the fill and bypass schedules
-// turned into per-step quantities, the bypass warnings of windows that lie
-// in part outside the run, the start of the run's clock and calendar, and
-// the stop of a run whose results are no longer finite numbers.
+// The checks of the driver: the dates of the run's records, the time step
+// against the intervals of the forcing and the output (on exact lengths),
+// the fill and bypass schedules turned into per-step quantities, the bypass
+// warnings of windows that lie in part outside the run, the start of the
+// run's clock and calendar, and the stop of a run whose results are no
+// longer finite numbers.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -285,9 +286,28 @@ void bypass_checks() {
     drv.IBPCALL = 0;
 }
 
+// A record's date has eight columns: a run whose records would be dated past
+// the last date they hold is refused before it writes any.  The last record
+// carries the date one step after the end of the run (its end date, or its
+// count of configured steps), of the longest step the run may take: DT, or
+// DTMAX when the adaptive step may lengthen the steps.
+void records_within_last_date() {
+    const auto& in = drv.in;
+    const bool longer = in.step.DTADAPT == 1 && in.step.DTMAX > a2cfg.DT;
+    const Hours last_step = longer ? read_length(in.step.DTMAX) : TIMEBASE.step;
+    if (date_at(TIMEBASE.run + last_step).date <= calendar::kLastRecordDate) return;
+    const std::string last = std::to_string(calendar::kLastRecordDate);
+    setup_fatal({" ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER " + last + ":",
+                 " A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.",
+                 longer ? " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."
+                        : " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE."},
+                "ERROR. Records dated after " + last + ".");
+}
+
 }  // namespace
 
 void setup_checks() {
+    records_within_last_date();
     first_wave_record();
     interval_checks();
     // Every check of the time step is behind: a volume per step beyond the

@@ -151,9 +151,9 @@ void volume_heading(textio::Sink& out, std::string_view title, std::string_view 
 }
 
 bool thousands_now() {
-    r32 largest = 0.0f;
+    r64 largest = 0.0;
     for (int i = 1; i <= a2spd.NX + 1; ++i) largest = std::max(largest, drv.VGTOT(i));
-    return largest > 100000.0f;
+    return largest > 100000.0;
 }
 
 void volume_changes(textio::Sink& out) {
@@ -187,13 +187,13 @@ void print_date_table() {
 
     // The label and the printed values follow the volumes of this period.
     const bool thousands = thousands_now();
-    const r32 scale = thousands ? 0.001f : 1.0f;
+    const r64 scale = thousands ? 0.001 : 1.0;
     const bool metric = cfg.IUNITSYS == 1;
     const std::string_view units = metric ? (thousands ? " (M3/1000) FROM " : " (M3) FROM ")
                                           : (thousands ? " (YARDS3/1000) FROM " : " (YARDS3) FROM ");
     struct Table {
         const char* title;
-        const WallArray& values;
+        const WallSums& values;
         int unit;
         const char* what;
     };
@@ -308,17 +308,11 @@ void anniversary_summary() {
     wave_table("BREAKING WAVE HEIGHT ", true, [&](int i) { return drv.HBTOT(i) / cfg.WAVHFAC; });
     wave_table("OFFSHORE WAVE HEIGHT ", true, [&](int i) { return drv.HRF(i) / cfg.WAVHFAC; });
 
-    drv.THOUSANDS = 0.0f;
+    drv.THOUSANDS = 0.0;
     for (int i = 1; i <= N + 1; ++i) drv.THOUSANDS = std::max(drv.THOUSANDS, drv.VGTOT(i));
-    const bool thousands = drv.THOUSANDS > 100000.0f;
-    if (thousands) {
-        for (int i = 1; i <= N + 1; ++i) {
-            drv.VNTOT(i) *= 0.001f;
-            drv.VLTOT(i) *= 0.001f;
-            drv.VRTOT(i) *= 0.001f;
-            drv.VGTOT(i) *= 0.001f;
-        }
-    }
+    const bool thousands = drv.THOUSANDS > 100000.0;
+    // The tables print in thousands; the records carry the volumes.
+    const r64 scale = thousands ? 0.001 : 1.0;
     empty(prt);
     empty(prt);
     list(prt) << "********************";
@@ -328,7 +322,7 @@ void anniversary_summary() {
         const char* metric_title;
         const char* metric_units;
         const char* customary_title;
-        const WallArray& values;
+        const WallSums& values;
         int unit;          // mean-annual result file, 0 for none
         const char* what;  // its values, in the stop of a value that is not finite
     };
@@ -355,19 +349,16 @@ void anniversary_summary() {
         } else {
             volume_heading(prt, t.customary_title, customary_units);
         }
-        wall_table(prt, N + 1, 0, [&](int i) { return t.values(i); });
-        if (t.unit != 0) {
-            write_result(t.unit, Layout::Wall, drv.DATUT, N + 1,
-                         [&](int i) { return thousands ? t.values(i) * 1000.0f : t.values(i); });
-        }
+        wall_table(prt, N + 1, 0, [&](int i) { return t.values(i) * scale; });
+        if (t.unit != 0) write_result(t.unit, Layout::Wall, drv.DATUT, N + 1, [&](int i) { return t.values(i); });
     }
 
     drv.PERIOD_START = drv.DATUT;
     for (int i = 1; i <= N + 1; ++i) {
-        drv.VNTOT(i) = 0.0f;
-        drv.VLTOT(i) = 0.0f;
-        drv.VRTOT(i) = 0.0f;
-        drv.VGTOT(i) = 0.0f;
+        drv.VNTOT(i) = 0.0;
+        drv.VLTOT(i) = 0.0;
+        drv.VRTOT(i) = 0.0;
+        drv.VGTOT(i) = 0.0;
     }
 }
 

@@ -127,13 +127,14 @@ ClockDate date_at(const Hours& hours) {
     const i32 start_day = std::max(start.day, 1);
     const std::int64_t origin = start_day > month_days ? first + month_days : first + start_day - 1;
     const std::int64_t last = calendar::day_number(calendar::kLastDate);
-    const std::int64_t number = std::min(origin + days, last);
+    const bool within = days <= last - origin;
+    const std::int64_t number = within ? origin + days : last;
     // Within the start's month the date keeps its month, a month 0 of a
     // run to a step count too.
     const calendar::Date date = start_day <= month_days && start_day + days <= month_days
                                     ? calendar::Date{start.year, start.month, static_cast<i32>(start_day + days)}
                                     : calendar::date_of_day_number(number);
-    const r64 fraction = origin + days <= last ? past_midnight : 0.0;
+    const r64 fraction = within ? past_midnight : 0.0;
     return {date, calendar::join(date.year, date.month, date.day), static_cast<r64>(date.day) + fraction,
             date.year - start.year};
 }

@@ -41,7 +41,10 @@ struct DriverState {
     // Per wall: transport, coefficients, window and groin state.
     WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM;
     WallCodes REG;                   // region code of the diffraction per wall
-    WallArray VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM, QINST;
+    // Transport volumes of the period (since the last anniversary) and of the
+    // realisation, sums of the steps.
+    WallSums VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM;
+    WallArray QINST;
     WallArray HB, ZB, ZGEOM;
     SourceArray QQ;
     WallCodes LAS, LXTP;
@@ -146,7 +149,7 @@ struct DriverState {
     Arr<r32, MAXTIP> LTP;
     WallArray RDY1, RDY2;
     r32 STAB1 = 0.0f, STAB2 = 0.0f, STAB = 0.0f;
-    r32 THOUSANDS = 0.0f;            // largest gross volume at the last anniversary
+    r64 THOUSANDS = 0.0;             // largest gross volume at the last anniversary
     Arr<r64, MAXWALL> QNMEAN, QLMEAN, QRMEAN;
     Arr<r32, MAXSTRUCT> DBKTMIN, DBKTMAX, AVGKTDB;
     Arr<r32, 1000> DBKRF, DBCGRF;

@@ -91,6 +91,9 @@ Date date_of_day_number(std::int64_t number);
 // The largest date whose YYYYMMDD a 32-bit integer holds.
 inline constexpr i32 kLastDate = 2147481231;
 
+// The last date that the eight columns of a record's date hold.
+inline constexpr i32 kLastRecordDate = 99991231;
+
 // Minutes from one record of a dated series to another (dates YYYYMMDD, clock
 // times HHMM): records on different days count the days between them in
 // this calendar, 29 February of every fourth year included.

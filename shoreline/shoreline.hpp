@@ -290,7 +290,7 @@ void TREAT_BURIED_NONDIFF_GROINS_NOGOOD(i32 NNDG, const WallCodes& LDG, const Ar
 // cells by its advance per step and books the volume at the cell.
 void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
            const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+           const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
            const WallArray& DCLOS, const WallArray& ABH);
 
 // The fill loop behind BFILL, shared with the fills of random width: `extra`,
@@ -303,13 +303,13 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-                 i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 i32 NBF, const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra,
                  const Arr<i32, MAXSTRUCT>* acting = nullptr, Arr<r32, MAXSTRUCT>* deviation = nullptr);
 // Takes back what place_fills placed of fill k in the step: the advance and
 // the added `deviation` of each of its cells, and the booked volume.
 void take_back_fill(CellArrayD& Y, int k, const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE,
-                    r32 advance, r32 deviation, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                    r32 advance, r32 deviation, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                     const WallArray& DCLOS, const WallArray& ABH);
 
 // The number of time steps in which fill k acts: the days of its date window
@@ -329,14 +329,14 @@ r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 // operation acts.
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT,
+            const StepSpan& NUM, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG, const WallArray& DX, r32 DT,
             Arr<r64, MAXSTRUCT>* HOURS = nullptr);
 // The constant-rate operations for the hours HOURS(k) that each acts in a
 // step of STEP hours: the sources per cell (the rate times HOURS(k) / STEP,
 // added to QQ when `sources`) and the volumes booked.  Negative hours take a
 // booking back.
 void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
-                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG,
+                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG,
                       const WallArray& DX, const Arr<r64, MAXSTRUCT>& HOURS, r64 STEP, bool sources);
 
 // The one operation with a rate table of periods.

@@ -62,10 +62,12 @@ r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int
 namespace {
 
 // The volume of an advance of cell J (its nominal advance, without the random
-// part), booked by the advance's sign; `sign` -1 takes the booking back.
-void book_fill(int J, r32 advance, r32 sign, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+// part), booked by the advance's sign; `sign` -1 takes the booking back.  The
+// volume is the exact product of the width, the advance and the profile's
+// height as the model holds them.
+void book_fill(int J, r32 advance, r64 sign, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                const WallArray& DCLOS, const WallArray& ABH) {
-    const r32 V = DX(J) * advance * (DCLOS(J) + ABH(J));
+    const r64 V = static_cast<r64>(DX(J)) * static_cast<r64>(advance) * static_cast<r64>(DCLOS(J) + ABH(J));
     if (advance > 0.0f) {
         BFVOLPOS(J) = BFVOLPOS(J) + sign * V;
     } else {
@@ -77,7 +79,7 @@ void book_fill(int J, r32 advance, r32 sign, WallArray& BFVOLPOS, WallArray& BFV
 
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-                 i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 i32 NBF, const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra, const Arr<i32, MAXSTRUCT>* acting,
                  Arr<r32, MAXSTRUCT>* deviation) {
     for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
@@ -87,24 +89,24 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);
-            book_fill(J, YADD(k), 1.0f, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
+            book_fill(J, YADD(k), 1.0, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
         }
     }
 }
 
 void take_back_fill(CellArrayD& Y, int k, const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE,
-                    r32 advance, r32 deviation, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                    r32 advance, r32 deviation, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                     const WallArray& DCLOS, const WallArray& ABH) {
     for (int J = IBFS(k); J <= IBFE(k); ++J) {
         if (!cell_in_grid(J)) continue;
         Y(J) = (Y(J) - static_cast<r64>(deviation)) - static_cast<r64>(advance);
-        book_fill(J, advance, -1.0f, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
+        book_fill(J, advance, -1.0, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
     }
 }
 
 void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
            const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+           const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
            const WallArray& DCLOS, const WallArray& ABH) {
     place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH, nullptr);
 }
@@ -138,11 +140,11 @@ namespace {
 // The volume that operation k moves in `hours`, booked per cell by the sign
 // of its rate.
 void book_operation(int k, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
-                    const Arr<r64, MAXSTRUCT>& QBP, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX,
+                    const Arr<r64, MAXSTRUCT>& QBP, WallSums& BPVOLPOS, WallSums& BPVOLNEG, const WallArray& DX,
                     r64 hours) {
     for (int J = IBPS(k); J <= IBPE(k); ++J) {
         if (!cell_in_grid(J)) continue;
-        const r32 V = static_cast<r32>(QBP(k) * static_cast<r64>(DX(J)) * hours);
+        const r64 V = QBP(k) * static_cast<r64>(DX(J)) * hours;
         if (QBP(k) > 0.0) {
             BPVOLPOS(J) = BPVOLPOS(J) + V;
         } else {
@@ -158,7 +160,7 @@ Arr<r64, MAXSTRUCT> ACTING_HOURS;
 
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT,
+            const StepSpan& NUM, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG, const WallArray& DX, r32 DT,
             Arr<r64, MAXSTRUCT>* HOURS) {
     // An operation that acts in the step acts for all of its hours.
     Arr<r64, MAXSTRUCT>& hours = HOURS ? *HOURS : ACTING_HOURS;
@@ -169,7 +171,7 @@ void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, M
 }
 
 void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
-                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG,
+                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG,
                       const WallArray& DX, const Arr<r64, MAXSTRUCT>& HOURS, r64 STEP, bool sources) {
     for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
         if (HOURS(k) == 0.0) continue;

@@ -51,6 +51,9 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
     const std::string save_please = " PLEASE  REVIEW AND REVISE YOUR .cfg FILE.";
     const std::string bypass = "BPDATS: 20000101\nBPDATE: 20000102\nQBP: 100\n";
     const std::string fill_cells = "IBFS: 3\nIBFE: 5\nYADD: 10\n";
+    const std::string past_9999 = " ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER 99991231:";
+    const std::string record_date = " A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.";
+    const std::string please_dates = " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE.";
     const Row rows[] = {
         {"time step above the wave interval", "DT: 3\n",
          {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.", kPleaseWaves},
@@ -92,6 +95,16 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
          {" ERROR. START X-COORDINATE OF PLACEMENT OF ", " BYPASS MATERIAL IS .GT. THE END X-COORDINATE.",
           " PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", ""},
          "ERROR. Bypass start coordinate is greater than end coordinate."},
+        // The last record carries the date one step after the end.
+        {"records dated 10000101 after steps of a day to 99991231",
+         "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 24\nDTSAVE: 24\n", {past_9999, record_date, please_dates},
+         "ERROR. Records dated after 99991231."},
+        {"records of a run of steps of 1e30 hours", "SIMDATS: 3\nSIMDATE: 3\nDT: 1e30\nDTSAVE: 1e30\n",
+         {past_9999, record_date, please_dates}, "ERROR. Records dated after 99991231."},
+        {"records after adaptive steps that may be doubled to a day",
+         "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 24\n",
+         {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
+         "ERROR. Records dated after 99991231."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
