@@ -360,6 +360,9 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(LazyI32_250_25000, IDREDE, Kept)          \
     M(LazyI32_250_25000, IMOR, Kept)            \
     M(LazyR32_250_25000, DREDV, Kept)           \
+    /* 1 once event j took its reservoir */     \
+    /* below zero (the run warned of it) */     \
+    M(I32_25000, IDREDNEG, Zero)                \
     M(R32_250, QIEL, Kept)                      \
     M(R32_250, QIER, Kept)                      \
     M(R32_250, QEBL, Kept)                      \
