@@ -155,6 +155,26 @@ int unit_system(Text<N>& un) {
     return 0;
 }
 
+// An event acts on the days from its start to its end: one that has a
+// volume but lacks a date (no line, or 0), or ends before it starts, would
+// never act, and its volume would be lost in silence.  The event's volume
+// line names a missing date; the later of its two day lines names an end
+// before the start, as the line that made the days wrong (an IDREDS line
+// meant for a later inlet's event but written before that event's IMOR line
+// moves the start of the event before it).
+void refuse_events_without_days() {
+    auto& spd = a2spd;
+    for (const CfgReaderMemory::DredgingEvent& e : cfgmem.events) {
+        if (e.volume < 0) continue;
+        const CfgReaderMemory::DredgingVolume& v = cfgmem.dredging[static_cast<std::size_t>(e.volume)];
+        if (v.per_hour == 0.0f) continue;
+        const i32 start = spd.IDREDS(v.inlet, v.event);
+        const i32 end = spd.IDREDE(v.inlet, v.event);
+        if (e.start < 0 || e.end < 0 || start == 0 || end == 0) invalid_line(v.line);
+        if (end < start) invalid_line(cfgmem.day_lines[static_cast<std::size_t>(std::max(e.start, e.end))]);
+    }
+}
+
 }  // namespace
 
 bool complete_configuration() {
@@ -172,6 +192,7 @@ bool complete_configuration() {
         if (!std::isfinite(d.per_hour)) invalid_line(d.line);
         spd.DREDV(d.inlet, d.event) = d.per_hour * cfg.DT;
     }
+    refuse_events_without_days();
 
     sort_by_wall(spd.IXNDG, cfgmem.INDXNDG, spd.NNDG);
     follow(spd.YNDG, cfgmem.INDXNDG, spd.NNDG);

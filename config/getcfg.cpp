@@ -270,6 +270,8 @@ void start_of_reading(AdaptiveStepArgs& step, BudgetArgs& budget) {
     cfgmem.drday_given = false;
     cfgmem.event_inlet = 0;
     cfgmem.dredging.clear();
+    cfgmem.day_lines.clear();
+    cfgmem.events.clear();
     cfgmem.count.clear();
     cfgmem.values_given.clear();
     cfgmem.itemp.clear();
@@ -743,12 +745,16 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         spd.NDREDT(inlet) = spd.NDRED;
         spd.IMOR(inlet, spd.NDRED) = t;
         cfgmem.event_inlet = inlet;
+        cfgmem.events.emplace_back();
     } else if (k == "IDREDS" || k == "IDREDE") {
         // The lines of an event belong to the latest IMOR line, and so to
         // its inlet, even when the lines of a later inlet stand between them.
         const int event = opened(spd.NDRED);
         i32& t = cfgmem.itemp[RECTYP];
         read_integer(t);
+        CfgReaderMemory::DredgingEvent& e = cfgmem.events[static_cast<std::size_t>(event - 1)];
+        (k == "IDREDS" ? e.start : e.end) = static_cast<int>(cfgmem.day_lines.size());
+        cfgmem.day_lines.push_back(RECORD);
         (k == "IDREDS" ? spd.IDREDS(cfgmem.event_inlet, event) : spd.IDREDE(cfgmem.event_inlet, event)) = t;
     } else if (k == "DRDAY") {
         if (read_values({cfgmem.DRDAYI}).filled == 1) {
@@ -762,6 +768,7 @@ bool operation_key(const std::string& k, BudgetArgs& budget) {
         if (read_values({v}).status == ReadStatus::Ok) {
             // A volume needs a duration to become a volume per time step.
             if (!cfgmem.drday_given || cfgmem.DRDAYI == 0.0f) invalid();
+            cfgmem.events[static_cast<std::size_t>(event - 1)].volume = static_cast<int>(cfgmem.dredging.size());
             cfgmem.dredging.push_back({cfgmem.event_inlet, event, (v / cfgmem.DRDAYI) / 24.0f, RECORD});
         }
     } else if (k == "IVOXAV1") {

@@ -45,6 +45,16 @@ struct CfgReaderMemory {
         Text<255> line;
     };
     std::vector<DredgingVolume> dredging;
+    // The IDREDS and IDREDE lines, in their order.
+    std::vector<Text<255>> day_lines;
+    // The dredging events in the order of their IMOR lines: the latest
+    // volume line of each (an index into `dredging`) and its latest IDREDS
+    // and IDREDE lines (indices into `day_lines`), -1 before any, which the
+    // completion names when the event's days cannot hold its volume.
+    struct DredgingEvent {
+        int volume = -1, start = -1, end = -1;
+    };
+    std::vector<DredgingEvent> events;
     // Running counts and read temporaries of the repeatable keys, by keyword.
     std::unordered_map<std::string, int> count;
     std::unordered_map<std::string, i32> itemp;

@@ -58,18 +58,6 @@ bool divides_every_series(r32 dt) {
     return !reads_tidal_currents() || multiple_of(a2tid.DTTID, dt);
 }
 
-// The steps of a length of `dt` that fit in the hours before the step in
-// hand, on the run's clock.
-r64 steps_before(r32 dt) { return step_start_hours() / clock_length(dt); }
-
-// Whether the step in hand, at a length of `dt`, begins on a whole number of
-// such steps from the run's start.  Steps count their records and the
-// series' records from the elapsed hours: a step off its own grid would
-// take every record at the wrong hours (doubled after an odd number of
-// steps, 1.5-hour steps become 3-hour steps from 4.5 hours that straddle
-// the records of 3-hourly waves).  A halving keeps a step on its grid.
-bool begins_on_its_grid(r32 dt) { return whole_count(steps_before(dt)); }
-
 void closing_lines(textio::ListWriter& w) {
     w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
       << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars << std::string(63, ' ');
@@ -93,12 +81,10 @@ void rescale_step_quantities(r32 old_tlpd) {
         }
     }
     drv.DDAY = 1.0f / in.TLPD;
-    drv.STEPHOURS = calendar::decimal_hours(cfg.DT);
-    drv.DDAYD = drv.STEPHOURS / 24.0;
     // A run to a step count is as long as that many steps of the configured
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
-                                         : static_cast<r32>(drv.RUNHOURS / drv.STEPHOURS);
+                                         : static_cast<r32>(TIMEBASE.run.value() / clock_length(cfg.DT).value());
     // Steps of the smallest DT over a long run may pass the count's range:
     // the count then stays at its largest value (the adaptive step ends the
     // run by its hours).
@@ -122,7 +108,7 @@ void rescale_step_quantities(r32 old_tlpd) {
 }
 
 void rescale_after_dt_change(r32 old_tlpd) {
-    const r64 start = step_start_hours();
+    const Hours start = step_start();
     rescale_step_quantities(old_tlpd);
     // The step being made is one of the new length, on the run's clock as
     // in the calendar, so that the step count taken from the hours and the
@@ -134,23 +120,13 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // later step take the series' records at their intervals (a last step
     // shortened to end on the end date is no whole step and keeps its
     // count).
-    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(std::lround(steps_before(a2cfg.DT))) + 1;
+    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(steps_before(a2cfg.DT)) + 1;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;
     redate_step();
     fills_at_new_length();
     bypass_at_new_length();
-}
-
-bool fit_step_to_end(r64 start) {
-    auto& cfg = a2cfg;
-    const r64 left = drv.RUNHOURS - start;
-    if (!(clock_length(cfg.DT) > left + END_SLACK_HOURS) || !(left > END_SLACK_HOURS)) return false;
-    r32 dt = static_cast<r32>(left);
-    if (static_cast<r64>(dt) < left) dt = std::nextafter(dt, std::numeric_limits<r32>::infinity());
-    cfg.DT = dt;
-    return true;
 }
 
 void stability_and_adaptive_step() {
@@ -199,9 +175,12 @@ void stability_and_adaptive_step() {
             // that does not divide a record interval, or a step of DTMIN off
             // its grid, would read the records ahead of or behind the run);
             // otherwise it stays as it is.
+            // Lengths are compared as the exact lengths they stand for:
+            // DTMIN 0.59999994 is no shorter than DT 0.6.
             const r32 half = 0.5f * cfg.DT;
-            if (half < dtmin) {
-                if (dtmin < cfg.DT && divides_every_series(dtmin) && begins_on_its_grid(dtmin)) {
+            if (clock_length(half) < clock_length(dtmin)) {
+                if (clock_length(dtmin) < clock_length(cfg.DT) && divides_every_series(dtmin) &&
+                    begins_on_its_grid(dtmin)) {
                     cfg.DT = dtmin;
                     stabil();
                 }
@@ -209,7 +188,7 @@ void stability_and_adaptive_step() {
             }
             cfg.DT = half;
             stabil();
-            if (drv.STAB <= step.STABMIN || cfg.DT == dtmin) break;
+            if (drv.STAB <= step.STABMIN || clock_length(cfg.DT) == clock_length(dtmin)) break;
         }
         console_then_print([&](textio::Sink& out) {
             textio::ListWriter w(out);
@@ -237,7 +216,7 @@ void stability_and_adaptive_step() {
         if (!divides_every_series(cfg.DT)) cfg.DT = before;
         // Nor does a longer step pass the end date; a step that already ends
         // on it is not lengthened.
-        fit_step_to_end(step_start_hours());
+        fit_step_to_end(step_start());
         if (cfg.DT > before) stabil();
         if (cfg.DT > before && drv.STAB <= step.STABMIN) {
             console_then_print([&](textio::Sink& out) {

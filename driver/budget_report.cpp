@@ -44,6 +44,11 @@ void value_line(std::string_view head, std::string_view tail, T value) {
     list(print_file()) << head << a2cfg.VOLUN << tail << value;
 }
 
+// The volumes of the walls and of the inlets are summed over the steps in
+// double; the report prints them in single precision, the precision of the
+// rates they sum.
+r32 single(r64 volume) { return static_cast<r32>(volume); }
+
 void not_included_note() {
     textio::Sink& prt = print_file();
     list(prt) << "    INLET VOLUME CONTRIBUTION " << "NOT INCLUDED IN CALCULATION";
@@ -56,19 +61,20 @@ void budget_cell_inlet(int I, int K) {
     textio::Sink& prt = print_file();
     const auto& spd = a2spd;
     const auto& b = drv.in.budget;
-    const r32 change = spd.VINSUM(K) - spd.VUTSUM(K) + spd.VDREDSUMPOS(K) + spd.VDREDSUMNEG(K);
+    const r32 change = single(spd.VINSUM(K) - spd.VUTSUM(K) + spd.VDREDSUMPOS(K) + spd.VDREDSUMNEG(K));
     const i32 V1 = b.IVOXAV1(I), V2 = b.IVOXAV2(I);
     const i32 S = spd.IINLS(K), E = spd.IINLE(K);
     const std::string_view name = a2cfg.INLFILNAM(K).trimmed();
     if (V1 <= S && V2 >= E) {
         list(prt) << "    VOXA CELL INCLUDES INLET:           " << " " << name;
-        value_line("    VOLUME TRANSPORTED INTO INLET (", "):  ", in_unit(spd.VINSUM(K)));
-        value_line("    VOLUME TRANSPORTED FROM INLET (", "):  ", in_unit(spd.VUTSUM(K)));
-        value_line("    DREDGED VOLUME PLACEMENT (", "):       ", in_unit(spd.VDREDSUMPOS(K)));
-        value_line("    DREDGED VOLUME REMOVAL (", "): " "        ", in_unit(spd.VDREDSUMNEG(K)));
+        const r32 placed = single(spd.VDREDSUMPOS(K)), removed = single(spd.VDREDSUMNEG(K));
+        value_line("    VOLUME TRANSPORTED INTO INLET (", "):  ", in_unit(single(spd.VINSUM(K))));
+        value_line("    VOLUME TRANSPORTED FROM INLET (", "):  ", in_unit(single(spd.VUTSUM(K))));
+        value_line("    DREDGED VOLUME PLACEMENT (", "):       ", in_unit(placed));
+        value_line("    DREDGED VOLUME REMOVAL (", "): " "        ", in_unit(removed));
         value_line("    INLET VOLUME CHANGE (", "):    " "        ", in_unit(change));
-        value_line("    AVG. DREDGED PLACEMENT RATE (", "/YR): ", per_year(spd.VDREDSUMPOS(K)));
-        value_line("    AVG. DREDGED REMOVAL RATE (", "/YR):   ", per_year(spd.VDREDSUMNEG(K)));
+        value_line("    AVG. DREDGED PLACEMENT RATE (", "/YR): ", per_year(placed));
+        value_line("    AVG. DREDGED REMOVAL RATE (", "/YR):   ", per_year(removed));
         value_line("    AVG. INLET VOL. CHANGE RATE (", "/YR): ", per_year(change));
         list(prt);
     } else if (V2 == S - 1 || V1 == E + 1) {
@@ -134,11 +140,11 @@ void budget_cell(int I) {
 // wall's leftward line has its blank after the parenthesis.
 void wall_block(i32 W, bool second) {
     list(print_file()) << "    TRANSPORT AT GRID CELL-WALL:   " << W;
-    value_line("        VOLUME TO RIGHT (", "):     " "       ", drv.VRTOTCUM(W));
+    value_line("        VOLUME TO RIGHT (", "):     " "       ", single(drv.VRTOTCUM(W)));
     if (second) {
-        value_line("        VOLUME TO LEFT (", "):      " "       ", drv.VLTOTCUM(W));
+        value_line("        VOLUME TO LEFT (", "):      " "       ", single(drv.VLTOTCUM(W)));
     } else {
-        value_line("        VOLUME TO LEFT  (", "):     " "       ", drv.VLTOTCUM(W));
+        value_line("        VOLUME TO LEFT  (", "):     " "       ", single(drv.VLTOTCUM(W)));
     }
     value_line("        AVG. RATE TO RIGHT (", "/YR):" "      ", drv.QRMEAN(W));
     value_line("        AVG. RATE TO LEFT  (", "/YR):" "      ", drv.QLMEAN(W));
@@ -152,8 +158,8 @@ void inlet_wall_block(int K, i32 W) {
     const auto& spd = a2spd;
     const bool left = W == spd.IINLS(K);
     if (!left && W != spd.IINLE(K) + 1) return;
-    const r32 into = left ? spd.VIERSUM(K) + spd.VICRSUM(K) : -(spd.VIELSUM(K) + spd.VICLSUM(K));
-    const r32 from = left ? -spd.VUTLSUM(K) : spd.VUTRSUM(K);
+    const r32 into = single(left ? spd.VIERSUM(K) + spd.VICRSUM(K) : -(spd.VIELSUM(K) + spd.VICLSUM(K)));
+    const r32 from = single(left ? -spd.VUTLSUM(K) : spd.VUTRSUM(K));
     textio::Sink& prt = print_file();
     list(prt) << "    VOXA FLUX ARROW ADJACENT TO INLET:  " << " " << a2cfg.INLFILNAM(K).trimmed();
     list(prt) << "    TRANSPORT INTO OR OUT OF INLET AT " << "CELL-WALL:" << W;

@@ -1,7 +1,9 @@
-// The checks of the driver: the time step against the intervals of the
-// forcing and the output, the fill and bypass schedules turned into per-step
-// quantities, and the stop of a run whose results are no longer finite
-// numbers.
+// The checks of the driver: the dates of the run's records, the time step
+// against the intervals of the forcing and the output (on exact lengths),
+// the fill and bypass schedules turned into per-step quantities, the bypass
+// warnings of windows that lie in part outside the run, the start of the
+// run's clock and calendar, and the stop of a run whose results are no
+// longer finite numbers.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -54,7 +56,7 @@ void interval_checks() {
                      " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
                     "ERROR. DTSAVE not a multiple of simulation time step.");
     }
-    drv.SAVEHOURS = calendar::decimal_hours(cfg.DTSAVE);
+    drv.SAVEHOURS = read_length(cfg.DTSAVE);
 
     if (drv.INEST1 == 1 || drv.INESTN == 1) {
         if (DT > drv.DTNEST) {
@@ -165,21 +167,29 @@ void submerged_crests(std::int64_t records) {
 
 // An operation is held to the run by the hours of its window, in the measure
 // of its schedule, which the first operation's start sets for all (as the
-// step head reads them): the run holds the hours from its start, 0, to
-// RUNHOURS, and a window the hours that window_hours gives it at the
-// configured step, those the run places of it (its first step also takes a
-// window that ends within its reach).  For a window that holds any hours,
-// STARTS AFTER (ENDS BEFORE) is said exactly when none of it falls in the run
-// because it lies after (before) the run: such a window places nothing, and
-// one that places sand is never told so.  ENDS AFTER (STARTS BEFORE) is said
-// exactly when part of the window lies after (before) the run, where a longer
-// run would place it; an empty window is held to the run by its bounds.  One
-// case each:
+// step head reads them): a window holds the hours that window_hours gives it
+// at the configured step, and the run places those from where its first step
+// takes them (hours_taken_from: the run's start, 0, or for a window of days
+// that ends within the reach of the first configured step, which the first
+// step passes over whole, that step's start before the run) up to the end of the run.
+// A run that starts earlier (ends later) places every hour of the window
+// before (after) those too.  So ENDS AFTER (STARTS BEFORE) is said exactly
+// when a run that ends later (starts earlier) places more of the window: when
+// it holds hours after (before) those of the run.  For a window that holds
+// any hours, STARTS AFTER (ENDS BEFORE) is said exactly when none of it falls
+// in the run because it lies after (before) the run: such a window places
+// nothing, and one that places sand is never told so.  An empty window places
+// nothing in any run, so it neither starts before nor ends after the run; it
+// starts after the run when its hours do, and ends before it when its bound
+// does.  One case each:
 // - A step of a day or less carries the date it reaches, so the start date is
 //   also that of the step that reaches it, before the run, and a window that
-//   starts on it starts before the run; with steps of 24 hours the last step
-//   carries the end date, and a window of that day alone acts in it and does
-//   not end after the run.
+//   starts on it starts before the run; but with steps of 24 hours the
+//   window of the start date alone is that step's and no other, and the
+//   first step passes over it whole: the run places it all and it does not
+//   start before the run.  With steps of 24 hours the last step carries the
+//   end date, and a window of that day alone acts in it and does not end
+//   after the run.
 // - A longer step places the hours of the window's days: a window that starts
 //   on the end date holds only hours after the run and starts after it.
 // - With the adaptive step and a DT that does not divide the run, the last
@@ -203,6 +213,7 @@ void bypass_warnings(int k, bool table) {
     const std::int64_t first = dates ? in.SIMDTS : 1;
     bool starts_before = false;
     bool starts_after = false;
+    bool ends_before = end < first;
     bool ends_after = false;
     if (table) {
         const std::int64_t last = dates ? in.SIMDTE : last_schedule_step();
@@ -210,15 +221,17 @@ void bypass_warnings(int k, bool table) {
         starts_after = start > last;
         ends_after = end > (dates ? last : last + 1);
     } else {
-        // The window's hours against the run's, 0 to RUNHOURS.
-        const HourSpan w = window_hours(run_schedule_hours(), dates, start, end);
-        starts_before = w.lo < -HOUR_TOLERANCE;
-        starts_after = w.lo > drv.RUNHOURS - HOUR_TOLERANCE;
-        ends_after = w.hi > drv.RUNHOURS + HOUR_TOLERANCE;
+        // The window's hours against those the run places of it.
+        const ScheduleHours run = run_schedule_hours();
+        const HourSpan w = window_hours(run, dates, start, end);
+        const Hours from = hours_taken_from(run, dates, w);
+        starts_after = w.lo >= TIMEBASE.run;
+        if (w.lo < w.hi) {
+            starts_before = w.lo < from;
+            ends_before = w.hi <= from;
+            ends_after = w.hi > TIMEBASE.run;
+        }
     }
-    // A window that ends where the run starts lies before it when it holds
-    // anything (the run's first step takes one that ends later).
-    const bool ends_before = end < first || (!table && end == first && start < end);
     if (starts_before) setup_warning({line("STARTS BEFORE THE"), " SIMULATION HAS STARTED."});
     if (starts_after) setup_warning({line("STARTS AFTER THE"), " SIMULATION HAS ENDED."});
     if (ends_before) setup_warning({line("ENDS BEFORE THE"), " SIMULATION HAS STARTED."});
@@ -273,9 +286,28 @@ void bypass_checks() {
     drv.IBPCALL = 0;
 }
 
+// A record's date has eight columns: a run whose records would be dated past
+// the last date they hold is refused before it writes any.  The last record
+// carries the date one step after the end of the run (its end date, or its
+// count of configured steps), of the longest step the run may take: DT, or
+// DTMAX when the adaptive step may lengthen the steps.
+void records_within_last_date() {
+    const auto& in = drv.in;
+    const bool longer = in.step.DTADAPT == 1 && in.step.DTMAX > a2cfg.DT;
+    const Hours last_step = longer ? read_length(in.step.DTMAX) : TIMEBASE.step;
+    if (date_at(TIMEBASE.run + last_step).date <= calendar::kLastRecordDate) return;
+    const std::string last = std::to_string(calendar::kLastRecordDate);
+    setup_fatal({" ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER " + last + ":",
+                 " A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.",
+                 longer ? " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."
+                        : " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE."},
+                "ERROR. Records dated after " + last + ".");
+}
+
 }  // namespace
 
 void setup_checks() {
+    records_within_last_date();
     first_wave_record();
     interval_checks();
     // Every check of the time step is behind: a volume per step beyond the
@@ -284,16 +316,10 @@ void setup_checks() {
     fill_checks();
     const r32 DT = a2cfg.DT;
     drv.DDAY = 1.0f / drv.in.TLPD;
-    drv.STEPHOURS = calendar::decimal_hours(a2cfg.DT);
-    drv.CFGHOURS = drv.STEPHOURS;
-    drv.DDAYD = drv.STEPHOURS / 24.0;
     drv.DAYD = drv.in.DAY;
     // Before the first step the run stands on its start.
-    drv.REACHED = {drv.in.YEAR, drv.in.MON, drv.DAYD, 0, drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
-    // The hours of the run: to the end date, or the planned steps of the
-    // configured step when the run ends after a step count.
+    drv.REACHED = {drv.in.SIMDTS, drv.in.SIMDTS, 0, 0, true};
     const auto& in = drv.in;
-    drv.RUNHOURS = in.SIMDTE > in.SIMDTS ? static_cast<r64>(in.NDAYS) * 24.0 : static_cast<r64>(in.NTS) * drv.STEPHOURS;
     start_clock();
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, DT);

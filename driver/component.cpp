@@ -74,11 +74,11 @@ r64 advance_by_hours(int k, bool dates, bool& finishing) {
     const auto& spd = a2spd;
     const HourSpan w = window_hours(STEP_HOURS, dates, spd.BFDATS(k), spd.BFDATE(k));
     const r64 hours = hours_in(STEP_HOURS, dates, spd.BFDATS(k), spd.BFDATE(k));
-    finishing = drv.FILLDONE(k) == 0 && began_within_run(k, dates) && STEP_HOURS.to >= w.hi - HOUR_TOLERANCE;
+    finishing = drv.FILLDONE(k) == 0 && began_within_run(k, dates) && STEP_HOURS.to >= w.hi;
     if (hours == 0.0 && !finishing) return 0.0;
     const r64 left = drv.FILLTOTAL(k) - drv.FILLPLACED(k);
-    if (finishing || !(w.hi - w.lo > 0.0)) return left;
-    const r64 share = drv.FILLTOTAL(k) * (hours / (w.hi - w.lo));
+    if (finishing || !(w.lo < w.hi)) return left;
+    const r64 share = drv.FILLTOTAL(k) * (hours / (w.hi - w.lo).value());
     return beyond(share, left) ? left : share;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "driver/state.hpp"
+#include "input/calendar.hpp"
 
 namespace shorvex {
 
@@ -40,9 +41,10 @@ i32 schedule_clock();
 // comes after the planned ones (steps of 7 hours over a day: 4, not 3).
 i32 last_schedule_step();
 // The whole run on the clock of hours of the schedules (from its start, 0
-// hours, to RUNHOURS), with the configured step: the hours of a window there
-// (window_hours) are those the run places of it, and those before 0 or after
-// RUNHOURS a longer run would place before or after it.
+// hours, to its end), with the configured step: of the hours of a window
+// there (window_hours), the run places those from where its first step
+// takes them (hours_taken_from) to its end, and a run that starts earlier
+// (ends later) those before (after) them too.
 ScheduleHours run_schedule_hours();
 // After the adaptive step changed the length of the step in hand: the fills
 // and the constant-rate bypassing that its head placed and booked at the old
@@ -165,23 +167,10 @@ void rescale_after_dt_change(r32 old_tlpd);
 // steps between wave records.
 void rescale_step_quantities(r32 old_tlpd);
 
-// Steps counted from elapsed hours: a count this close to a whole number is
-// that number.
-inline constexpr r64 STEP_COUNT_SLACK = 1.0e-6;
-inline bool whole_count(r64 steps) { return std::fabs(steps - std::round(steps)) < STEP_COUNT_SLACK; }
-// Save times counted from the hours a step reaches: a count this close to a
-// whole number, relative to it, is that number.  Far closer than steps that
-// only nearly divide DTSAVE come (one of 0.59999994 hours falls short of
-// 0.6 by 1e-7 of its length), far wider than the rounding of the hours.
-inline constexpr r64 SAVE_TIME_SLACK = 1.0e-9;
-// The end of the run.  A step that ends within this many hours of the end
-// date has reached it.
-inline constexpr r64 END_SLACK_HOURS = 1.0e-9;
-// The run's clock (HOURS, driver/run_clock.cpp).  The hours of a step of
-// `dt` on it: the decimals DT stands for, but a step that is a whole share
-// or a whole multiple of the configured step to the precision of DT is that
-// share or multiple exactly.
-r64 clock_length(r32 dt);
+// The run's clock (driver/run_clock.cpp), in exact hours.  The exact
+// length of a step of `dt` on it: the length DT stands for (read_length),
+// or for the run's last step, cut short to the end date, the hours left.
+Hours clock_length(r32 dt);
 // Before the first step: the clock at the start, in steps of DT.
 void start_clock();
 // The step in hand is one step of the present length on.
@@ -190,11 +179,28 @@ void next_step_on_clock();
 // (the adaptive step changed it, or cut the last step to the end date): on
 // the grid of that length when `start` is a whole number of such steps,
 // otherwise counted from `start`.
-void step_on_clock_from(r64 start);
+void step_on_clock_from(const Hours& start);
 // Where the step in hand began, and where the next one ends if it is as
 // long.
-r64 step_start_hours();
-r64 next_step_end_hours();
+Hours step_start();
+Hours next_step_end();
+// The whole steps of a length of `dt` in the hours before the step in hand,
+// and whether they fill those hours: a step of `dt` would begin on its grid.
+std::int64_t steps_before(r32 dt);
+bool begins_on_its_grid(r32 dt);
+// The configured step (of the configuration's DT) in which `hours` of the
+// run end.
+i32 configured_step_at(const Hours& hours);
+// The calendar at a point of the run's clock: the date reached (a step
+// that ends on midnight has reached the new day), its day of the month with
+// the fraction of the day, and the year ends passed since the start.
+struct ClockDate {
+    calendar::Date day;
+    i32 date = 0;
+    r64 day_of_month = 0.0;
+    i32 years = 0;
+};
+ClockDate date_at(const Hours& hours);
 
 // Whether the step in hand is the last of the run: with the adaptive step
 // when the elapsed hours reach the hours of the run, otherwise when NS
@@ -204,7 +210,7 @@ bool at_last_step();
 // run would end after the end date, DT becomes the hours left (rounded up to
 // single precision, so that the step reaches the end date).  Returns whether
 // DT changed; the caller rescales.
-bool fit_step_to_end(r64 start);
+bool fit_step_to_end(const Hours& start);
 
 // Tidal inlets: set-up before the working shoreline, the inlet cells after
 // the seawall line, the virtual shoreline of the offshore contour, dredging

@@ -49,12 +49,14 @@ void reset_realisation() {
     auto& spd = a2spd;
     spd.ITRAP.fill(0);
     // Every accumulator of a realisation starts from zero, as in the first.
-    for (auto* sums : {&spd.BFVOLPOS, &spd.BFVOLNEG, &spd.BPVOLPOS, &spd.BPVOLNEG}) sums->fill(0.0f);
+    for (auto* sums : {&spd.BFVOLPOS, &spd.BFVOLNEG, &spd.BPVOLPOS, &spd.BPVOLNEG}) sums->fill(0.0);
     for (auto* sums : {&spd.VDREDSUMNEG, &spd.VDREDSUMPOS, &spd.VINSUM, &spd.VUTSUM, &spd.VIELSUM, &spd.VIERSUM,
-                       &spd.VICLSUM, &spd.VICRSUM, &spd.VUTRSUM, &spd.VUTLSUM, &spd.QIEL, &spd.QIER, &spd.QEBL,
-                       &spd.QEBR, &spd.QBAL, &spd.QBAR, &spd.QOUTL, &spd.QOUTR, &spd.QQFE, &spd.QQCE, &spd.QICL,
-                       &spd.QICR}) {
-        sums->fill(0.0f);
+                       &spd.VICLSUM, &spd.VICRSUM, &spd.VUTRSUM, &spd.VUTLSUM}) {
+        sums->fill(0.0);
+    }
+    for (auto* rates : {&spd.QIEL, &spd.QIER, &spd.QEBL, &spd.QEBR, &spd.QBAL, &spd.QBAR, &spd.QOUTL, &spd.QOUTR,
+                        &spd.QQFE, &spd.QQCE, &spd.QICL, &spd.QICR}) {
+        rates->fill(0.0f);
     }
     // A virtual shoreline across an inlet that the last realisation derived
     // is no given position: this one derives it again (or reads it again).

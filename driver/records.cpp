@@ -1,5 +1,7 @@
-// Volume change per cell, the result records, the print-date tables, the
-// extreme shorelines and the anniversary summaries.
+// Volume change per cell, the result records (the save times they are
+// written at are claimed on the run's clock, driver/run_clock.cpp), the
+// records of the inlet volume files, the print-date tables, the extreme
+// shorelines and the anniversary summaries.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -50,18 +52,6 @@ void volume_change() {
     // A shoreline that is not a finite number (or beyond what its volume can
     // hold) makes the total not finite: one test per step, not per cell.
     if (!std::isfinite(drv.VOLTOT)) shoreline_not_finite();
-}
-
-bool claims_save_time() {
-    // Within a few units of the last place: a step of 0.59999994 hours is
-    // no step of 0.6, and the 40th does not reach the 24th hour.
-    const r64 times = drv.HOURS / drv.SAVEHOURS;
-    const r64 reached = std::floor(times + times * SAVE_TIME_SLACK);
-    if (reached > drv.SAVES) {
-        drv.SAVES = reached;
-        drv.SAVING = 1;
-    }
-    return drv.SAVING == 1;
 }
 
 // The records of the inlet volume files: the step number that schedules
@@ -161,9 +151,9 @@ void volume_heading(textio::Sink& out, std::string_view title, std::string_view 
 }
 
 bool thousands_now() {
-    r32 largest = 0.0f;
+    r64 largest = 0.0;
     for (int i = 1; i <= a2spd.NX + 1; ++i) largest = std::max(largest, drv.VGTOT(i));
-    return largest > 100000.0f;
+    return largest > 100000.0;
 }
 
 void volume_changes(textio::Sink& out) {
@@ -197,13 +187,13 @@ void print_date_table() {
 
     // The label and the printed values follow the volumes of this period.
     const bool thousands = thousands_now();
-    const r32 scale = thousands ? 0.001f : 1.0f;
+    const r64 scale = thousands ? 0.001 : 1.0;
     const bool metric = cfg.IUNITSYS == 1;
     const std::string_view units = metric ? (thousands ? " (M3/1000) FROM " : " (M3) FROM ")
                                           : (thousands ? " (YARDS3/1000) FROM " : " (YARDS3) FROM ");
     struct Table {
         const char* title;
-        const WallArray& values;
+        const WallSums& values;
         int unit;
         const char* what;
     };
@@ -263,7 +253,9 @@ void anniversary_summary() {
     const auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int N = spd.NX;
-    const i32 years = calendar::whole_years(drv.in.SIMDTS, drv.DATUT);
+    // The anniversaries passed by the clock, up to the date the step reached
+    // (its records carry a date one step on, which may pass the next one).
+    const i32 years = calendar::whole_years(drv.in.SIMDTS, cfg.DATE);
     for (int i = 1; i <= N; ++i) drv.YDIFF(i) = static_cast<r32>(spd.Y(i) - drv.YINIT(i));
 
     const auto heading = [&](textio::Sink& out, std::string_view what) {
@@ -316,17 +308,11 @@ void anniversary_summary() {
     wave_table("BREAKING WAVE HEIGHT ", true, [&](int i) { return drv.HBTOT(i) / cfg.WAVHFAC; });
     wave_table("OFFSHORE WAVE HEIGHT ", true, [&](int i) { return drv.HRF(i) / cfg.WAVHFAC; });
 
-    drv.THOUSANDS = 0.0f;
+    drv.THOUSANDS = 0.0;
     for (int i = 1; i <= N + 1; ++i) drv.THOUSANDS = std::max(drv.THOUSANDS, drv.VGTOT(i));
-    const bool thousands = drv.THOUSANDS > 100000.0f;
-    if (thousands) {
-        for (int i = 1; i <= N + 1; ++i) {
-            drv.VNTOT(i) *= 0.001f;
-            drv.VLTOT(i) *= 0.001f;
-            drv.VRTOT(i) *= 0.001f;
-            drv.VGTOT(i) *= 0.001f;
-        }
-    }
+    const bool thousands = drv.THOUSANDS > 100000.0;
+    // The tables print in thousands; the records carry the volumes.
+    const r64 scale = thousands ? 0.001 : 1.0;
     empty(prt);
     empty(prt);
     list(prt) << "********************";
@@ -336,7 +322,7 @@ void anniversary_summary() {
         const char* metric_title;
         const char* metric_units;
         const char* customary_title;
-        const WallArray& values;
+        const WallSums& values;
         int unit;          // mean-annual result file, 0 for none
         const char* what;  // its values, in the stop of a value that is not finite
     };
@@ -363,19 +349,16 @@ void anniversary_summary() {
         } else {
             volume_heading(prt, t.customary_title, customary_units);
         }
-        wall_table(prt, N + 1, 0, [&](int i) { return t.values(i); });
-        if (t.unit != 0) {
-            write_result(t.unit, Layout::Wall, drv.DATUT, N + 1,
-                         [&](int i) { return thousands ? t.values(i) * 1000.0f : t.values(i); });
-        }
+        wall_table(prt, N + 1, 0, [&](int i) { return t.values(i) * scale; });
+        if (t.unit != 0) write_result(t.unit, Layout::Wall, drv.DATUT, N + 1, [&](int i) { return t.values(i); });
     }
 
     drv.PERIOD_START = drv.DATUT;
     for (int i = 1; i <= N + 1; ++i) {
-        drv.VNTOT(i) = 0.0f;
-        drv.VLTOT(i) = 0.0f;
-        drv.VRTOT(i) = 0.0f;
-        drv.VGTOT(i) = 0.0f;
+        drv.VNTOT(i) = 0.0;
+        drv.VLTOT(i) = 0.0;
+        drv.VRTOT(i) = 0.0;
+        drv.VGTOT(i) = 0.0;
     }
 }
 

@@ -5,6 +5,7 @@
 // realisation starts from.
 #pragma once
 
+#include "input/exact_hours.hpp"
 #include "input/input.hpp"
 #include "shoreline/shoreline.hpp"
 #include "state/groups.hpp"
@@ -14,17 +15,14 @@ namespace shorvex {
 using WindowArray = Arr<i32, MAXWINDOW>;
 using CellFlags = Arr<i32, MAXCELL>;
 
-// A point of the run's calendar: the month and the day count it stands at,
-// the year ends passed, the date it has reached, the date and the step
-// number that the fills and bypassing of its step saw (the step count, or
+// A point of the run's calendar (the run's clock dates it): the date it has
+// reached, the date and the step number that the fills and bypassing of its
+// step saw (the step count, or
 // with the adaptive step the configured step; both are those of its length
 // at the head of the step, which the adaptive step may change later), and
 // the date that the records of its step carry.  `start` marks the run's
 // start, which no step reached.
 struct CalendarPoint {
-    i32 year = 0, month = 0;
-    r64 day = 0.0;
-    i32 years = 0;
     i32 date = 0;
     i32 scheduled = 0;
     i32 next = 0;
@@ -43,7 +41,10 @@ struct DriverState {
     // Per wall: transport, coefficients, window and groin state.
     WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM;
     WallCodes REG;                   // region code of the diffraction per wall
-    WallArray VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM, QINST;
+    // Transport volumes of the period (since the last anniversary) and of the
+    // realisation, sums of the steps.
+    WallSums VLTOT, VRTOT, VGTOT, VNTOT, VNTOTCUM, VLTOTCUM, VRTOTCUM;
+    WallArray QINST;
     WallArray HB, ZB, ZGEOM;
     SourceArray QQ;
     WallCodes LAS, LXTP;
@@ -93,13 +94,9 @@ struct DriverState {
     i32 IWVPTR = 0;                  // wave record in use
     i32 NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
-    r64 DAYD = 0.0, DDAYD = 0.0;     // the calendar's day with its fraction, and one step of it
-    // The hours of the step in hand and of the configured step, as the
-    // decimals DT stands for (calendar::decimal_hours): the clock and the
-    // dates of the run add these.
-    r64 STEPHOURS = 0.0, CFGHOURS = 0.0;
-    // The hours between save times (DTSAVE, as the decimals it stands for).
-    r64 SAVEHOURS = 0.0;
+    r64 DAYD = 0.0;                  // the calendar's day of the month with its fraction
+    // The hours between save times: the exact length DTSAVE stands for.
+    Hours SAVEHOURS;
     i32 IBYPSW = 0;                  // bypassing on
     i32 IBYPKIND = 0;                // 1 time-varying table, 2 constant rates
     i32 IBPTIPTR = 0, IBPFLH = 0, IBPCALL = 0;
@@ -109,16 +106,14 @@ struct DriverState {
     r32 VOLTOT = 0.0f;               // total volume change of the realisation, m3
 
     // Time-loop counters and switches that start every realisation fresh.
-    // The run's clock (driver/run_clock.cpp): the hours from the start to
-    // the end of the step in hand, HOURS = CLOCKORIGIN + CLOCKSTEPS *
+    // The run's clock (driver/run_clock.cpp): the exact hours from the start
+    // to the end of the step in hand, NOW = CLOCKORIGIN + CLOCKSTEPS x
     // CLOCKLENGTH, a whole count of steps of the step's length from where
-    // that length's grid begins (the start, but for a step cut off its grid)
-    // rather than a running sum, so that it does not drift over a long run of
-    // decimal steps.  It decides the end of the run with the adaptive step,
-    // the save times and the schedules' hours.
-    r64 HOURS = 0.0;
-    r64 CLOCKORIGIN = 0.0, CLOCKSTEPS = 0.0, CLOCKLENGTH = 0.0;
-    r64 RUNHOURS = 0.0;              // hours from the start to the end of the run
+    // that length's grid begins (the start, but for a step cut off its grid).
+    // Every question of when (the end of the run, the save times, the step
+    // numbers, the dates, the schedules' windows of hours) is answered on it.
+    Hours NOW, CLOCKORIGIN, CLOCKLENGTH;
+    std::int64_t CLOCKSTEPS = 0;
     i32 NYEAR = 0;                   // year ends passed
     // The calendar the run has reached (its start before the first step),
     // and where the step in hand began.  The step is dated from where it
@@ -128,7 +123,7 @@ struct DriverState {
     i32 RECORDED = 0;                // the date of the last save records written (0 none yet)
     // The save times (every SAVEHOURS from the start) that have their
     // records, and 1 while the step in hand is the one that writes them.
-    r64 SAVES = 0.0;
+    std::int64_t SAVES = 0;
     i32 SAVING = 0;
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;
@@ -154,7 +149,7 @@ struct DriverState {
     Arr<r32, MAXTIP> LTP;
     WallArray RDY1, RDY2;
     r32 STAB1 = 0.0f, STAB2 = 0.0f, STAB = 0.0f;
-    r32 THOUSANDS = 0.0f;            // largest gross volume at the last anniversary
+    r64 THOUSANDS = 0.0;             // largest gross volume at the last anniversary
     Arr<r64, MAXWALL> QNMEAN, QLMEAN, QRMEAN;
     Arr<r32, MAXSTRUCT> DBKTMIN, DBKTMAX, AVGKTDB;
     Arr<r32, 1000> DBKRF, DBCGRF;

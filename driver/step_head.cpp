@@ -22,13 +22,6 @@ namespace {
 // hours: with the adaptive step (whose set-up keeps the configured DT).
 bool counts_configured_steps() { return drv.in.step.DTADAPT == 1 && drv.in.step.DTCFG > 0.0f; }
 
-// The configured step (of the configuration's DT) in which `hours` of the run
-// end, with an allowance for the rounding of the clock.
-i32 configured_step_at(r64 hours) {
-    const r64 steps = std::ceil(hours / drv.CFGHOURS - STEP_COUNT_SLACK);
-    return static_cast<i32>(std::clamp(steps, 0.0, static_cast<r64>(std::numeric_limits<i32>::max())));
-}
-
 }  // namespace
 
 // The step number that schedules see at the end of the step in hand.  Step
@@ -46,82 +39,61 @@ i32 configured_step_at(r64 hours) {
 // schedules' step numbers mean and do not fall back after a doubled step.
 i32 schedule_clock() {
     if (!counts_configured_steps()) return drv.NS;
-    return configured_step_at(std::min(drv.HOURS, drv.RUNHOURS));
+    return configured_step_at(std::min(drv.NOW, TIMEBASE.run));
 }
 
 i32 last_schedule_step() {
     if (!counts_configured_steps()) return drv.in.NTS;
-    return configured_step_at(drv.RUNHOURS);
+    return configured_step_at(TIMEBASE.run);
 }
 
 namespace {
 
 // Configured steps longer than a day place the hours of the windows' days;
 // shorter ones go by the dates they reach.
-bool days_long_steps() { return drv.CFGHOURS > 24.0; }
+bool days_long_steps() { return TIMEBASE.step > Hours::whole(24); }
 
 // The hours of the configured step by which windows of days hold the hours
 // of the steps that carry their dates: steps of a day or less carry the date
 // they reach, longer ones take the hours of the days themselves (0).
-r64 schedule_grid() { return days_long_steps() ? 0.0 : drv.CFGHOURS; }
+Hours schedule_grid() { return days_long_steps() ? Hours{} : TIMEBASE.step; }
 
 }  // namespace
 
 ScheduleHours run_schedule_hours() {
-    return {days_long_steps(), 0.0, drv.RUNHOURS, true, drv.in.SIMDTS, drv.CFGHOURS, schedule_grid()};
+    return {days_long_steps(), Hours{}, TIMEBASE.run, true, drv.in.SIMDTS, TIMEBASE.step, schedule_grid()};
 }
 
 namespace {
 
-// Dates the step in hand from where it began, by its length DDAYD; the date
-// its records carry is not before `floor`, and `clock` is the step number it
-// reaches.
+// Dates the step in hand by the run's clock: the date it reaches, and the
+// date its records carry, which is not before `floor`; `clock` is the step
+// number it reaches.
 void date_step(i32 floor, i32 clock) {
     auto& in = drv.in;
     const CalendarPoint& from = drv.STEPFROM;
-    in.YEAR = from.year;
-    in.MON = from.month;
-    drv.NYEAR = from.years;
-    drv.DAYD = from.day + drv.DDAYD;
-    if (drv.DAYD < 1.0) drv.DAYD = 1.0;
-    // A start on a day its month lacks (a run to a step count need not start
-    // on a date; its first step passes that month's end): the days from the
-    // month's end to that day are no time of the run.  The first step begins
-    // the next month, with the days and hours it made past the start's day.
-    const calendar::Date start = calendar::split(in.SIMDTS);
-    const i32 month_days = calendar::days_in_month(in.YEAR, std::clamp(in.MON, 1, 12));
-    if (in.YEAR == start.year && in.MON == start.month && start.day > month_days) {
-        const i32 lacking = start.day - month_days;
-        drv.DAYD -= calendar::day_of_month(drv.DAYD) > start.day ? lacking : lacking - 1;
-    }
-    // A step that ends past a month's end, whether it does not divide the day,
-    // the adaptive step put it off the day's grid or it is several days long,
-    // keeps its days and hours in the next month (and year), so that the
-    // calendar keeps pace with the elapsed hours.
-    calendar::DayCount now{in.YEAR, in.MON, drv.DAYD};
-    drv.NYEAR = drv.NYEAR + calendar::carry_past_month_end(now);
-    in.YEAR = now.year;
-    in.MON = now.month;
-    drv.DAYD = now.day;
+    const ClockDate reached = date_at(drv.NOW);
+    in.YEAR = reached.day.year;
+    in.MON = reached.day.month;
+    drv.NYEAR = reached.years;
+    drv.DAYD = reached.day_of_month;
     in.DAY = static_cast<r32>(drv.DAYD);
-    a2cfg.DATE = calendar::join(in.YEAR, in.MON, calendar::day_of_month(drv.DAYD));
+    a2cfg.DATE = reached.date;
 
     // The date the next step reaches, if it is as long as this one.  A step
     // that the adaptive step shortened by more than half ends before the date
     // the records of the step before carry: its records carry that date too,
     // so that the dates of the records never go back.
-    calendar::DayCount next{in.YEAR, in.MON, drv.DAYD + drv.DDAYD};
-    calendar::carry_past_month_end(next);
-    drv.DATUT = std::max({calendar::join(next.year, next.month, calendar::day_of_month(next.day)), from.next, floor});
+    drv.DATUT = std::max({date_at(drv.NOW + drv.CLOCKLENGTH).date, from.next, floor});
 
-    drv.REACHED = {in.YEAR, in.MON, drv.DAYD, drv.NYEAR, a2cfg.DATE, a2cfg.DATE, drv.DATUT, clock, false};
+    drv.REACHED = {a2cfg.DATE, a2cfg.DATE, drv.DATUT, clock, false};
     STEP_DATES = {a2cfg.DATE, from.date, from.start};
 
     // The step on the clock of hours.  Steps of a day or less go by the
     // dates they reach until the adaptive step first changes the length;
     // longer steps, and every step after that change, by the hours.
-    STEP_HOURS = {days_long_steps() || drv.BYHOURS == 1, step_start_hours(), drv.HOURS, from.start, in.SIMDTS,
-                  drv.CFGHOURS, schedule_grid()};
+    STEP_HOURS = {days_long_steps() || drv.BYHOURS == 1, step_start(), drv.NOW, from.start, in.SIMDTS,
+                  TIMEBASE.step, schedule_grid()};
 }
 
 }  // namespace
@@ -155,7 +127,7 @@ StepSpan schedule_step(i32 first_start) {
 
 i32 next_step_number() {
     if (!counts_configured_steps() || at_last_step()) return drv.REACHED.step + 1;
-    return configured_step_at(next_step_end_hours());
+    return configured_step_at(next_step_end());
 }
 
 namespace {
@@ -173,7 +145,7 @@ void bypass_by_hours() {
         BYPASS_HOURS(k) = hours_in(STEP_HOURS, dates, spd.BPDATS(k), spd.BPDATE(k));
     }
     bypass_for_hours(drv.QQ, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, a2osw.NWAVES, spd.BPVOLPOS, spd.BPVOLNEG, spd.DX,
-                     BYPASS_HOURS, STEP_HOURS.to - STEP_HOURS.from, true);
+                     BYPASS_HOURS, (STEP_HOURS.to - STEP_HOURS.from).value(), true);
 }
 
 }  // namespace

@@ -35,13 +35,6 @@ void wave_component() {
 
 }  // namespace
 
-bool at_last_step() {
-    // The adaptive step changes what a step count means within a step: the
-    // run ends when its hours are done, whatever the steps did on the way.
-    if (drv.in.step.DTADAPT == 1) return drv.HOURS >= drv.RUNHOURS - END_SLACK_HOURS;
-    return drv.NS >= drv.in.NTS;
-}
-
 void run_time_loop() {
     for (;;) {
         if (a2err.IERR == 1) break;
@@ -51,9 +44,9 @@ void run_time_loop() {
         // A last step that would pass the end date is shortened to end on it;
         // it keeps the number the planned step would have had.
         const r32 old_tlpd = drv.in.TLPD;
-        if (drv.in.step.DTADAPT == 1 && fit_step_to_end(drv.HOURS)) {
+        if (drv.in.step.DTADAPT == 1 && fit_step_to_end(drv.NOW)) {
             rescale_step_quantities(old_tlpd);
-            step_on_clock_from(drv.HOURS);
+            step_on_clock_from(drv.NOW);
         } else {
             next_step_on_clock();
         }

@@ -1,7 +1,6 @@
 #include "input/calendar.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -79,25 +78,6 @@ Date date_of_day_number(std::int64_t number) {
     return {year, month, day};
 }
 
-i32 day_of_month(r64 day) {
-    // A count beyond the integers' range has passed every date anyway.
-    return static_cast<i32>(std::min(std::floor(day + 1.0e-9), 2147483647.0));
-}
-
-i32 carry_past_month_end(DayCount& count) {
-    const i32 reached = day_of_month(count.day);
-    if (reached <= days_in_month(count.year, std::clamp(count.month, 1, 12))) return 0;
-    const r64 past_midnight = count.day - reached;
-    const std::int64_t number = day_number(join(count.year, count.month, 1)) + (reached - 1);
-    const std::int64_t last = day_number(kLastDate);
-    const Date date = date_of_day_number(std::min(number, last));
-    const i32 years = date.year - count.year;
-    count.year = date.year;
-    count.month = date.month;
-    count.day = number <= last && past_midnight > 1.0e-6 ? date.day + past_midnight : date.day;
-    return years;
-}
-
 Clock split_clock(i32 hhmm) {
     const i32 hour = static_cast<i32>(static_cast<r32>(hhmm) / 100.0f);
     return {hour, hhmm - 100 * hour};
@@ -113,15 +93,6 @@ std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2) {
 
 r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2) {
     return static_cast<r32>(minutes_apart(date1, time1, date2, time2)) / 60.0f;
-}
-
-r64 decimal_hours(r32 hours) {
-    if (!std::isfinite(hours)) return static_cast<r64>(hours);
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, hours);
-    r64 value = static_cast<r64>(hours);
-    if (written.ec == std::errc{}) std::from_chars(text, written.ptr, value);
-    return value;
 }
 
 }  // namespace calendar

@@ -91,28 +91,8 @@ Date date_of_day_number(std::int64_t number);
 // The largest date whose YYYYMMDD a 32-bit integer holds.
 inline constexpr i32 kLastDate = 2147481231;
 
-// The run's clock: a month of a year and the day of that month with its
-// hours, 1.0 being the midnight that begins the 1st.
-struct DayCount {
-    i32 year;
-    i32 month;
-    r64 day;
-};
-
-// The day of the month a day count has reached.  A count less than 1e-9 day
-// short of a midnight has reached it: a step that no binary fraction of a
-// day holds exactly (an hour) still ends on midnight after 24 steps.
-i32 day_of_month(r64 day);
-
-// Moves a day count that has passed the end of its month on to the day of
-// the month and year it has reached, with every whole day and every hour it
-// passed the month's end by: the count stays the time elapsed, however long
-// the step that took it there and however many month ends it passed.  Hours
-// less than 1e-6 day past midnight are rounding of the sum of the steps, not
-// time, and are dropped.  A month outside 1..12 has the days of the nearer
-// end of the year; a count beyond kLastDate stops on that day.  Returns the
-// year ends passed.
-i32 carry_past_month_end(DayCount& count);
+// The last date that the eight columns of a record's date hold.
+inline constexpr i32 kLastRecordDate = 99991231;
 
 // Minutes from one record of a dated series to another (dates YYYYMMDD, clock
 // times HHMM): records on different days count the days between them in
@@ -122,12 +102,6 @@ std::int64_t minutes_apart(i32 date1, i32 time1, i32 date2, i32 time2);
 // The record interval of a dated series in hours, single precision: from its
 // first record to its second.
 r32 record_interval(i32 date1, i32 time1, i32 date2, i32 time2);
-
-// The hours of a time step held in single precision, as the decimal it was
-// written as: the shortest decimal that reads back as the same value (3.6 for
-// the 3.5999999 that single precision holds of 3.6).  The run's clock and
-// dates add these, so that twenty steps of 3.6 hours end on a midnight.
-r64 decimal_hours(r32 hours);
 
 }  // namespace shorvex::calendar
 

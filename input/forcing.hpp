@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "input/exact_hours.hpp"
 #include "state/groups.hpp"
 #include "textio/listin.hpp"
 #include "textio/streams.hpp"
@@ -94,15 +95,12 @@ bool GETTIDIN(i32& WALLS, i32& IERR);
 // The tidal current of a wall for a record of the series; zero past its end.
 r32 tidal_current(int wall, int record);
 
-// Record interval in steps: the nearest whole number to interval / DT, and
-// at least 1, since it serves as a divisor.
+// Record interval in steps: the exact count where the interval is a whole
+// multiple of a step of `dt` (both read as exact lengths), otherwise the
+// nearest whole number to interval / DT; at least 1, since it serves as a
+// divisor.
 i32 interval_steps(r32 interval, r32 dt);
 
-// Whether `interval` is a whole number of steps of `dt` hours: the
-// single-precision remainder of the two scaled to thousandths of an hour is
-// 0 (a remainder that is not a number fails like a non-zero one).  A step
-// longer than a positive interval never divides it.
-bool multiple_of(r32 interval, r32 dt);
 
 // Reference depth per wall from equally spaced stations (a mode nothing turns
 // on: the driver uses the station depths as they are).

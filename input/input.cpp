@@ -7,6 +7,7 @@
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
 #include "input/calendar.hpp"
+#include "input/exact_hours.hpp"
 #include "input/forcing.hpp"
 #include "input/stages.hpp"
 #include "textio/listout.hpp"
@@ -52,13 +53,13 @@ i32 dated_step_count(const InputArgs& a, r32 run_steps) {
         fatal({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
                " PLEASE CORRECT YOUR .cfg FILE."});
     }
+    // A step that divides the run is the exact share of it: the count is
+    // the run's hours in such steps, not a count rounded in single precision.
+    const Hours run = Hours::whole(std::int64_t{a.NDAYS} * 24);
+    if (divides_run(a2cfg.DT, run)) return static_cast<i32>(steps_in(run, configured_step(a2cfg.DT, run)));
     if (a.step.DTADAPT != 1) {
-        const r64 exact = static_cast<r64>(a.NDAYS) * 24.0 / static_cast<r64>(a2cfg.DT);
-        const r64 whole = std::round(exact);
-        if (!(std::fabs(exact - whole) <= whole * static_cast<r64>(std::numeric_limits<r32>::epsilon()))) {
-            fatal({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",
-                   " THE RUN WOULD NOT END ON ITS END DATE. PLEASE CORRECT YOUR .cfg FILE."});
-        }
+        fatal({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",
+               " THE RUN WOULD NOT END ON ITS END DATE. PLEASE CORRECT YOUR .cfg FILE."});
     }
     return steps;
 }
@@ -167,6 +168,16 @@ r32 prepare_run_control(InputArgs& a) {
     } else {
         fatal({" ERROR. SIMULATION ENDING DATE MUST BE LATER THAN",
                " THE STARTING DATE. PLEASE CORRECT YOUR .cfg FILE."});
+    }
+
+    // The run's measure of time: its hours to the end date, or the planned
+    // steps of the configured step when it ends after a step count.
+    if (a.SIMDTE > a.SIMDTS) {
+        const Hours run = Hours::whole(std::int64_t{a.NDAYS} * 24);
+        set_time_base(run, configured_step(cfg.DT, run));
+    } else {
+        const Hours step = Hours::decimal(cfg.DT);
+        set_time_base(step * a.NTS, step);
     }
 
     if (cfg.NOUT > MAXPRINT) {

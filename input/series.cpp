@@ -1,5 +1,6 @@
 #include "input/series.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -48,12 +49,13 @@ void stop_with(std::initializer_list<std::string_view> lines) {
 
 }  // namespace forcing_detail
 
-bool multiple_of(r32 interval, r32 dt) {
-    const r32 rest = std::fmod(1000.0f * interval, 1000.0f * dt);
-    return rest == 0.0f;
-}
-
 i32 interval_steps(r32 interval, r32 dt) {
+    // An interval that is a whole multiple of the step has that many steps,
+    // counted on the exact lengths (3 hours are 30000 steps of 0.0001).
+    if (interval > 0.0f && multiple_of(interval, dt)) {
+        const std::int64_t steps = steps_in(read_length(interval), read_length(dt));
+        return static_cast<i32>(std::min<std::int64_t>(steps, 2000000000));
+    }
     const r32 q = interval / dt;
     if (!(q >= 1.5f)) return 1;
     if (q >= 2.0e9f) return 2000000000;

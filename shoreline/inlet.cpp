@@ -4,8 +4,11 @@
 // reservoirs or put it in.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "config/print_file.hpp"
 #include "shoreline/shoreline.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 
@@ -18,25 +21,36 @@ constexpr r32 VMIN = 1.0e-5f;
 // Cells of the grid that a routine may touch: 1..N, within the arrays.
 int grid_cells(int N) { return std::clamp(N, 0, MAXCELL); }
 
+// The reservoirs that dredging codes IMOR 1 to 6 work on, with their names.
+struct DredgedReservoir {
+    R32_250 A2spd::*volume;
+    const char* name;
+};
+constexpr DredgedReservoir kDredged[] = {
+    {&A2spd::VVSAL, "LEFT ATTACHMENT BAR (\"VVSAL\")"}, {&A2spd::VVSBL, "LEFT BYPASS BAR (\"VVSBL\")"},
+    {&A2spd::VVSE, "EBB SHOAL (\"VVSE\")"},              {&A2spd::VVSF, "FLOOD SHOAL (\"VVSF\")"},
+    {&A2spd::VVSBR, "RIGHT BYPASS BAR (\"VVSBR\")"},     {&A2spd::VVSAR, "RIGHT ATTACHMENT BAR (\"VVSAR\")"},
+};
+
 // The reservoir that dredging code IMOR works on, or none.
-r32* dredged_reservoir(int k, int code) {
+const DredgedReservoir* dredged_reservoir(int code) {
+    return code >= 1 && code <= 6 ? &kDredged[code - 1] : nullptr;
+}
+
+// The model goes on with a reservoir dredged below zero; the user hears of
+// it once per event, in the print file and on the console.
+void warn_below_zero(int k, int j, const DredgedReservoir& reservoir) {
     auto& spd = a2spd;
-    switch (code) {
-        case 1:
-            return &spd.VVSAL(k);
-        case 2:
-            return &spd.VVSBL(k);
-        case 3:
-            return &spd.VVSE(k);
-        case 4:
-            return &spd.VVSF(k);
-        case 5:
-            return &spd.VVSBR(k);
-        case 6:
-            return &spd.VVSAR(k);
-        default:
-            return nullptr;
-    }
+    if (spd.IDREDNEG(j) != 0) return;
+    spd.IDREDNEG(j) = 1;
+    const std::string inlet = std::to_string(k) + " (" + std::string(a2cfg.INLFILNAM(k).trimmed()) + ")";
+    const std::string lines[] = {
+        " WARNING. DREDGING EVENT " + std::to_string(j) + " OF INLET " + inlet + " TAKES",
+        " THE " + std::string(reservoir.name) + " BELOW ZERO ON " + std::to_string(a2cfg.DATE) +
+            ". THE RUN GOES ON.",
+    };
+    for (const std::string& line : lines) textio::list(print_file_and_console()) << line;
+    textio::list(print_file());
 }
 
 // Share of the captured transport that goes to the ebb shoal: the emptier
@@ -202,12 +216,12 @@ void inlet_dredging(i32 JINL) {
         const std::int64_t end = std::int64_t{spd.IDREDE(k, j)} + 1;
         r64 share = 1.0;
         if (STEP_HOURS.by_hours) {
-            share = hours_in(STEP_HOURS, true, start, end) / (STEP_HOURS.to - STEP_HOURS.from);
+            share = hours_in(STEP_HOURS, true, start, end) / (STEP_HOURS.to - STEP_HOURS.from).value();
             if (share == 0.0) continue;
         } else if (!acts_in(STEP_DATES, start, end)) {
             continue;
         }
-        r32* reservoir = dredged_reservoir(k, spd.IMOR(k, j));
+        const DredgedReservoir* reservoir = dredged_reservoir(spd.IMOR(k, j));
         if (reservoir == nullptr) continue;
         const r32 V = share == 1.0 ? spd.DREDV(k, j) : static_cast<r32>(static_cast<r64>(spd.DREDV(k, j)) * share);
         // Removals are booked as negative volumes, placements as positive.
@@ -216,7 +230,9 @@ void inlet_dredging(i32 JINL) {
         } else {
             spd.VDREDSUMPOS(k) -= V;
         }
-        *reservoir -= V;
+        r32& volume = (spd.*reservoir->volume)(k);
+        volume -= V;
+        if (V > 0.0f && volume < 0.0f) warn_below_zero(k, j, *reservoir);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "input/exact_hours.hpp"
 #include "state/groups.hpp"
 
 namespace shorvex {
@@ -59,25 +60,27 @@ bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END);
 // the run's first configured step, whatever its own length.
 struct ScheduleHours {
     bool by_hours = false;
-    r64 from = 0.0, to = 0.0;  // elapsed hours where the step began and where it ends
-    bool first = false;        // the run's first step
-    i32 start = 0;             // the run's start date
-    r64 step = 0.0;            // hours of the configured step
-    r64 grid = 0.0;            // hours of the configured step of a day or less, else 0
+    Hours from, to;     // elapsed hours where the step began and where it ends
+    bool first = false;  // the run's first step
+    i32 start = 0;       // the run's start date
+    Hours step;          // hours of the configured step
+    Hours grid;          // hours of the configured step of a day or less, else 0
 };
 
-// A stretch of the run's elapsed hours, from `lo` (not included) to `hi`.
+// A stretch of the run's elapsed hours, from `lo` (not included) to `hi`,
+// exact as the run's clock.
 struct HourSpan {
-    r64 lo = 0.0, hi = 0.0;
+    Hours lo, hi;
 };
-
-// Hours closer than this to a bound are on it: sums of steps in double
-// precision miss a midnight by far less.
-inline constexpr r64 HOUR_TOLERANCE = 1.0e-6;
 
 // The hours of the window from START up to END (not included), days YYYYMMDD
 // when `dates`, otherwise step numbers.
 HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
+// Where the hours of the window `w` (window_hours) that the step takes begin:
+// where the step began, or, for the run's first step and a window of days
+// that ends within the reach of the run's first configured step (which that
+// step passes over whole), where the configured step before the run began.
+Hours hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w);
 // The hours of that window within the step (0 when none).
 r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END);
 
@@ -287,7 +290,7 @@ void TREAT_BURIED_NONDIFF_GROINS_NOGOOD(i32 NNDG, const WallCodes& LDG, const Ar
 // cells by its advance per step and books the volume at the cell.
 void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
            const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+           const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
            const WallArray& DCLOS, const WallArray& ABH);
 
 // The fill loop behind BFILL, shared with the fills of random width: `extra`,
@@ -300,13 +303,13 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-                 i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 i32 NBF, const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra,
                  const Arr<i32, MAXSTRUCT>* acting = nullptr, Arr<r32, MAXSTRUCT>* deviation = nullptr);
 // Takes back what place_fills placed of fill k in the step: the advance and
 // the added `deviation` of each of its cells, and the booked volume.
 void take_back_fill(CellArrayD& Y, int k, const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE,
-                    r32 advance, r32 deviation, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                    r32 advance, r32 deviation, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                     const WallArray& DCLOS, const WallArray& ABH);
 
 // The number of time steps in which fill k acts: the days of its date window
@@ -326,14 +329,14 @@ r32 fill_active_steps(int k, r32 TLPD, const Arr<r32, 12>& DPM);
 // operation acts.
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT,
+            const StepSpan& NUM, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG, const WallArray& DX, r32 DT,
             Arr<r64, MAXSTRUCT>* HOURS = nullptr);
 // The constant-rate operations for the hours HOURS(k) that each acts in a
 // step of STEP hours: the sources per cell (the rate times HOURS(k) / STEP,
 // added to QQ when `sources`) and the volumes booked.  Negative hours take a
 // booking back.
 void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
-                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG,
+                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG,
                       const WallArray& DX, const Arr<r64, MAXSTRUCT>& HOURS, r64 STEP, bool sources);
 
 // The one operation with a rate table of periods.

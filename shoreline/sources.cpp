@@ -27,42 +27,47 @@ HourSpan window_hours(const ScheduleHours& step, bool dates, std::int64_t START,
         const std::int64_t origin = calendar::day_number(step.start);
         const auto hours_to = [&](std::int64_t date) {
             const i32 day = static_cast<i32>(std::clamp<std::int64_t>(date, 0, calendar::kLastDate));
-            const r64 midnight = 24.0 * static_cast<r64>(calendar::day_number(day) - origin);
-            if (!(step.grid > 0.0)) return midnight;
+            const Hours midnight = Hours::whole(24 * (calendar::day_number(day) - origin));
+            if (!step.grid.positive()) return midnight;
             // The start of the first configured step that ends on or after
             // the midnight.
-            const r64 ends = std::ceil(midnight / step.grid - HOUR_TOLERANCE);
-            if (std::fabs(ends * step.grid - midnight) < HOUR_TOLERANCE) return midnight - step.grid;
-            return (ends - 1.0) * step.grid;
+            return step.grid * (steps_reaching(midnight, step.grid) - 1);
         };
         return {hours_to(START), hours_to(END)};
     }
-    return {static_cast<r64>(START - 1) * step.step, static_cast<r64>(END - 1) * step.step};
+    return {step.step * (START - 1), step.step * (END - 1)};
 }
 
-r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
-    const HourSpan w = window_hours(step, dates, START, END);
-    r64 from = step.from;
+Hours hours_taken_from(const ScheduleHours& step, bool dates, const HourSpan& w) {
     // The hours before the run's first step belong to it for the windows of
     // days that end within the reach of the run's first configured step, as
     // that step, passing over such a window whole, takes it: their hours then
     // end by the run's start.  A window that goes on past that step's reach
     // has no hours before the run, however long the adaptive step makes the
     // first step, as it has none with steps that never change.
-    if (dates && step.first && step.grid > 0.0 && w.hi <= HOUR_TOLERANCE) from = -step.grid;
-    const r64 hours = std::min(w.hi, step.to) - std::max(w.lo, from);
-    if (hours < HOUR_TOLERANCE) return 0.0;
+    if (dates && step.first && step.grid.positive() && !w.hi.positive()) return Hours{} - step.grid;
+    return step.from;
+}
+
+r64 hours_in(const ScheduleHours& step, bool dates, std::int64_t START, std::int64_t END) {
+    const HourSpan w = window_hours(step, dates, START, END);
+    const Hours from = hours_taken_from(step, dates, w);
+    const Hours hours = std::min(w.hi, step.to) - std::max(w.lo, from);
+    if (!hours.positive()) return 0.0;
     // A window that holds the whole step gives it its whole length.
-    return hours > (step.to - from) - HOUR_TOLERANCE ? step.to - from : hours;
+    const Hours whole = step.to - from;
+    return (hours < whole ? hours : whole).value();
 }
 
 namespace {
 
 // The volume of an advance of cell J (its nominal advance, without the random
-// part), booked by the advance's sign; `sign` -1 takes the booking back.
-void book_fill(int J, r32 advance, r32 sign, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+// part), booked by the advance's sign; `sign` -1 takes the booking back.  The
+// volume is the exact product of the width, the advance and the profile's
+// height as the model holds them.
+void book_fill(int J, r32 advance, r64 sign, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                const WallArray& DCLOS, const WallArray& ABH) {
-    const r32 V = DX(J) * advance * (DCLOS(J) + ABH(J));
+    const r64 V = static_cast<r64>(DX(J)) * static_cast<r64>(advance) * static_cast<r64>(DCLOS(J) + ABH(J));
     if (advance > 0.0f) {
         BFVOLPOS(J) = BFVOLPOS(J) + sign * V;
     } else {
@@ -74,7 +79,7 @@ void book_fill(int J, r32 advance, r32 sign, WallArray& BFVOLPOS, WallArray& BFV
 
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
-                 i32 NBF, const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                 i32 NBF, const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                  const WallArray& DCLOS, const WallArray& ABH, FillExtra extra, const Arr<i32, MAXSTRUCT>* acting,
                  Arr<r32, MAXSTRUCT>* deviation) {
     for (int k = 1; k <= std::min<int>(NBF, MAXSTRUCT); ++k) {
@@ -84,24 +89,24 @@ void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32
         for (int J = IBFS(k); J <= IBFE(k); ++J) {
             if (!cell_in_grid(J)) continue;
             Y(J) = (Y(J) + static_cast<r64>(YADD(k))) + static_cast<r64>(DYADD);
-            book_fill(J, YADD(k), 1.0f, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
+            book_fill(J, YADD(k), 1.0, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
         }
     }
 }
 
 void take_back_fill(CellArrayD& Y, int k, const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE,
-                    r32 advance, r32 deviation, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+                    r32 advance, r32 deviation, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                     const WallArray& DCLOS, const WallArray& ABH) {
     for (int J = IBFS(k); J <= IBFE(k); ++J) {
         if (!cell_in_grid(J)) continue;
         Y(J) = (Y(J) - static_cast<r64>(deviation)) - static_cast<r64>(advance);
-        book_fill(J, advance, -1.0f, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
+        book_fill(J, advance, -1.0, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH);
     }
 }
 
 void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
            const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD, i32 NBF,
-           const StepSpan& NUM, WallArray& BFVOLPOS, WallArray& BFVOLNEG, const WallArray& DX,
+           const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
            const WallArray& DCLOS, const WallArray& ABH) {
     place_fills(Y, BFDATS, BFDATE, IBFS, IBFE, YADD, NBF, NUM, BFVOLPOS, BFVOLNEG, DX, DCLOS, ABH, nullptr);
 }
@@ -135,11 +140,11 @@ namespace {
 // The volume that operation k moves in `hours`, booked per cell by the sign
 // of its rate.
 void book_operation(int k, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
-                    const Arr<r64, MAXSTRUCT>& QBP, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX,
+                    const Arr<r64, MAXSTRUCT>& QBP, WallSums& BPVOLPOS, WallSums& BPVOLNEG, const WallArray& DX,
                     r64 hours) {
     for (int J = IBPS(k); J <= IBPE(k); ++J) {
         if (!cell_in_grid(J)) continue;
-        const r32 V = static_cast<r32>(QBP(k) * static_cast<r64>(DX(J)) * hours);
+        const r64 V = QBP(k) * static_cast<r64>(DX(J)) * hours;
         if (QBP(k) > 0.0) {
             BPVOLPOS(J) = BPVOLPOS(J) + V;
         } else {
@@ -155,7 +160,7 @@ Arr<r64, MAXSTRUCT> ACTING_HOURS;
 
 void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, MAXSTRUCT>& BPDATE,
             const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE, const Arr<r64, MAXSTRUCT>& QBP, i32 NBP,
-            const StepSpan& NUM, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG, const WallArray& DX, r32 DT,
+            const StepSpan& NUM, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG, const WallArray& DX, r32 DT,
             Arr<r64, MAXSTRUCT>* HOURS) {
     // An operation that acts in the step acts for all of its hours.
     Arr<r64, MAXSTRUCT>& hours = HOURS ? *HOURS : ACTING_HOURS;
@@ -166,7 +171,7 @@ void BPASS2(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& BPDATS, const Arr<i32, M
 }
 
 void bypass_for_hours(SourceArray& QQ, const Arr<i32, MAXSTRUCT>& IBPS, const Arr<i32, MAXSTRUCT>& IBPE,
-                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallArray& BPVOLPOS, WallArray& BPVOLNEG,
+                      const Arr<r64, MAXSTRUCT>& QBP, i32 NBP, i32 NWAVES, WallSums& BPVOLPOS, WallSums& BPVOLNEG,
                       const WallArray& DX, const Arr<r64, MAXSTRUCT>& HOURS, r64 STEP, bool sources) {
     for (int k = 1; k <= std::min<int>(NBP, MAXSTRUCT); ++k) {
         if (HOURS(k) == 0.0) continue;

@@ -50,6 +50,9 @@ using Text = textio::FixedText<N>;
 
 // A value per cell wall (or per cell, where entry N+1 is used too).
 using WallArray = Arr<r32, MAXWALL>;
+// A volume per cell wall (or per cell) summed over the steps of a run: held
+// in double, so that a sum of many small steps keeps every digit printed.
+using WallSums = Arr<r64, MAXWALL>;
 
 // Array types of the tables, named <element>_<extents>; Lazy and Dyn name the
 // arrays whose storage is taken only when used.
@@ -73,6 +76,7 @@ using R32_4000 = Arr<r32, 4000>;
 using R32_4001 = Arr<r32, 4001>;
 using R64_250 = Arr<r64, 250>;
 using R64_4000 = Arr<r64, 4000>;
+using R64_4001 = Arr<r64, 4001>;
 using Text255_250 = Arr<Text<255>, 250>;
 
 // Record arrays: a run uses a small part of their capacity, if any.  The
@@ -298,10 +302,11 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(I32_4000, ISWENDCELLS, Kept)              \
     M(R32_4000, VOLCLINEAR, Zero)               \
     M(R32_4000, VOLCCELL, Zero)                 \
-    M(R32_4001, BFVOLPOS, Kept)                 \
-    M(R32_4001, BFVOLNEG, Kept)                 \
-    M(R32_4001, BPVOLPOS, Kept)                 \
-    M(R32_4001, BPVOLNEG, Kept)                 \
+    /* volumes booked: sums of the steps */     \
+    M(R64_4001, BFVOLPOS, Kept)                 \
+    M(R64_4001, BFVOLNEG, Kept)                 \
+    M(R64_4001, BPVOLPOS, Kept)                 \
+    M(R64_4001, BPVOLNEG, Kept)                 \
     /* structure state */                       \
     M(i32, IDBON, Kept)                         \
     M(I32_252, IXDB, Zero)                      \
@@ -355,6 +360,9 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(LazyI32_250_25000, IDREDE, Kept)          \
     M(LazyI32_250_25000, IMOR, Kept)            \
     M(LazyR32_250_25000, DREDV, Kept)           \
+    /* 1 once event j took its reservoir */     \
+    /* below zero (the run warned of it) */     \
+    M(I32_25000, IDREDNEG, Zero)                \
     M(R32_250, QIEL, Kept)                      \
     M(R32_250, QIER, Kept)                      \
     M(R32_250, QEBL, Kept)                      \
@@ -367,18 +375,19 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(R32_250, QQCE, Kept)                      \
     M(R32_250, JBCL, Kept)                      \
     M(R32_250, JBCR, Kept)                      \
-    M(R32_250, VINSUM, Kept)                    \
-    M(R32_250, VUTSUM, Kept)                    \
-    M(R32_250, VDREDSUMNEG, Kept)               \
-    M(R32_250, VDREDSUMPOS, Kept)               \
-    M(R32_250, VIELSUM, Kept)                   \
-    M(R32_250, VIERSUM, Kept)                   \
-    M(R32_250, VICLSUM, Kept)                   \
-    M(R32_250, VICRSUM, Kept)                   \
+    /* volumes booked: sums of the steps */     \
+    M(R64_250, VINSUM, Kept)                    \
+    M(R64_250, VUTSUM, Kept)                    \
+    M(R64_250, VDREDSUMNEG, Kept)               \
+    M(R64_250, VDREDSUMPOS, Kept)               \
+    M(R64_250, VIELSUM, Kept)                   \
+    M(R64_250, VIERSUM, Kept)                   \
+    M(R64_250, VICLSUM, Kept)                   \
+    M(R64_250, VICRSUM, Kept)                   \
     M(R32_250, QICL, Kept)                      \
     M(R32_250, QICR, Kept)                      \
-    M(R32_250, VUTRSUM, Kept)                   \
-    M(R32_250, VUTLSUM, Kept)
+    M(R64_250, VUTRSUM, Kept)                   \
+    M(R64_250, VUTLSUM, Kept)
 
 // One-member blocks
 #define SHORVEX_A2OTHER(M) M(i32, NOFFWAV, Zero)

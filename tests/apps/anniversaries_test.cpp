@@ -18,24 +18,6 @@ namespace {
 
 using namespace apps_testing;
 
-struct Record {
-    long date = 0;
-    std::vector<double> values;
-};
-
-// The records of a result file: its lines that begin with a number.
-std::vector<Record> records_of(const std::string& file) {
-    std::vector<Record> records;
-    for (const std::string& line : lines_of(read(file))) {
-        std::istringstream in(line);
-        Record r;
-        if (!(in >> r.date)) continue;
-        for (double v; in >> v;) r.values.push_back(v);
-        records.push_back(r);
-    }
-    return records;
-}
-
 // The bundled Monte Carlo case (its constant wave file, under shorvex_v1)
 // in six-hour steps from `start` to 15 March 2015: its .mqn records.
 std::vector<Record> mean_annual_records(const std::string& start) {

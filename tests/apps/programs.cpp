@@ -84,6 +84,18 @@ void expect_whole_records(const std::string& file, std::size_t values) {
     }
 }
 
+std::vector<Record> records_of(const std::string& file) {
+    std::vector<Record> records;
+    for (const std::string& line : lines_of(read(file))) {
+        std::istringstream in(line);
+        Record r;
+        if (!(in >> r.date)) continue;
+        for (double v; in >> v;) r.values.push_back(v);
+        records.push_back(r);
+    }
+    return records;
+}
+
 Background::Background(const std::string& program, const std::string& config, const std::function<void()>& before) {
     pid_ = fork();
     if (pid_ == 0) {

@@ -54,6 +54,15 @@ testing::ChildResult run(const std::string& program, const std::function<void()>
 // value per cell (or wall), nothing cut, nothing of another run.
 void expect_whole_records(const std::string& file, std::size_t values);
 
+// A record of a result file: its date and its values.
+struct Record {
+    long date = 0;
+    std::vector<double> values;
+};
+
+// The records of a result file: its lines that begin with a number.
+std::vector<Record> records_of(const std::string& file);
+
 // A program started in the background, its console in a file.
 class Background {
 public:

@@ -202,25 +202,28 @@ TEST(ConfigKeys, DredgedVolumeUsesTheRunsTimeStepWhereverItsLineStands) {
         std::string expected;  // the dump lines of DREDV, or the stop's message
         bool stops = false;
     };
-    const std::string event = "IINLS: 100\nIMOR: 3\nDRDAY: 10\nDREDV: 24000\n";
+    // The days of an event with a volume (refused without them).
+    const std::string days = "IDREDS: 20000102\nIDREDE: 20000103\n";
+    const std::string event = "IINLS: 100\nIMOR: 3\n" + days + "DRDAY: 10\nDREDV: 24000\n";
     const std::vector<Row> rows = {
         {minimal_without({"DT"}, "DT: 6\n" + event), "a2spd.DREDV(1,*)(1) = 600\n"},
         {minimal_without({"DT"}, event + "DT: 6\n"), "a2spd.DREDV(1,*)(1) = 600\n"},
         {minimal_without({"DT"}, "DT: 6\n" + event + "DT: 3\n"), "a2spd.DREDV(1,*)(1) = 300\n"},
-        {minimal_without({"DT"}, "DT: 6\nIINLS: 100\nIMOR: 3\nDRDAY: 10\nDRDAY: ,\nDREDV: 24000\n"),
+        {minimal_without({"DT"}, "DT: 6\nIINLS: 100\nIMOR: 3\n" + days + "DRDAY: 10\nDRDAY: ,\nDREDV: 24000\n"),
          "a2spd.DREDV(1,*)(1) = 600\n"},
         // Every event of every inlet; a second line of an event replaces the first.
-        {minimal_without({"DT"}, event + "IMOR: 4\nDRDAY: 5\nDREDV: 100\nDREDV: 24000\n"
-                                         "IINLS: 200\nIMOR: 3\nDREDV: 12000\nDT: 6\n"),
+        {minimal_without({"DT"}, event + "IMOR: 4\n" + days + "DRDAY: 5\nDREDV: 100\nDREDV: 24000\n"
+                                         "IINLS: 200\nIMOR: 3\n" + days + "DREDV: 12000\nDT: 6\n"),
          "a2spd.DREDV(1,*)(1) = 600\na2spd.DREDV(1,*)(2) = 1200\na2spd.DREDV(2,*)(3) = 600\n"},
         {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDREDV: 24000\nDT: 3\n"), "Invalid config data: DREDV: 24000",
          true},
-        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 3e38\nDT: 3e38\n"),
+        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\n" + days + "DRDAY: 1\nDREDV: 3e38\nDT: 3e38\n"),
          "a2spd.DREDV(1,*)(1) = inf\n"},
-        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\nDRDAY: 1\nDREDV: 1e-30\nIMOR: 4\nDREDV: 3e38 m3\nDT: 3e38\n"),
+        {minimal_without({"DT"}, "IINLS: 5\nIMOR: 3\n" + days + "DRDAY: 1\nDREDV: 1e-30\nIMOR: 4\n" + days +
+                                      "DREDV: 3e38 m3\nDT: 3e38\n"),
          "a2spd.DREDV(1,*)(1) = 12500000\na2spd.DREDV(1,*)(2) = inf\n"},
-        {kMinimal + "IINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\nDT: 1e38\n", "a2spd.DREDV(1,*)(1) = inf\n"},
-        {kMinimal + "DT: 1e38\nIINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\n", "a2spd.DREDV(1,*)(1) = inf\n"},
+        {kMinimal + "IINLS: 5\nIMOR: 3\n" + days + "DRDAY: 5\nDREDV: 50000\nDT: 1e38\n", "a2spd.DREDV(1,*)(1) = inf\n"},
+        {kMinimal + "DT: 1e38\nIINLS: 5\nIMOR: 3\n" + days + "DRDAY: 5\nDREDV: 50000\n", "a2spd.DREDV(1,*)(1) = inf\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.config);

@@ -53,7 +53,7 @@ TEST(ConfigMalformed, CellCountsAtTheEndsOfTheIntegerRange) {
 }
 
 TEST(ConfigMalformed, DredgedVolumeThatOverflowsIsRefused) {
-    const std::string inlet = "IINLS: 5\nIMOR: 3\n";
+    const std::string inlet = "IINLS: 5\nIMOR: 3\nIDREDS: 20000102\nIDREDE: 20000103\n";
     const std::string refused = error_line("Invalid config data: DREDV: 3e38");
     expect_stops({
         // A tiny duration: the volume per day is infinite.

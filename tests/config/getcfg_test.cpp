@@ -75,6 +75,27 @@ TEST(ConfigReader, ErrorStops) {
          kMinimalReading + error_line("Invalid config data: DRDAY: -5")},
         {"negative dredging duration without a volume", kMinimal + "DRDAY: -1e-30 days\n",
          kMinimalReading + error_line("Invalid config data: DRDAY: -1e-30 days")},
+        // An event with a volume acts on its days, and would never act
+        // without them: its volume line names a missing day, and the later
+        // of its two day lines an end before its start.
+        {"dredged volume without days", kMinimal + "IINLS: 5\nIMOR: 3\nDRDAY: 5\nDREDV: 50000\n",
+         kMinimalReading + error_line("Invalid config data: DREDV: 50000")},
+        {"dredged volume with a start alone", kMinimal + "IINLS: 5\nIMOR: 3\nIDREDS: 20000301\nDRDAY: 5\nDREDV: 50000\n",
+         kMinimalReading + error_line("Invalid config data: DREDV: 50000")},
+        {"dredging that ends before it starts",
+         kMinimal + "IINLS: 5\nIMOR: 3\nIDREDS: 20000310\nIDREDE: 20000305\nDRDAY: 5\nDREDV: 50000\n",
+         kMinimalReading + error_line("Invalid config data: IDREDE: 20000305")},
+        // A second inlet's start before its IMOR line belongs to the event
+        // before: it moves that event's start past its end, or leaves the
+        // second event without a start.
+        {"a later inlet's start that moves an event past its end",
+         kMinimal + "IINLS: 5\nIMOR: 3\nIDREDS: 20000301\nIDREDE: 20000305\nDRDAY: 5\nDREDV: 50000\n"
+                    "IINLS: 9\nIDREDS: 20000310\nIMOR: 4\nIDREDE: 20000320\nDREDV: 60000\n",
+         kMinimalReading + error_line("Invalid config data: IDREDS: 20000310")},
+        {"a later inlet's event left without a start",
+         kMinimal + "IINLS: 5\nIMOR: 3\nIDREDS: 20000301\nIDREDE: 20000305\nDRDAY: 5\nDREDV: 50000\n"
+                    "IINLS: 9\nIDREDS: 20000302\nIMOR: 4\nIDREDE: 20000320\nDREDV: 60000\n",
+         kMinimalReading + error_line("Invalid config data: DREDV: 60000")},
         {"number of wave stations", kMinimal + "NUMWAVES: 1.5\n",
          kMinimalReading + error_line("Cannot not open wave file")},
         {"marker before initial shoreline", minimal_without({"SHORVEX", "INIFILE"}),
@@ -443,7 +464,8 @@ TEST(ConfigReader, EveryRealisationReadsTheSame) {
                                "TRANDB: 0.4\nKTMETDB: 2\nD50DB: 0.35\nHDB: 2\nDTWL: 1\n"
                                "ISWBEG: 10\nISWEND: 20\nSWY1: 100\nSWY2: 120\n"
                                "QBP: 0.1\nYADD: ,\nYADD: 2\n"
-                               "IINLS: 5\nINLNAME: North inlet\nJBCL: 0.5\nIMOR: 3\nDRDAY: 10\nDREDV: 24000\n"
+                               "IINLS: 5\nINLNAME: North inlet\nJBCL: 0.5\nIMOR: 3\nIDREDS: 20000102\nIDREDE: 20000103\n"
+                               "DRDAY: 10\nDREDV: 24000\n"
                                "VVSEQ: 0\nIVOXAV1: 3\nIVOXAV2: 8\nPRDATE: 20000601\n"
                                "TIDEFILE: 5 10 beach.tid\n";
     const auto run = run_reading(config, 3);

@@ -51,6 +51,9 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
     const std::string save_please = " PLEASE  REVIEW AND REVISE YOUR .cfg FILE.";
     const std::string bypass = "BPDATS: 20000101\nBPDATE: 20000102\nQBP: 100\n";
     const std::string fill_cells = "IBFS: 3\nIBFE: 5\nYADD: 10\n";
+    const std::string past_9999 = " ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER 99991231:";
+    const std::string record_date = " A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.";
+    const std::string please_dates = " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE.";
     const Row rows[] = {
         {"time step above the wave interval", "DT: 3\n",
          {" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.", kPleaseWaves},
@@ -92,6 +95,16 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
          {" ERROR. START X-COORDINATE OF PLACEMENT OF ", " BYPASS MATERIAL IS .GT. THE END X-COORDINATE.",
           " PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", ""},
          "ERROR. Bypass start coordinate is greater than end coordinate."},
+        // The last record carries the date one step after the end.
+        {"records dated 10000101 after steps of a day to 99991231",
+         "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 24\nDTSAVE: 24\n", {past_9999, record_date, please_dates},
+         "ERROR. Records dated after 99991231."},
+        {"records of a run of steps of 1e30 hours", "SIMDATS: 3\nSIMDATE: 3\nDT: 1e30\nDTSAVE: 1e30\n",
+         {past_9999, record_date, please_dates}, "ERROR. Records dated after 99991231."},
+        {"records after adaptive steps that may be doubled to a day",
+         "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 24\n",
+         {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
+         "ERROR. Records dated after 99991231."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -136,7 +149,7 @@ TEST(SetupChecks, StepCountsAndFirstWaveRecord) {
                       {"WAVEID"}),
         files);
     ASSERT_TRUE(real.to(Phase::Checks)) << real.console();
-    EXPECT_DOUBLE_EQ(drv.SAVEHOURS, 24.0);
+    EXPECT_EQ(drv.SAVEHOURS, Hours::whole(24));
     EXPECT_EQ(drv.NWAVESTEP, 3);
     EXPECT_EQ(drv.IWVPTR, 9);  // the first record of 2 January, whatever its year
     EXPECT_FLOAT_EQ(drv.DDAY, 1.0f / 24.0f);
@@ -181,14 +194,16 @@ TEST(SetupChecks, FillAdvancePerStep) {
 // cut step after the planned count; its first day after the end date, which
 // a step of a day or less reaches, or on it with longer steps; its end on or
 // before the first step or the start date.  It ends after (or starts before)
-// the run when part of its hours lie after (before) the run's, where a longer
-// run would place them: the start date is also that of the step before the
-// run, which reaches it; a window that ends the day after the end date holds
-// nothing after a last step of 24 hours, which carries the end date, but
-// hours after a shorter one; and the cut last step holds less than the
-// configured step that a window of steps holds.  The table of rate periods
-// (which no configuration line sets) reaches a day past its end and goes by
-// whole steps at any length.
+// the run exactly when a run that ends later (starts earlier) places more of
+// it: the start date is also that of the step before the run, which reaches
+// it, but the first step passes over a window that ends within its reach
+// whole, so with steps of 24 hours the start date alone is placed whole; a
+// window that ends the day after the end date holds nothing after a last
+// step of 24 hours, which carries the end date, but hours after a shorter
+// one; the cut last step holds less than the configured step that a window
+// of steps holds; and an empty window places nothing in any run.  The table
+// of rate periods (which no configuration line sets) reaches a day past its
+// end and goes by whole steps at any length.
 TEST(SetupChecks, BypassWarningsAndRates) {
     struct Row {
         const char* what;
@@ -262,10 +277,11 @@ TEST(SetupChecks, BypassWarningsAndRates) {
         {"steps of 24 hours: the run's steps", days_of_24 + "BPDATS: 20000102\nBPDATE: 20000106\n", {}},
         {"steps of 24 hours: from the start date", days_of_24 + "BPDATS: 20000101\nBPDATE: 20000105\n",
          {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
-        // The first step takes this window whole, which a longer run places
-        // in the step that reaches 1 January.
-        {"steps of 24 hours: the start date alone", days_of_24 + "BPDATS: 20000101\nBPDATE: 20000102\n",
-         {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
+        // The first step passes over this window whole: it places the day of
+        // the step that reaches 1 January, as a run that starts earlier does.
+        {"steps of 24 hours: the start date alone", days_of_24 + "BPDATS: 20000101\nBPDATE: 20000102\n", {}},
+        {"steps of 24 hours from 20100101 to 20100109: the start date alone",
+         "SIMDATS: 20100101\nSIMDATE: 20100109\nDT: 24\nDTSAVE: 24\nBPDATS: 20100101\nBPDATE: 20100102\n", {}},
         {"steps of 24 hours: the end date alone, in the last step",
          days_of_24 + "BPDATS: 20000105\nBPDATE: 20000106\n", {}},
         {"steps of 24 hours: from the end date to two days after",
@@ -286,6 +302,13 @@ TEST(SetupChecks, BypassWarningsAndRates) {
         {"steps 0 to 2, ending a step into the run", "BPDATS: 0\nBPDATE: 2\n",
          {" WARNING. BYPASS OPERATION STARTS BEFORE THE", " SIMULATION HAS STARTED."}},
         {"steps 1 to 1, empty at the first step", "BPDATS: 1\nBPDATE: 1\n", {}},
+        // An empty window places nothing in any run, so it neither starts
+        // before the run nor ends after it; its bounds say where it lies.
+        {"steps 0 to 0, empty before the first step", "BPDATS: 0\nBPDATE: 0\n",
+         {" WARNING. BYPASS OPERATION ENDS BEFORE THE", " SIMULATION HAS STARTED."}},
+        {"steps 10 to 10, empty after the run's last step", "BPDATS: 10\nBPDATE: 10\n",
+         {" WARNING. BYPASS OPERATION STARTS AFTER THE", " SIMULATION HAS ENDED."}},
+        {"the start date to itself, empty", "BPDATS: 20000101\nBPDATE: 20000101\n", {}},
         // The table holds the day after its end, so it acts in the first
         // step; and it acts in the last step of 48 hours, which reaches the
         // end date.

@@ -289,11 +289,12 @@ TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
         {"a step longer than the run after", "DT: 3\n", "DT: 1e38\n", "", no_step},
         {"a step longer than the run before", "DT: 1e38\n", "", "", no_step},
         // The step passes the checks of the run's dates, not that of DTSAVE.
-        {"a step longer than DTSAVE", "DT: 48\n", "", "IMOR: 4\nDRDAY: 1\nDREDV: 3e38\n",
+        {"a step longer than DTSAVE", "DT: 48\n", "", testing::dredging_event(4, 20000102, 20000102, 3e38, 1.0),
          "ERROR. DTSAVE not a multiple of simulation time step."},
         // The run's one step of 48 hours overflows the second event's volume
         // per step (3e38 m3 a day), not its volume per hour.
-        {"a volume per step beyond the range", "DT: 48\nDTSAVE: 48\n", "", "IMOR: 4\nDRDAY: 1\nDREDV: 3e38 m3\n",
+        {"a volume per step beyond the range", "DT: 48\nDTSAVE: 48\n", "",
+         "IMOR: 4\nIDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 1\nDREDV: 3e38 m3\n",
          "Invalid config data: DREDV: 3e38 m3"},
     };
     for (const Release release : {Release::V1, Release::Full}) {
@@ -319,16 +320,24 @@ TEST(InletDredging, TheRunsTimeStepWhereverItsLineStands) {
 // A whole run of each program: the lines of an event belong to the latest
 // IMOR line, and so to its inlet, even after the lines of a later inlet
 // without an IMOR line of its own.  The budget report books the volume the
-// event removed.
+// event removed.  A start meant for the second inlet's event but written
+// before its IMOR line moves the first inlet's event: the run is refused,
+// before it writes a file, where that leaves an event's days wrong.
 TEST(InletDredging, AnEventsLinesAfterALaterInletBelongToTheEvent) {
     struct Row {
         const char* what;
         std::string first, second;  // the event's lines in the first inlet and after the second
+        std::string refusal = "";   // the error stop's summary; "" for a run
     };
+    const std::string event = "IMOR: 3\nIDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\nDREDV: 24000\n";
     const Row rows[] = {
         {"the volume after", "IMOR: 3\nIDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\n", "DREDV: 24000\n"},
         {"the days and the volume after", "IMOR: 3\n",
          "IDREDS: 20000102\nIDREDE: 20000102\nDRDAY: 10\nDREDV: 24000\n"},
+        {"a later start before the second inlet's event", event,
+         "IDREDS: 20000103\nIMOR: 4\nIDREDE: 20000103\nDREDV: 12000\n", "Invalid config data: IDREDS: 20000103"},
+        {"the second inlet's event left without a start", event,
+         "IDREDS: 20000101\nIMOR: 4\nIDREDE: 20000103\nDREDV: 12000\n", "Invalid config data: DREDV: 12000"},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -339,6 +348,12 @@ TEST(InletDredging, AnEventsLinesAfterALaterInletBelongToTheEvent) {
             const InletLines second = inlet_at(28, 30);
             const auto run = calm_two_day_run(
                 testing::inlet_lines(first) + testing::inlet_lines(second) + r.second, release);
+            if (!r.refusal.empty()) {
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_TRUE(run.console.ends_with(testing::error_line(r.refusal))) << run.console;
+                EXPECT_FALSE(testing::file_exists_here("beach.prt"));
+                continue;
+            }
             ASSERT_EQ(run.exit_code, 0) << run.console;
             // The report's block of the first inlet, then that of the second.
             const std::string print = testing::read_file("beach.prt");
@@ -348,6 +363,47 @@ TEST(InletDredging, AnEventsLinesAfterALaterInletBelongToTheEvent) {
             EXPECT_EQ(testing::value_after(first_block, removal), -2400.0);
             EXPECT_EQ(testing::value_after(print, removal), 0.0);
         }
+    }
+}
+
+// A whole run of each program: an event may take more than its reservoir
+// holds, and the run goes on with the reservoir below zero, but it says so
+// once for each event that leaves its reservoir below zero, in the print
+// file and on the console, with the inlet, the reservoir and the date.  On
+// the calm beach nothing but dredging moves the reservoirs: the ebb shoal of
+// 500,000 m3 falls below zero on 2 January and stays there, and the left
+// attachment bar of 25,000 m3 keeps 15,000 after a first event and falls
+// below zero with a second.
+TEST(InletDredging, AnEventThatTakesItsReservoirBelowZeroIsTold) {
+    const std::string events = testing::dredging_event(3, 20000102, 20000102, 6.0e5, 1.0) +
+                               testing::dredging_event(3, 20000103, 20000104, 1000.0, 1.0) +
+                               testing::dredging_event(1, 20000104, 20000104, 1.0e4, 1.0) +
+                               testing::dredging_event(1, 20000105, 20000105, 2.0e4, 1.0);
+    const auto warning = [](int event, const std::string& reservoir, int date) {
+        return testing::line(" WARNING. DREDGING EVENT " + std::to_string(event) + " OF INLET 1 (North Pass) TAKES") +
+               testing::line(" THE " + reservoir + " BELOW ZERO ON " + std::to_string(date) + ". THE RUN GOES ON.");
+    };
+    const std::string warnings[] = {warning(1, "EBB SHOAL (\"VVSE\")", 20000102),
+                                    warning(2, "EBB SHOAL (\"VVSE\")", 20000103),
+                                    warning(4, "LEFT ATTACHMENT BAR (\"VVSAL\")", 20000105)};
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        InletLines inlet = inlet_at(20, 24, "North Pass");
+        inlet.more = events;
+        const auto run = calm_two_day_run("SIMDATE: 20000106\n" + testing::inlet_lines(inlet), release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = testing::read_file("beach.prt");
+        for (const std::string* text : {&print, &run.console}) {
+            EXPECT_EQ(testing::occurrences(*text, "BELOW ZERO"), 3) << *text;
+            std::size_t at = 0;
+            for (const std::string& w : warnings) {
+                at = text->find(w, at);
+                ASSERT_NE(at, std::string::npos) << w << *text;
+            }
+        }
+        // The run removed every event's whole volume.
+        EXPECT_EQ(testing::value_after(print, "DREDGED VOLUME REMOVAL (M3):"), -632000.0);
     }
 }
 

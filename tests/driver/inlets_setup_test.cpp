@@ -264,7 +264,9 @@ TEST(InletSetup, EveryRealisationDerivesTheVirtualShorelineAgain) {
 }
 
 // Inlets the set-up refuses: each writes its lines to the print file and
-// stops with its summary and status 1, before any inlet file is written.
+// stops with its summary and status 1, before any inlet file is written, in
+// both programs.  Dredging events whose days cannot hold their volumes are
+// refused as soon as the configuration is read, naming their lines.
 TEST(InletSetup, RefusedInlets) {
     struct Row {
         const char* what;
@@ -329,6 +331,8 @@ TEST(InletSetup, RefusedInlets) {
          {" ERROR. INLET 1 (Inlet1): DREDGING EVENT 1 NAMES NO RESERVOIR (\"IMOR\" 0).",
           " THE RESERVOIR CODES ARE 1 TO 6. PLEASE CORRECT YOUR .cfg FILE."},
          "ERROR. Dredging event with an unknown reservoir code."},
+        {"a dredged volume without days", inlet(8, 10), {}, "Invalid config data: DREDV: 50000"},
+        {"dredging that ends before it starts", inlet(8, 10), {}, "Invalid config data: IDREDE: 20000105"},
     };
     rows[4].inlet.left_zone[0] = 0;
     rows[5].inlet.right_zone[1] = 21;
@@ -336,30 +340,35 @@ TEST(InletSetup, RefusedInlets) {
     rows[7].inlet.equilibrium[5] = -5.0;
     rows[8].inlet.more = testing::dredging_event(7, 20000101, 20000102, 1000.0, 1.0);
     rows[9].inlet.more = testing::dredging_event(0, 20000101, 20000102, 1000.0, 1.0);
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        testing::ScratchDir dir;
-        const auto run =
-            testing::run_case(testing::driver_config(20, testing::inlet_lines(r.inlet)), testing::beach_files(20));
-        std::string tail;
-        for (const std::string& l : r.lines) tail += line(l);
-        // A refused run writes no file: the console has the lines.
-        EXPECT_TRUE(run.console.ends_with(tail + testing::error_line(r.summary))) << run.console;
-        EXPECT_FALSE(testing::file_exists_here("beach.prt"));
-        EXPECT_EQ(run.exit_code, 1);
-        EXPECT_FALSE(testing::file_exists_here("Inlet1.irv"));
-        EXPECT_FALSE(testing::file_exists_here("North Pass.irv"));
+    rows[10].inlet.more = "IMOR: 3\nDRDAY: 5\nDREDV: 50000\n";
+    rows[11].inlet.more = testing::dredging_event(3, 20000110, 20000105, 50000.0, 5.0);
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            testing::Files files = testing::beach_files(20);
+            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const auto run = testing::run_case(testing::driver_config(20, testing::inlet_lines(r.inlet)), files, release);
+            std::string tail;
+            for (const std::string& l : r.lines) tail += line(l);
+            // A refused run writes no file: the console has the lines.
+            EXPECT_TRUE(run.console.ends_with(tail + testing::error_line(r.summary))) << run.console;
+            EXPECT_FALSE(testing::file_exists_here("beach.prt"));
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_FALSE(testing::file_exists_here("Inlet1.irv"));
+            EXPECT_FALSE(testing::file_exists_here("North Pass.irv"));
+        }
     }
 }
 
 // Equilibrium volumes of 0 are read as 1e-5 and accepted; a dredging event
-// that never starts needs no reservoir.
+// that never starts, and has no volume, needs no reservoir.
 TEST(InletSetup, AcceptedEdgeValues) {
     InletLines inlet;
     inlet.first = 8;
     inlet.last = 10;
     for (double& v : inlet.equilibrium) v = 0.0;
-    inlet.more = testing::dredging_event(9, 0, 20000102, 1000.0, 1.0);
+    inlet.more = testing::dredging_event(9, 0, 20000102, 0.0, 1.0);
     testing::Realisation real(testing::driver_config(20, testing::inlet_lines(inlet)), testing::beach_files(20));
     ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
     EXPECT_FLOAT_EQ(a2spd.VVSEQ(1), 1.0e-5f);

@@ -58,7 +58,7 @@ struct StageResult {
 // step the caller has made.
 StageResult run_stage(testing::Realisation& real, int quiet_before, bool first_step = true) {
     drv.in.step.NSTABDT = quiet_before;
-    if (first_step) step_on_clock_from(0.0);
+    if (first_step) step_on_clock_from(Hours{});
     const std::size_t printed = real.print().size();
     testing::ConsoleCapture capture;
     stability_and_adaptive_step();
@@ -127,7 +127,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         testing::Realisation real(driver_config(20, "DT: 1\nDTADAPT: 1\n" + r.config), testing::beach_files(20));
         ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
         stability_field(r.group_speed);
-        step_on_clock_from(r.start);
+        step_on_clock_from(Hours::decimal(static_cast<r32>(r.start)));
         const StageResult out = run_stage(real, r.quiet_before, false);
         EXPECT_FLOAT_EQ(a2cfg.DT, r.dt);
         if (std::isnan(r.stab)) {
@@ -138,7 +138,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         // A step whose length changes is made again at its new length: its
         // hours are those of the new length, and from it on the schedules go
         // by the hours.  A step that keeps its length stands as it was.
-        EXPECT_DOUBLE_EQ(drv.HOURS, r.start + calendar::decimal_hours(a2cfg.DT));
+        EXPECT_DOUBLE_EQ(drv.NOW.value(), r.start + clock_length(a2cfg.DT).value());
         EXPECT_EQ(drv.BYHOURS, r.changed);
         EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
         EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
@@ -250,7 +250,7 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     drv.T = 7.0f;
     // The state at the first step, before the change: one hour gone.
     drv.NS = 1;
-    step_on_clock_from(0.0);
+    step_on_clock_from(Hours{});
     advance_calendar();
     ASSERT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 24.0f);
     stability_field(1.6f);  // 0.8 at 1 hour, 0.4 at 0.5 hour
@@ -260,7 +260,7 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     EXPECT_FLOAT_EQ(drv.in.TLPD, 48.0f);
     EXPECT_FLOAT_EQ(drv.DDAY, 1.0f / 48.0f);
     EXPECT_FLOAT_EQ(drv.in.DAY, 1.0f + 1.0f / 48.0f);
-    EXPECT_FLOAT_EQ(drv.HOURS, 0.5f);
+    EXPECT_FLOAT_EQ(drv.NOW.value(), 0.5f);
     EXPECT_EQ(drv.in.NTS, 480);
     EXPECT_EQ(drv.NWAVESTEP, 2);
     EXPECT_EQ(a2dwl.NWLSTEP, 1);  // a quarter of a step is still one step
@@ -333,8 +333,8 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
                     ASSERT_EQ(drv.BYHOURS, 1);
                     ASSERT_FLOAT_EQ(a2cfg.DT, r.dt);
                 }
-                ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.HOURS)) << "step " << n;
-                ASSERT_EQ(drv.DATUT, std::max(date_after(r.start, drv.HOURS + a2cfg.DT), records)) << "step " << n;
+                ASSERT_EQ(a2cfg.DATE, date_after(r.start, drv.NOW.value())) << "step " << n;
+                ASSERT_EQ(drv.DATUT, std::max(date_after(r.start, drv.NOW.value() + a2cfg.DT), records)) << "step " << n;
                 records = drv.DATUT;
             }
         }();
@@ -965,9 +965,10 @@ std::vector<double> new_steps(const std::string& print) {
 //    step from 6 hours takes DTMIN, and the records fall on the save
 //    interval as with fixed steps;
 //  - steps of 0.6 hours under constant waves, DTMIN 0.59999994, and the
-//    same fill at step 41: from step 42 on every step is unstable, and none
-//    begins on the grid of 0.59999994 hours (24.6 hours are 41.0000027 such
-//    steps), so every step keeps its 0.6 hours, as with fixed steps.
+//    same fill at step 41: from step 42 on every step is unstable, but
+//    0.59999994, which single precision cannot tell from 0.6, stands for
+//    0.6 hours and is no shorter than the step, so every step keeps its 0.6
+//    hours, as with fixed steps.
 TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
     struct Row {
         const char* what;
@@ -983,7 +984,7 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
         {"DTMIN 2 off its grid at 3 hours",
          dated + "DTMIN: 2\nSTABMIN: 0.075\nISMOOTH: 1\nBFDATS: 1\nBFDATE: 2\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
          testing::dated_waves(20000101, 9, 6, 1.0, 8.0, 30.0), {3.0, 2.0}, false},
-        {"DTMIN 0.59999994 off its grid at 24.6 hours",
+        {"DTMIN 0.59999994, which stands for 0.6: no shorter",
          "WAVEID: 1 10.0 0 beach.wav\nDT: 0.6\nDTMIN: 0.59999994\nSTABMIN: 0.015\nISMOOTH: 1\nBFDATS: 41\n"
          "BFDATE: 42\nIBFS: 10\nIBFE: 11\nYADD: 50\n",
          testing::constant_waves(1.0, 8.0, 30.0), std::vector<double>(39, 0.600000024), true},
@@ -1023,7 +1024,7 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
 // fraction of a second short of the end date: the run made one more step of
 // almost no length, with a second end record and mean annual rates of it.)
 TEST(AdaptiveStep, AStepThatNeverChangesWritesTheFilesOfFixedSteps) {
-    const char* rows[] = {"DT: 0.2\n"};
+    const char* rows[] = {"DT: 0.2\n", "DT: 0.3333333\n", "DT: 0.6666667\n"};
     const std::vector<std::string> written = {"beach.prt", "beach.slo", "beach.qtr", "beach.off", "beach.vcc",
                                               "beach.vcx", "beach.mqn", "beach.mql", "beach.mqr"};
     for (const Release release : {Release::V1, Release::Full}) {
@@ -1049,6 +1050,59 @@ TEST(AdaptiveStep, AStepThatNeverChangesWritesTheFilesOfFixedSteps) {
             EXPECT_TRUE(console[1] == console[0]) << console[1];
             ASSERT_EQ(files[1].size(), files[0].size());
             for (std::size_t k = 0; k < files[0].size(); ++k) EXPECT_TRUE(files[1][k] == files[0][k]) << written[k];
+        }
+    }
+}
+
+// Steps whose lengths are repeating shares of DT, on the run's exact clock:
+// a doubled third of an hour reaches the save times of a DTSAVE written as
+// two thirds (the fixed run's 37 records); a last step cut after steps held
+// at a seventh of 13 hours ends on the end date (13 boxes, no step of 2e-7
+// hours after it); 216 steps of a ninth of an hour reach midnight (the
+// print dates' tables after 24 and 48 configured steps); 108 steps of two
+// ninths end the day.
+TEST(AdaptiveStep, RepeatingSharesOfTheStepKeepTheRecordsAndDates) {
+    struct Row {
+        const char* what;
+        std::string config;
+        int boxes;            // "NEW DT" lines on the console (-1: not counted)
+        std::string printed;  // a line of the print file
+    };
+    const Row rows[] = {
+        {"a third of an hour doubled",
+         "SIMDATE: 20000102\nDT: 0.3333333333\nDTSAVE: 0.6666666667\nDTMAX: 0.6666666667\nNSTABDTMIN: 0.01\n", -1, ""},
+        {"13 hours held at a seventh, the last step cut", "SIMDATE: 20000102\nDT: 13\nDTSAVE: 13\nDTMIN: 1.857142857\nSTABMIN: 1e-9\n",
+         13, ""},
+        {"an hour held at a ninth", "DT: 1\nDTSAVE: 24\nSIMDATE: 20000104\nPRDATE: 20000102\nPRDATE: 20000103\n"
+                                    "DTMIN: 0.1111111111\nSTABMIN: 1e-9\n",
+         -1, "AFTER       24 TIME STEPS. DATE IS 20000102"},
+        {"an hour held at two ninths", "SIMDATE: 20000102\nDT: 1\nDTSAVE: 24\nDTMIN: 0.2222222222\nSTABMIN: 1e-9\n", 108, ""},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            std::size_t records[2] = {0, 0};
+            for (const int adapt : {0, 1}) {
+                if (adapt == 0 && r.boxes >= 0) continue;
+                testing::ScratchDir dir;
+                testing::Files data{{"beach.shi", testing::cell_file(5, 100.0)},
+                                    {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
+                if (release == Release::Full) data["case.cntmcxsh"] = testing::kPlainControl;
+                const std::string adaptive = adapt == 1 ? "DTADAPT: 1\n" : "";
+                const auto run = testing::run_case(
+                    driver_config(5, r.config + adaptive, {"SIMDATE"}), data, release);
+                ASSERT_EQ(run.exit_code, 0) << run.console;
+                records[adapt] = result_records("beach.slo").size();
+                if (adapt == 1 && r.boxes >= 0) {
+                    EXPECT_EQ(testing::occurrences(run.console, "NEW DT ="), r.boxes) << run.console;
+                }
+                if (adapt == 1 && !r.printed.empty()) {
+                    EXPECT_NE(read_file("beach.prt").find(r.printed), std::string::npos) << read_file("beach.prt");
+                }
+            }
+            if (r.boxes < 0) {
+                EXPECT_EQ(records[1], records[0]);
+            }
         }
     }
 }

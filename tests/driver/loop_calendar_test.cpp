@@ -46,6 +46,7 @@ std::vector<Day> calendar(int start, const std::string& dt, int steps) {
     std::vector<Day> days;
     for (int n = 1; n <= steps; ++n) {
         drv.NS = n;
+        next_step_on_clock();
         advance_calendar();
         days.push_back({a2cfg.DATE, drv.DATUT, drv.NYEAR});
     }
@@ -222,6 +223,7 @@ TEST(Calendar, TheRatePeriodsOfABypassingTableStartAtTheFirstStepThatReachesThem
         drv.IBYPKIND = 1;
         for (std::size_t n = 1; n <= r.rates.size(); ++n) {
             drv.NS = static_cast<i32>(n);
+            next_step_on_clock();
             advance_calendar();
             bypass_sources();
             const auto& [date, rate] = r.rates[n - 1];
@@ -283,6 +285,10 @@ TEST(Calendar, AnniversarySummaries) {
          {"AFTER   1 YEARS  =     183 TIME STEPS.  DATE IS 20120103",
           "AFTER   2 YEARS  =     366 TIME STEPS.  DATE IS 20130103",
           "AFTER   2 YEARS  =     367 TIME STEPS.  DATE IS 20130105"}},
+        // A year in one step passes one anniversary, though its summary is
+        // dated a step on, past the second.
+        {"a year in one step", "SIMDATS: 20100101\nSIMDATE: 20110101\nDT: 8760\nDTSAVE: 8760\n",
+         {"AFTER   1 YEARS  =       1 TIME STEPS.  DATE IS 20120101"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

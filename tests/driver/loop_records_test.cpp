@@ -266,36 +266,40 @@ TEST(Records, ASaveTimeIsReachedByTheFirstStepAtOrPastIt) {
         const char* what;
         r32 configured;   // DT of the configuration
         r32 step;         // DT of the steps
-        double save;      // DTSAVE
-        double steps;     // the step in hand is the last of these
-        double recorded;  // save times recorded before it
+        r32 save;                // DTSAVE
+        std::int64_t steps;      // the step in hand is the last of these
+        std::int64_t recorded;   // save times recorded before it
         bool writes;
     };
     const Row rows[] = {
-        {"reaches its save time", 3.0f, 3.0f, 24.0, 8.0, 0.0, true},
-        {"passes it", 5.0f, 5.0f, 24.0, 5.0, 0.0, true},
-        {"passes two", 48.0f, 48.0f, 24.0, 2.0, 2.0, true},
-        {"before it", 5.0f, 5.0f, 24.0, 4.0, 0.0, false},
-        {"already recorded", 2.0f, 2.0f, 24.0, 13.0, 1.0, false},
+        {"reaches its save time", 3.0f, 3.0f, 24.0f, 8, 0, true},
+        {"passes it", 5.0f, 5.0f, 24.0f, 5, 0, true},
+        {"passes two", 48.0f, 48.0f, 24.0f, 2, 2, true},
+        {"before it", 5.0f, 5.0f, 24.0f, 4, 0, false},
+        {"already recorded", 2.0f, 2.0f, 24.0f, 13, 1, false},
         // No step of a decimal length falls short of the end after years.
-        {"five years of 0.2-hour steps", 0.2f, 0.2f, 24.0, 5.0 * 43800.0, 1824.0, true},
-        {"five years of 0.6-hour steps", 0.6f, 0.6f, 24.0, 5.0 * 14600.0, 1824.0, true},
+        {"five years of 0.2-hour steps", 0.2f, 0.2f, 24.0f, 5 * 43800, 1824, true},
+        {"five years of 0.6-hour steps", 0.6f, 0.6f, 24.0f, 5 * 14600, 1824, true},
         // Steps that the adaptive step holds at a ninth of the configured
         // hour tile it: the ninth reaches the hour, which nine steps of
         // 0.11111111 would not.
-        {"a ninth of the configured step", 1.0f, 0.11111111f, 1.0, 9.0, 0.0, true},
-        // A step of 0.59999994 hours is no step of 0.6: the 40th falls short
-        // of the 24th hour by 1.6e-6 hours.
-        {"steps that nearly divide DTSAVE", 0.6f, 0.59999994f, 24.0, 40.0, 0.0, false},
+        {"a ninth of the configured step", 1.0f, 0.11111111f, 1.0f, 9, 0, true},
+        // A doubled step of a repeating DT reaches the save times of a
+        // DTSAVE written as its double.
+        {"doubled thirds of an hour", 0.3333333333f, 0.6666666667f, 0.6666666667f, 1, 0, true},
+        // A step of 0.1666666 hours is no sixth of an hour: the 144th falls
+        // short of the 24th hour by 9.6e-6 hours.
+        {"steps that nearly divide DTSAVE", 0.5f, 0.1666666f, 24.0f, 144, 0, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         reset_driver_state();
-        drv.CFGHOURS = calendar::decimal_hours(r.configured);
+        const Hours run = Hours::whole(10 * 8760);
+        set_time_base(run, configured_step(r.configured, run));
         a2cfg.DT = r.step;
-        drv.SAVEHOURS = r.save;
+        drv.SAVEHOURS = read_length(r.save);
         start_clock();
-        step_on_clock_from((r.steps - 1.0) * clock_length(r.step));
+        step_on_clock_from(clock_length(r.step) * (r.steps - 1));
         drv.SAVES = r.recorded;
         drv.SAVING = 0;
         EXPECT_EQ(claims_save_time(), r.writes);

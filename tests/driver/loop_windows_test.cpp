@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -101,7 +102,9 @@ std::string expect_totals(const std::string& steps, const std::string& waves, co
     const double filled = random ? logged_advance() * kFillCellVolume : kFilled;
     EXPECT_NEAR(value_after(print, "BEACH FILL VOLUME PLACEMENT (M3):"), kFilled, 0.5);
     EXPECT_NEAR(value_after(print, "BYPASS SOURCE VOLUME PLACEMENT (M3):"), bypassed, 0.5);
-    EXPECT_NEAR(testing::total_volume_change(print), filled + bypassed, 0.5);
+    // (The beach counts no volume in a cell whose shoreline moved less than
+    // 0.1 mm: random advances spread by waves leave a few such cells.)
+    EXPECT_NEAR(testing::total_volume_change(print), filled + bypassed, random ? 1.0 : 0.5);
     if (w.days > 0) {
         EXPECT_NEAR(value_after(print, "DREDGED VOLUME REMOVAL (M3):"), -24000.0 * w.hours / (24.0 * w.days), 0.5);
     }
@@ -299,7 +302,8 @@ int first_box_date(const std::string& print) {
 
 // The window of four days from 5 to 8 January (hours 96 to 192) in runs of
 // 15 days from 1 January 2000 under steps that divide the day (1, 1.2 and
-// 24 hours), that do not (5 and 7.2), and of three days.  Each step runs
+// 24 hours, and a third of an hour written as 0.3333333), that do not (5 and
+// 7.2), and of three days.  Each step runs
 //  - fixed, on a calm coast;
 //  - doubled once inside the window (low waves, quiet for five days, DTMAX
 //    twice the step);
@@ -323,13 +327,17 @@ TEST_P(EveryTotal, HoldsWhereverTheAdaptiveStepChangesTheStep) {
     const std::string calm = testing::constant_waves(0.0, 8.0, 0.0);
     const auto text = [](double hours) {
         std::ostringstream out;
-        out << hours;
+        out << std::setprecision(8) << hours;
         return out.str();
     };
+    // The hours of a step: a third of an hour written as 0.3333333 is the
+    // third the run takes it for.
+    const double exact = dt <= 24.0 ? 24.0 / std::round(24.0 / dt) : dt;
+    const double step_hours = std::fabs(exact - dt) < 1.0e-6 ? exact : dt;
     const double save = dt == 5.0 ? 120.0 : 72.0;
     const std::string steps = "SIMDATE: 20000116\nDT: " + text(dt) + "\nDTSAVE: " + text(save) + "\n";
     Window w{"5 to 8 January", 20000105, 20000109, 96.0, 4};
-    if (dt <= 24.0) w.hours = hours_of_steps_ending_in(96.0, 192.0, dt);
+    if (dt <= 24.0) w.hours = step_hours != dt ? 96.0 : hours_of_steps_ending_in(96.0, 192.0, dt);
     // A record a step, calm before hour 120 and 1 m from there on.
     std::string rising;
     const int records = static_cast<int>(std::lround(360.0 / dt)) + 1;
@@ -374,8 +382,8 @@ TEST_P(EveryTotal, HoldsWhereverTheAdaptiveStepChangesTheStep) {
                 // steps end off the configured steps that number them.)
                 if (mode == Mode::Doubled || mode == Mode::HeldAtMinimum) {
                     EXPECT_FALSE(inlet.empty());
-                    testing::expect_records_at_save_times(inlet, dt, save, mode == Mode::Doubled ? 2.0 * dt : dt,
-                                                          360.0);
+                    testing::expect_records_at_save_times(inlet, step_hours, save,
+                                                          mode == Mode::Doubled ? 2.0 * step_hours : step_hours, 360.0);
                 }
                 if (mode == Mode::Doubled || mode == Mode::Halved) {
                     // The first change is made in a step that overlaps the
@@ -405,7 +413,7 @@ TEST_P(EveryTotal, HoldsWhereverTheAdaptiveStepChangesTheStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScheduleWindows, EveryTotal, ::testing::Values(1.0, 1.2, 5.0, 7.2, 24.0, 72.0),
+INSTANTIATE_TEST_SUITE_P(ScheduleWindows, EveryTotal, ::testing::Values(1.0, 1.2, 5.0, 7.2, 24.0, 72.0, 0.3333333),
                          [](const ::testing::TestParamInfo<double>& step) {
                              std::string name = "DT" + std::to_string(step.param);
                              name.erase(name.find_last_not_of('0') + 1);

@@ -129,7 +129,7 @@ protected:
         // The inlet list is the configuration's, and the realisation clears
         // the fill and bypass volumes itself: both are outside the reset.
         a2spd.NINL = 0;
-        for (auto* v : {&a2spd.BFVOLPOS, &a2spd.BFVOLNEG, &a2spd.BPVOLPOS, &a2spd.BPVOLNEG}) v->fill(0.0f);
+        for (auto* v : {&a2spd.BFVOLPOS, &a2spd.BFVOLNEG, &a2spd.BPVOLPOS, &a2spd.BPVOLNEG}) v->fill(0.0);
         a2cfg.FYD = 1.0f;
         a2cfg.VOLUN = "M3";
         drv.in.NDAYS = 730;
@@ -292,7 +292,7 @@ TEST_F(BudgetReport, BudgetCellSumsItsCellsAndPrintsEachSourceBlock) {
 // side of zero; the volume is spread over two cells of the budget cell.
 TEST_F(BudgetReport, SourceBlockThreshold) {
     struct Case {
-        R32_4001 A2spd::*volumes;
+        R64_4001 A2spd::*volumes;
         float per_cell;
         const char* head;  // start of the block's first line
         bool printed;

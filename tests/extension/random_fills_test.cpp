@@ -94,7 +94,8 @@ protected:
         Arr<r32, MAXSTRUCT> YADD;
         i32 NBF = 0;
         Arr<r64, MAXCELL> Y;
-        WallArray POS, NEG, DX, DCLOS, ABH;
+        WallArray DX, DCLOS, ABH;
+        WallSums POS, NEG;
     };
     testing::ScratchDir dir;
     std::unique_ptr<Fills> f;

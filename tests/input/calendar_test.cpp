@@ -191,42 +191,6 @@ TEST(RunCalendar, DayNumbersGiveTheirDaysBack) {
     }
 }
 
-// A day count past its month's end moves on to the day it has reached, with
-// its whole days and its hours, over as many month and year ends as it
-// passed; a count within its month stays as it is.  A month 0 (a run to a
-// step count may start in one) has 31 days and ends in January of its year.
-TEST(RunCalendar, DayCountsCarryTheirDaysPastTheMonthEnd) {
-    struct Row {
-        const char* what;
-        calendar::DayCount from, to;
-        i32 years;
-    };
-    const Row rows[] = {
-        {"within the month", {2010, 1, 31.75}, {2010, 1, 31.75}, 0},
-        {"midnight that ends January", {2010, 1, 32.0}, {2010, 2, 1.0}, 0},
-        {"two days and a half past January", {2010, 1, 34.5}, {2010, 2, 3.5}, 0},
-        {"past a leap February", {2012, 2, 33.0}, {2012, 3, 4.0}, 0},
-        {"past a common February", {2011, 2, 33.0}, {2011, 3, 5.0}, 0},
-        {"past three month ends", {2010, 1, 31.0 + 28 + 31 + 5.25}, {2010, 4, 5.25}, 0},
-        {"past the year end", {2010, 12, 33.0}, {2011, 1, 2.0}, 1},
-        {"past two year ends, a leap year between", {2011, 12, 32.0 + 366 + 365 + 10}, {2014, 1, 11.0}, 3},
-        {"a millisecond past midnight is rounding", {2010, 1, 35.0 + 1.0e-8}, {2010, 2, 4.0}, 0},
-        {"a billionth short of midnight has reached it", {2010, 1, 35.0 - 1.0e-10}, {2010, 2, 4.0}, 0},
-        {"month 0 of the year 0", {0, 0, 33.0}, {0, 1, 2.0}, 0},
-        {"beyond the last date", {214748, 12, 1.0e30}, {214748, 12, 31.0}, 0},
-        {"to the last date, in a leap year", {214747, 12, 32.0 + 365 + 0.5}, {214748, 12, 31.5}, 1},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        calendar::DayCount count = r.from;
-        EXPECT_EQ(calendar::carry_past_month_end(count), r.years);
-        EXPECT_EQ(count.year, r.to.year);
-        EXPECT_EQ(count.month, r.to.month);
-        EXPECT_EQ(count.day, r.to.day);
-    }
-    EXPECT_EQ(calendar::join(214748, 12, 31), calendar::kLastDate);
-}
-
 // A malformed date still gives a number, without faulting: a record that
 // was never set, a month beyond 12, the ends of the integer range.
 TEST(RunCalendar, AnyValueGivesADayNumber) {
@@ -238,20 +202,6 @@ TEST(RunCalendar, AnyValueGivesADayNumber) {
     EXPECT_FALSE(calendar::is_day(19991301));
     EXPECT_FALSE(calendar::is_day(21010229));
     EXPECT_TRUE(calendar::is_day(21000229));
-}
-
-// The hours of a step are the decimal that its single-precision value was
-// written as: the value a decimal reads to gives that decimal back, exactly
-// where the decimal is a binary fraction.
-TEST(RunCalendar, StepHoursAreTheirDecimal) {
-    const std::pair<r32, double> rows[] = {{3.6f, 3.6},   {7.2f, 7.2},   {0.9f, 0.9}, {0.1f, 0.1},
-                                           {1.5f, 1.5},   {3.0f, 3.0},   {0.75f, 0.75}, {168.0f, 168.0},
-                                           {1.0e-4f, 1.0e-4}, {2.3333333f, 2.3333333}};
-    for (const auto& [single, decimal] : rows) EXPECT_EQ(calendar::decimal_hours(single), decimal) << single;
-    // Twenty steps of 3.6 hours are three days to the last bit that matters.
-    double day = 1.0;
-    for (int n = 0; n < 20; ++n) day += calendar::decimal_hours(3.6f) / 24.0;
-    EXPECT_EQ(calendar::day_of_month(day), 4);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(GridEdges, FillsAndBypassingReachingBeyondTheGrid) {
     I1(2) = N - 1, I2(2) = N + 3;
     YADD(1) = YADD(2) = 0.5f;
     QBP(1) = QBP(2) = 3.6;
-    auto POS = std::make_unique<WallArray>(), NEG = std::make_unique<WallArray>();
+    auto POS = std::make_unique<WallSums>(), NEG = std::make_unique<WallSums>();
     BFILL(a2spd.Y, S, E, I1, I2, YADD, 2, StepSpan::at(1), *POS, *NEG, a2spd.DX, a2cfg.DCLOS, a2cfg.ABH);
     for (int i : {1, 3, N - 1, N}) EXPECT_EQ(a2spd.Y(i), 100.5) << "cell " << i;
     EXPECT_EQ(a2spd.Y(4), 100.0);

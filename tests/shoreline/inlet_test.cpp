@@ -35,11 +35,13 @@ constexpr double kWorkedTotal = 5e5 + 2e5 + 2 * 5e4 + 2 * 2.5e4;
 // reset) and puts the inlet on cells S..E with its two attachment zones.
 void put_inlet(int k, int S, int E, int L1, int L2, int R1, int R2, const Shoal& s) {
     auto& spd = a2spd;
-    for (R32_250* a : {&spd.QIEL,    &spd.QIER,    &spd.QEBL,    &spd.QEBR,    &spd.QBAL,        &spd.QBAR,
-                       &spd.QOUTL,   &spd.QOUTR,   &spd.QQFE,    &spd.QQCE,    &spd.VINSUM,      &spd.VUTSUM,
-                       &spd.VIELSUM, &spd.VIERSUM, &spd.VICLSUM, &spd.VICRSUM, &spd.QICL,        &spd.QICR,
-                       &spd.VUTRSUM, &spd.VUTLSUM, &spd.VDREDSUMNEG, &spd.VDREDSUMPOS}) {
+    for (R32_250* a : {&spd.QIEL, &spd.QIER, &spd.QEBL, &spd.QEBR, &spd.QBAL, &spd.QBAR, &spd.QOUTL, &spd.QOUTR,
+                       &spd.QQFE, &spd.QQCE, &spd.QICL, &spd.QICR}) {
         (*a)(k) = 0.0f;
+    }
+    for (R64_250* a : {&spd.VINSUM, &spd.VUTSUM, &spd.VIELSUM, &spd.VIERSUM, &spd.VICLSUM, &spd.VICRSUM, &spd.VUTRSUM,
+                       &spd.VUTLSUM, &spd.VDREDSUMNEG, &spd.VDREDSUMPOS}) {
+        (*a)(k) = 0.0;
     }
     spd.NDREDT(k) = 0;
     spd.IINLS(k) = S;

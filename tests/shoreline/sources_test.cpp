@@ -44,7 +44,8 @@ struct Schedule {
     Arr<r32, MAXSTRUCT> YADD;
     Arr<r64, MAXSTRUCT> QBP;
     i32 NBF = 0, NBP = 0;
-    WallArray POS, NEG, DX, DCLOS, ABH;
+    WallArray DX, DCLOS, ABH;
+    WallSums POS, NEG;
     SourceArray QQ;
 };
 

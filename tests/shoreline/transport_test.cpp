@@ -16,14 +16,15 @@ TEST(Bfill, WindowOfStepsFiveToEight) {
     I1(1) = 2;
     I2(1) = 2;
     YADD(1) = 1.0f;
-    WallArray DX, DCLOS, ABH, POS, NEG;
+    WallArray DX, DCLOS, ABH;
+    WallSums POS, NEG;
     DX.fill(10.0f);
     DCLOS.fill(2.0f);
     for (int step = 1; step <= 10; ++step) {
         BFILL(a2spd.Y, S, E, I1, I2, YADD, 1, StepSpan::at(step), POS, NEG, DX, DCLOS, ABH);
     }
     EXPECT_EQ(a2spd.Y(2), 3.0);
-    EXPECT_EQ(POS(2), 60.0f);
+    EXPECT_EQ(POS(2), 60.0);
 }
 
 }  // namespace

@@ -1,0 +1,300 @@
+#include "input/exact_hours.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+namespace shorvex {
+
+TimeBase TIMEBASE;
+
+namespace {
+
+using u128 = unsigned __int128;
+
+// Lengths are held to 1e-30 hours and up to 1e30 hours: far finer than any
+// step a run can take and far longer than any run whose dates can be
+// written.
+constexpr int kDecimals = 30;
+
+i128 power_of_ten(int k) {
+    i128 p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    return p;
+}
+
+bool fits_64(i128 v) {
+    return v <= std::numeric_limits<std::int64_t>::max() && v >= -std::numeric_limits<std::int64_t>::max();
+}
+
+u128 magnitude(i128 v) { return v < 0 ? static_cast<u128>(0) - static_cast<u128>(v) : static_cast<u128>(v); }
+
+i128 gcd(i128 a, i128 b) {
+    u128 x = magnitude(a);
+    u128 y = magnitude(b);
+    // The clock's values fit 64 bits in all but the longest runs of the
+    // finest steps: their gcd costs a fraction of one in 128 bits.
+    if ((x >> 64) == 0 && (y >> 64) == 0) {
+        return static_cast<i128>(std::gcd(static_cast<std::uint64_t>(x), static_cast<std::uint64_t>(y)));
+    }
+    while (y != 0) {
+        const u128 r = x % y;
+        x = y;
+        y = r;
+    }
+    return static_cast<i128>(x);
+}
+
+bool mul(i128 a, i128 b, i128& out) { return !__builtin_mul_overflow(a, b, &out); }
+bool add(i128 a, i128 b, i128& out) { return !__builtin_add_overflow(a, b, &out); }
+
+long double approximate(i128 num, i128 den) {
+    return static_cast<long double>(num) / static_cast<long double>(den);
+}
+
+// A value whose exact form would pass the range of the integers: only
+// lengths far outside any run come here; they are held to the nearest
+// 2^-60 hours.
+Hours nearest(long double v) {
+    constexpr long double scale = 1152921504606846976.0L;  // 2^60
+    const long double limit = 1.0e30L;
+    if (!(v < limit)) return Hours::ratio(power_of_ten(kDecimals), 1);
+    if (!(v > -limit)) return Hours::ratio(-power_of_ten(kDecimals), 1);
+    if (std::fabs(v) >= scale) return Hours::ratio(static_cast<i128>(std::llround(v / scale)) << 60, 1);
+    return Hours::ratio(static_cast<i128>(std::llround(v * scale)), static_cast<i128>(1) << 60);
+}
+
+}  // namespace
+
+Hours Hours::whole(std::int64_t hours) { return ratio(hours, 1); }
+
+Hours Hours::ratio(i128 num, i128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    Hours h;
+    if (den == 0) return h;
+    const i128 g = gcd(num, den);
+    if (g <= 1) {
+        h.num_ = num;
+        h.den_ = den;
+    } else if (fits_64(num) && fits_64(den)) {
+        h.num_ = static_cast<std::int64_t>(num) / static_cast<std::int64_t>(g);
+        h.den_ = static_cast<std::int64_t>(den) / static_cast<std::int64_t>(g);
+    } else {
+        h.num_ = num / g;
+        h.den_ = den / g;
+    }
+    return h;
+}
+
+Hours Hours::decimal(r32 hours) {
+    if (!std::isfinite(hours)) return hours > 0.0f ? nearest(1.0e30L) : Hours{};
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, hours);
+    if (written.ec != std::errc{}) return nearest(static_cast<long double>(hours));
+    // Digits with a decimal point, then an optional exponent.
+    i128 digits = 0;
+    int exponent = 0;
+    int count = 0;
+    bool negative = false;
+    bool point = false;
+    const char* p = text;
+    if (p < written.ptr && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    for (; p < written.ptr && *p != 'e'; ++p) {
+        if (*p == '.') {
+            point = true;
+            continue;
+        }
+        digits = 10 * digits + (*p - '0');
+        if (digits != 0) ++count;
+        if (point) --exponent;
+    }
+    if (p < written.ptr && *p == 'e') {
+        int e = 0;
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, e);
+        exponent += e;
+    }
+    if (negative) digits = -digits;
+    if (exponent >= 0) {
+        if (exponent + count > kDecimals + 1) return nearest(static_cast<long double>(hours));
+        return ratio(digits * power_of_ten(exponent), 1);
+    }
+    // Below 1e-30 hours the last digits are dropped.
+    while (exponent < -kDecimals && digits != 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    if (digits == 0) return ratio(hours > 0.0f ? 1 : (hours < 0.0f ? -1 : 0), power_of_ten(kDecimals));
+    return ratio(digits, power_of_ten(-exponent));
+}
+
+r64 Hours::value() const { return static_cast<r64>(approximate(num_, den_)); }
+
+Hours operator+(const Hours& a, const Hours& b) {
+    const i128 g = gcd(a.den_, b.den_);
+    const i128 bd = b.den_ / g;
+    i128 left = 0, right = 0, num = 0, den = 0;
+    if (mul(a.num_, bd, left) && mul(b.num_, a.den_ / g, right) && add(left, right, num) && mul(a.den_, bd, den)) {
+        return Hours::ratio(num, den);
+    }
+    return nearest(approximate(a.num_, a.den_) + approximate(b.num_, b.den_));
+}
+
+Hours operator-(const Hours& a, const Hours& b) { return a + Hours::ratio(-b.num_, b.den_); }
+
+Hours operator*(const Hours& a, std::int64_t k) {
+    const i128 g = gcd(a.den_, k);
+    i128 num = 0;
+    if (g != 0 && mul(a.num_, k / g, num)) return Hours::ratio(num, a.den_ / g);
+    return nearest(approximate(a.num_, a.den_) * static_cast<long double>(k));
+}
+
+Hours operator/(const Hours& a, std::int64_t k) {
+    if (k == 0) return Hours{};
+    const i128 g = gcd(a.num_, k);
+    const i128 kg = g != 0 ? k / g : k;
+    i128 den = 0;
+    if (mul(a.den_, kg, den)) return Hours::ratio(g != 0 ? a.num_ / g : a.num_, den);
+    return nearest(approximate(a.num_, a.den_) / static_cast<long double>(k));
+}
+
+std::strong_ordering operator<=>(const Hours& a, const Hours& b) {
+    if (a.den_ == b.den_) return a.num_ <=> b.num_;
+    i128 left = 0, right = 0;
+    if (mul(a.num_, b.den_, left) && mul(b.num_, a.den_, right)) return left <=> right;
+    const long double x = approximate(a.num_, a.den_);
+    const long double y = approximate(b.num_, b.den_);
+    return x < y ? std::strong_ordering::less : (x > y ? std::strong_ordering::greater : std::strong_ordering::equal);
+}
+
+namespace {
+
+// span / step as num / den, den > 0, or false where it passes the integers.
+bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
+    if (!step.positive()) return false;
+    const i128 g1 = gcd(span.num(), step.num());
+    const i128 g2 = gcd(span.den(), step.den());
+    const i128 n1 = g1 != 0 ? span.num() / g1 : span.num();
+    const i128 s1 = g1 != 0 ? step.num() / g1 : step.num();
+    return mul(n1, step.den() / g2, num) && mul(span.den() / g2, s1, den);
+}
+
+std::int64_t clamp_count(long double v) {
+    constexpr long double top = 9.0e18L;
+    if (!(v < top)) return static_cast<std::int64_t>(top);
+    if (!(v > -top)) return -static_cast<std::int64_t>(top);
+    return static_cast<std::int64_t>(v);
+}
+
+std::int64_t floor_div(i128 num, i128 den) {
+    constexpr i128 top = std::numeric_limits<std::int64_t>::max();
+    if (num <= top && num >= -top && den <= top && den >= -top) {
+        const auto n = static_cast<std::int64_t>(num);
+        const auto d = static_cast<std::int64_t>(den);
+        std::int64_t q = n / d;
+        if ((n % d != 0) && ((n < 0) != (d < 0))) --q;
+        return q;
+    }
+    i128 q = num / den;
+    if ((num % den != 0) && ((num < 0) != (den < 0))) --q;
+    return clamp_count(static_cast<long double>(q));
+}
+
+}  // namespace
+
+std::int64_t steps_in(const Hours& span, const Hours& step) {
+    i128 num = 0, den = 0;
+    if (quotient(span, step, num, den)) return floor_div(num, den);
+    return clamp_count(std::floor(approximate(span.num(), span.den()) / approximate(step.num(), step.den())));
+}
+
+std::int64_t steps_reaching(const Hours& span, const Hours& step) {
+    i128 num = 0, den = 0;
+    if (quotient(span, step, num, den)) return -floor_div(-num, den);
+    return clamp_count(std::ceil(approximate(span.num(), span.den()) / approximate(step.num(), step.den())));
+}
+
+std::int64_t whole_days(const Hours& hours, r64& fraction) {
+    i128 day = 0;
+    if (!mul(hours.den(), 24, day)) {
+        fraction = 0.0;
+        return steps_in(hours, Hours::whole(24));
+    }
+    const std::int64_t days = floor_div(hours.num(), day);
+    fraction = static_cast<r64>(approximate(hours.num() - static_cast<i128>(days) * day, day));
+    return days;
+}
+
+bool whole_steps(const Hours& span, const Hours& step) {
+    i128 num = 0, den = 0;
+    if (!quotient(span, step, num, den)) return false;
+    return num % den == 0;
+}
+
+namespace {
+
+// The whole count of `part` in `whole` nearest to it, or 0 where there is
+// none to speak of.
+std::int64_t nearest_count(r64 ratio) {
+    if (!(ratio >= 0.5) || !(ratio < 9.0e18)) return 0;
+    return static_cast<std::int64_t>(std::llround(ratio));
+}
+
+}  // namespace
+
+// Whether a length written in single precision as `written` stands for
+// `exact`: they are apart by no more than single precision's unit of
+// `written` (the fixed run's test of a DT that divides the run).
+bool stands_for(r32 written, const Hours& exact) {
+    const r64 w = static_cast<r64>(written);
+    return std::fabs(exact.value() - w) <= w * static_cast<r64>(std::numeric_limits<r32>::epsilon());
+}
+
+// The whole count of steps of `dt` in a run of `run` hours that the
+// decimal `dt` was written as comes nearest to.
+std::int64_t count_in_run(r32 dt, const Hours& run) {
+    return nearest_count(run.value() / Hours::decimal(dt).value());
+}
+
+bool divides_run(r32 dt, const Hours& run) {
+    if (!(dt > 0.0f) || !run.positive()) return false;
+    const std::int64_t n = count_in_run(dt, run);
+    return n >= 1 && stands_for(dt, run / n);
+}
+
+Hours configured_step(r32 dt, const Hours& run) {
+    if (divides_run(dt, run)) return run / count_in_run(dt, run);
+    return Hours::decimal(dt);
+}
+
+void set_time_base(const Hours& run, const Hours& step) { TIMEBASE = {run, step}; }
+
+Hours read_length(r32 hours) {
+    const Hours& dt = TIMEBASE.step;
+    if (!(hours > 0.0f) || !std::isfinite(hours) || !dt.positive()) return Hours::decimal(hours);
+    // Counted from the decimal, which picks the share it is where single
+    // precision leaves several (a millionth of an hour).
+    const r64 ratio = Hours::decimal(hours).value() / dt.value();
+    const auto same = [&](const Hours& h) { return stands_for(hours, h); };
+    if (const std::int64_t m = nearest_count(ratio); m >= 1 && same(dt * m)) return dt * m;
+    if (const std::int64_t m = nearest_count(1.0 / ratio); m >= 1 && same(dt / m)) return dt / m;
+    for (std::int64_t q = 2; q <= 100; ++q) {
+        const std::int64_t p = nearest_count(ratio * static_cast<r64>(q));
+        if (p >= 1 && same(dt * p / q)) return dt * p / q;
+    }
+    return Hours::decimal(hours);
+}
+
+bool multiple_of(r32 interval, r32 dt) {
+    const Hours step = read_length(dt);
+    const Hours span = read_length(interval);
+    return step.positive() && whole_steps(span, step);
+}
+
+}  // namespace shorvex

@@ -1,0 +1,212 @@
+// What the reports say the run did, checked against what it did: the volumes
+// the budget report books against the sand the cells gained, the mean annual
+// rates of the whole run against its yearly records, and the dates of the
+// records up to the last that their eight columns hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/apps/programs.hpp"
+#include "tests/support/scratch.hpp"
+
+namespace shorvex {
+namespace {
+
+using namespace apps_testing;
+
+// A coast of five cells under one constant oblique wave, its station in the
+// middle; `extra` lines end the configuration (a later line of a key wins).
+void five_cells(const std::string& extra) {
+    write("five.shi", "Five cells\nmetres from the baseline\none line\n----\n60 60 60 60 60\n");
+    write("c.wav", "1.6 9.5 20.0\n");
+    write("five.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+    write("five.cfg",
+          "SHORVEX:\nTITLE: Five cells\nINIFILE: five.shi\nPRFILE: five.prt\nNUMWAVES: 1\n"
+          "WAVEID: 3 9.144 0 c.wav\nNX: 5\nDX: 45.72\nK1: 0.5\nK2: 0.25\nSHVUNITS: (m)\nD50: 0.25\n"
+          "BERMHT: 1.524\nDCLOS: 7.62\nSIMDATS: 20100101\nSIMDATE: 20110101\nDT: 3\nDTSAVE: 24\n" +
+              extra);
+}
+
+// The last value of each line of the print file that starts with `label`
+// (after its blanks), in order.
+std::vector<double> values_after(const std::string& print, const std::string& label) {
+    std::vector<double> values;
+    for (const std::string& line : lines_of(print)) {
+        const std::size_t at = line.find_first_not_of(' ');
+        if (at == std::string::npos || line.compare(at, label.size(), label) != 0) continue;
+        values.push_back(std::stod(line.substr(line.find_last_of(' ') + 1)));
+    }
+    return values;
+}
+
+// A source or sink alone on cells 2 and 3 (no transport: K1 and K2 are 0),
+// for most of a year of 3-hour steps: the volume the budget cell on those
+// cells books is the volume its cells gained, to the seven digits that the
+// model's single-precision volumes hold.
+TEST(Reports, BookedVolumesAreTheSandTheCellsGained) {
+    struct Row {
+        const char* what;
+        std::string lines;
+        std::string booked;  // the label of the booked volume
+    };
+    const std::string bypass = "BPDATS: 20100102\nBPDATE: 20101231\nIBPS: 2\nIBPE: 3\n";
+    const std::string fill = "BFDATS: 20100102\nBFDATE: 20101231\nIBFS: 2\nIBFE: 3\n";
+    const Row rows[] = {
+        {"a bypass source", bypass + "QBP: 37.3\n", "BYPASS SOURCE VOLUME PLACEMENT (M3):"},
+        {"a bypass sink", bypass + "QBP: -37.3\n", "BYPASS SINK VOLUME REMOVAL (M3):"},
+        {"a beach fill", fill + "YADD: 37.3\n", "BEACH FILL VOLUME PLACEMENT (M3):"},
+        {"a beach excavation", fill + "YADD: -37.3\n", "BEACH EXCAVATION VOLUME REMOVAL (M3):"},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(program + ", " + r.what);
+            testing::ScratchDir dir;
+            five_cells("K1: 0\nK2: 0\nIVOXAV1: 2\nIVOXAV2: 3\n" + r.lines);
+            const auto run = apps_testing::run(program, {}, "five.cfg");
+            ASSERT_EQ(run.exit_code, 0) << run.out;
+            const std::string print = read("five.prt");
+            const auto gained = values_after(print, "VOLUME CHANGE (M3):");
+            const auto booked = values_after(print, r.booked);
+            ASSERT_EQ(gained.size(), 1u);
+            ASSERT_EQ(booked.size(), 1u);
+            ASSERT_GT(std::fabs(gained[0]), 1e4);
+            EXPECT_NEAR(booked[0], gained[0], 1e-6 * std::fabs(gained[0]));
+        }
+    }
+}
+
+// The bundled inlet's budget cell (cells 30 to 70) holds the inlet whole; a
+// second flux arrow on the cell's end walls, walls 30 and 71, gives the sand
+// that entered the cell.  The beach's volume change and the inlet's are that
+// sand, to the rounding of the model's single-precision steps.
+TEST(Reports, TheBudgetOfACellWithAnInletBalances) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        copy_example("tidal_inlet");
+        write("inlet.cfg", read("inlet.cfg") + "IVOXAQ1: 30\nIVOXAQ2: 71\n");
+        write("inlet.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+        const auto run = apps_testing::run(program, {}, "inlet.cfg");
+        ASSERT_EQ(run.exit_code, 0) << run.out;
+        const std::string print = read("inlet.prt");
+        const auto beach = values_after(print, "VOLUME CHANGE (M3):");
+        const auto inlet = values_after(print, "INLET VOLUME CHANGE (M3):");
+        // The walls of the two arrows, 48 and 53, then 30 and 71.
+        const auto walls = values_after(print, "TRANSPORT AT GRID CELL-WALL:");
+        const auto right = values_after(print, "VOLUME TO RIGHT (M3):");
+        const auto left = values_after(print, "VOLUME TO LEFT");
+        ASSERT_EQ(beach.size(), 1u);
+        ASSERT_EQ(inlet.size(), 1u);
+        ASSERT_EQ(walls, (std::vector<double>{48, 53, 30, 71}));
+        ASSERT_EQ(right.size(), 4u);
+        ASSERT_EQ(left.size(), 4u);
+        const double entered = (right[2] + left[2]) - (right[3] + left[3]);
+        const double change = beach[0] + inlet[0];
+        const double gross = right[2] - left[2] + right[3] - left[3] + std::fabs(beach[0]) + std::fabs(inlet[0]);
+        ASSERT_GT(gross, 1e5);
+        EXPECT_NEAR(change, entered, 1e-7 * gross) << "beach " << beach[0] << ", inlet " << inlet[0];
+    }
+}
+
+// Four years with one leap day are four years of 365.25 days: the run's mean
+// annual rate at each wall (the last record) is the mean of the four yearly
+// volumes (the records at the anniversaries, the last at the last step), to
+// the rounding of the printed values.
+TEST(Reports, TheMeanAnnualRatesAreTheMeanOfTheYears) {
+    for (const std::string& program : {kV1, kFull}) {
+        SCOPED_TRACE(program);
+        testing::ScratchDir dir;
+        five_cells("SIMDATE: 20140101\nDTSAVE: 8766\n");
+        const auto run = apps_testing::run(program, {}, "five.cfg");
+        ASSERT_EQ(run.exit_code, 0) << run.out;
+        for (const char* file : {"five.mqn", "five.mql", "five.mqr"}) {
+            SCOPED_TRACE(file);
+            const auto records = records_of(file);
+            ASSERT_EQ(records.size(), 5u);
+            ASSERT_EQ(records[4].values.size(), 6u);
+            for (std::size_t wall = 0; wall < 6; ++wall) {
+                double years = 0.0;
+                for (std::size_t k = 0; k < 4; ++k) years += records[k].values.at(wall);
+                const double mean = years / 4.0;
+                EXPECT_NEAR(records[4].values[wall], mean, std::max(1e-6 * std::fabs(mean), 1.0))
+                    << "wall " << wall + 1;
+            }
+        }
+        // The rates are those of a coast that moves sand.
+        EXPECT_GT(records_of("five.mqn")[4].values[2], 1e6);
+    }
+}
+
+// Every file of the current folder.
+std::vector<std::string> files_here() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A record carries the date one step after the step that writes it, and its
+// date has eight columns: a run whose last record falls on 99991231 runs, one
+// whose last record would fall later is refused before it writes any file.
+// The run may end on a date or after a count of steps (then its dates are
+// the count read as a date, counted on by the steps: 105 steps from
+// 00000105 whose 106th step ends on the midnight that begins 99991231).
+TEST(Reports, RecordsAreDatedUpTo99991231) {
+    struct Row {
+        const char* what;
+        std::string lines;
+        bool runs;
+    };
+    const Row rows[] = {
+        {"steps of a day to 99991230", "SIMDATS: 99991225\nSIMDATE: 99991230\nDT: 24\nDTSAVE: 24\n", true},
+        {"steps of a day to 99991231", "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 24\nDTSAVE: 24\n", false},
+        {"steps of 3 hours to 99991231", "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 3\nDTSAVE: 24\n", true},
+        {"adaptive steps of 12 hours to 99991231",
+         "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\n", true},
+        {"105 steps to 99991231", "SIMDATS: 105\nSIMDATE: 105\nDT: 826980\nDTSAVE: 826980\n", true},
+        {"105 steps an hour longer", "SIMDATS: 105\nSIMDATE: 105\nDT: 826981\nDTSAVE: 826981\n", false},
+        {"3 steps of 1e30 hours", "SIMDATS: 3\nSIMDATE: 3\nDT: 1e30\nDTSAVE: 1e30\n", false},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(program + ", " + r.what);
+            testing::ScratchDir dir;
+            five_cells(r.lines);
+            const auto inputs = files_here();
+            const auto run = apps_testing::run(program, {}, "five.cfg");
+            if (!r.runs) {
+                std::string stop = "ERROR: ERROR. Records dated after 99991231.";
+                stop.resize(80, ' ');
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_TRUE(run.out.ends_with(
+                    "  ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER 99991231:\n"
+                    "  A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.\n"
+                    "  PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE.\n" +
+                    stop + "\n"))
+                    << run.out;
+                EXPECT_EQ(files_here(), inputs);
+                continue;
+            }
+            ASSERT_EQ(run.exit_code, 0) << run.out;
+            EXPECT_TRUE(lines_of(read("five.slo")).back().starts_with("99991231 ")) << read("five.slo");
+            // The last step's volumes, then the run's means.
+            const auto mean_annual = lines_of(read("five.mqn"));
+            ASSERT_GE(mean_annual.size(), 3u);
+            for (std::size_t k = mean_annual.size() - 2; k < mean_annual.size(); ++k) {
+                EXPECT_TRUE(mean_annual[k].starts_with("99991231 ")) << mean_annual[k];
+            }
+            const std::string print = read("five.prt");
+            const std::size_t last = print.find(" OUTPUT LAST TIMESTEP NO.");
+            ASSERT_NE(last, std::string::npos);
+            EXPECT_EQ(print.substr(print.find('\n', last) - 17, 17), " DATE IS 99991231");
+            EXPECT_EQ(print.find("DATE IS ********"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace shorvex

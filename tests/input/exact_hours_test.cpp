@@ -1,0 +1,91 @@
+// Exact lengths of time: the decimal a single-precision length was written
+// as, the one rule that reads every length against the configured step, and
+// the questions of multiples decided on exact values.
+#include "input/exact_hours.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace shorvex {
+namespace {
+
+TEST(ExactHours, ALengthIsTheDecimalItWasWrittenAs) {
+    const std::pair<r32, Hours> rows[] = {
+        {3.6f, Hours::ratio(18, 5)},
+        {0.1f, Hours::ratio(1, 10)},
+        {1.0e-4f, Hours::ratio(1, 10000)},
+        {2.3333333f, Hours::ratio(23333333, 10000000)},
+        {8760.0f, Hours::whole(8760)},
+        {1.0e30f, Hours::ratio(static_cast<i128>(1000000000000000LL) * 1000000000000000LL, 1)},
+        {0.0f, Hours{}},
+    };
+    for (const auto& [single, exact] : rows) EXPECT_EQ(Hours::decimal(single), exact) << single;
+    // Twenty steps of 3.6 hours are three days, exactly.
+    EXPECT_EQ(Hours::decimal(3.6f) * 20, Hours::whole(72));
+    // A length too small or too large for any run still has a value.
+    EXPECT_TRUE(Hours::decimal(1.0e-40f).positive());
+    EXPECT_GT(Hours::decimal(3.0e38f), Hours::whole(1000000000));
+}
+
+// The configured step against the run: the share of the run it divides
+// within single precision (the fixed run's own test), else its decimal.
+// Every other length against the configured step: a whole share or
+// multiple, then a fraction p/q with q up to 100, then its decimal.
+TEST(ExactHours, EveryLengthIsReadByOneRule) {
+    struct Row {
+        const char* what;
+        r32 dt;
+        std::int64_t run;
+        r32 length;
+        Hours exact;
+    };
+    const Row rows[] = {
+        {"DT itself, a third written to seven digits", 0.3333333f, 24, 0.3333333f, Hours::ratio(1, 3)},
+        {"DT itself, to ten digits, over a year", 0.3333333333f, 8760, 0.3333333333f, Hours::ratio(1, 3)},
+        {"DT that does not divide the run: its decimal", 0.123f, 24, 0.123f, Hours::ratio(123, 1000)},
+        {"DT 13 over a day", 13.0f, 24, 13.0f, Hours::whole(13)},
+        {"a whole multiple: DTSAVE 24", 0.3333333f, 24, 24.0f, Hours::whole(24)},
+        {"a whole multiple of a repeating DT", 0.3333333333f, 24, 0.6666666667f, Hours::ratio(2, 3)},
+        {"a whole multiple of a tiny DT", 1.0e-4f, 24, 24.0f, Hours::whole(24)},
+        {"a whole share to eight digits", 0.5f, 24, 0.16666667f, Hours::ratio(1, 6)},
+        {"a whole share to ten digits", 0.5f, 24, 0.1666666667f, Hours::ratio(1, 6)},
+        {"seven digits single precision tells from the share", 0.5f, 24, 0.1666667f,
+         Hours::ratio(1666667, 10000000)},
+        {"a seventh of 13 hours", 13.0f, 24, 1.857142857f, Hours::ratio(13, 7)},
+        {"two ninths of an hour", 1.0f, 24, 0.2222222222f, Hours::ratio(2, 9)},
+        {"a halving of a third", 0.3333333333f, 24, 0.3333333333f / 64.0f, Hours::ratio(1, 192)},
+        {"a decimal of its own", 1.0f, 24, 0.123f, Hours::ratio(123, 1000)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Hours run = Hours::whole(r.run);
+        set_time_base(run, configured_step(r.dt, run));
+        EXPECT_EQ(read_length(r.length), r.exact);
+    }
+}
+
+// "Divides" and "multiple of" on exact lengths: a tiny step divides a day
+// and a 3-hour record interval; a third of half an hour divides 3 hours.
+TEST(ExactHours, MultiplesAreDecidedOnExactLengths) {
+    struct Row {
+        r32 dt;
+        r32 interval, step;
+        bool multiple;
+    };
+    const Row rows[] = {
+        {1.0e-4f, 24.0f, 1.0e-4f, true},    {1.0e-4f, 3.0f, 1.0e-4f, true},
+        {0.5f, 3.0f, 0.1666666667f, true},  {0.5f, 3.0f, 0.1666667f, false},
+        {0.3333333f, 0.6666666667f, 0.3333333f, true}, {0.5f, 0.75f, 0.5f, false},
+        {3.0f, 3.0f, 3.0f, true},           {3.0f, 2.0f, 3.0f, false},
+        {0.1f, 3.0f, 0.1f, true},           {0.7f, 3.0f, 0.7f, false},
+    };
+    for (const Row& r : rows) {
+        const Hours run = Hours::whole(24);
+        set_time_base(run, configured_step(r.dt, run));
+        EXPECT_EQ(multiple_of(r.interval, r.step), r.multiple) << r.interval << " of " << r.step;
+    }
+}
+
+}  // namespace
+}  // namespace shorvex
