@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -231,8 +232,10 @@ private:
 // A result file that is a pipe gives its reader, started before the run or
 // while the run waits for one, byte for byte what a regular file holds.  A
 // file the run writes anew in each realisation (the print file) passes them
-// all, one after the other.
-TEST(Outputs, APipeGetsEveryRecord) {
+// all, one after the other.  A test for each program.
+class APipe : public ::testing::TestWithParam<Program> {};
+
+TEST_P(APipe, GetsEveryRecord) {
     struct Row {
         std::string program;
         std::string example;  // "" for the straight beach with daily records
@@ -247,6 +250,7 @@ TEST(Outputs, APipeGetsEveryRecord) {
         {kFull, "monte_carlo", "mc.cfg", "mc.prt", true},
     };
     for (const Row& r : rows) {
+        if (r.program != path_of(GetParam())) continue;
         SCOPED_TRACE(r.program + ": " + r.pipe + (r.reader_first ? ", reader first" : ", reader later"));
         testing::ScratchDir dir;
         if (r.example.empty()) {
@@ -286,6 +290,8 @@ TEST(Outputs, APipeGetsEveryRecord) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, APipe, ::testing::Values(Program::V1, Program::Full), test_name_of);
 
 // A reader that goes away before the run ends stops it with status 2 naming
 // the file, also when it went between two realisations, so that the next
@@ -466,11 +472,40 @@ TEST(Outputs, APipeOfTheRunIsRefusedBeforeItsOpenWaits) {
     EXPECT_NE(result.out.find("the same file as the control file beach.cntmcxsh"), std::string::npos) << result.out;
 }
 
+// A program and a share of the rows of a table: rows share + 1,
+// share + 1 + kRowShares, and so on.
+constexpr int kRowShares = 3;
+struct RowShare {
+    Program program;
+    int share;
+};
+
+std::vector<RowShare> row_shares() {
+    std::vector<RowShare> shares;
+    for (const Program program : {Program::V1, Program::Full}) {
+        for (int share = 0; share < kRowShares; ++share) shares.push_back({program, share});
+    }
+    return shares;
+}
+
+void PrintTo(const RowShare& s, std::ostream* out) {
+    *out << name_of(s.program) << ", rows " << s.share + 1 << ", " << s.share + 1 + kRowShares << ", "
+         << s.share + 1 + 2 * kRowShares << " ...";
+}
+
+std::string row_share_name(const ::testing::TestParamInfo<RowShare>& p) {
+    return name_of(p.param.program) + "_rows_" + std::to_string(p.param.share + 1) + "_of_" +
+           std::to_string(kRowShares);
+}
+
 // Every refusal of the configuration, of the control file or of an input's
 // contents is decided before any output is written: a refused run leaves the
 // files of an earlier run byte for byte as they were, its print file
-// included, and says why on the console.
-TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
+// included, and says why on the console.  A test for each program and each
+// share of the rows, so that none runs long on one core.
+class ARefusedValue : public ::testing::TestWithParam<RowShare> {};
+
+TEST_P(ARefusedValue, LeavesTheEarlierRunsFiles) {
     struct Row {
         const char* what;
         std::string extra;                         // configuration lines after the case's own
@@ -774,33 +809,35 @@ TEST(Outputs, ARefusedValueLeavesTheEarlierRunsFiles) {
          {{"beach.cntmcxsh", "NRUNS_MONTECARLO 2\nMEAN_WAVEHEIGHT 1\nMIN_WAVEHEIGHT 0\nMAX_WAVEHEIGHT 0.005\n"}},
          no_window, false},
     };
-    for (const std::string& program : {kV1, kFull}) {
-        std::map<std::string, std::string> earlier;
-        {
-            testing::ScratchDir dir;
-            example(earlier_case);
-            write("beach.cntmcxsh", kControl);
-            const auto result = run(program);
-            ASSERT_EQ(result.exit_code, 0) << result.out;
-            earlier = folder();
-        }
-        for (const Row& r : rows) {
-            if (!r.both && program == kV1) continue;
-            SCOPED_TRACE(std::string(r.what) + ": " + program);
-            testing::ScratchDir dir;
-            for (const auto& [name, content] : earlier) write(name, content);
-            std::string cfg = earlier.at("beach.cfg") + r.extra;
-            if (!r.edit.first.empty()) cfg.replace(cfg.find(r.edit.first), r.edit.first.size(), r.edit.second);
-            write("beach.cfg", cfg);
-            for (const auto& [name, content] : r.files) write(name, content);
-            const auto before = folder();
-            const auto result = run(program);
-            EXPECT_EQ(result.exit_code, r.status) << result.out;
-            EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
-            expect_unchanged(before);
-        }
+    const std::string& program = path_of(GetParam().program);
+    std::map<std::string, std::string> earlier;
+    {
+        testing::ScratchDir dir;
+        example(earlier_case);
+        write("beach.cntmcxsh", kControl);
+        const auto result = run(program);
+        ASSERT_EQ(result.exit_code, 0) << result.out;
+        earlier = folder();
+    }
+    for (std::size_t k = GetParam().share; k < std::size(rows); k += kRowShares) {
+        const Row& r = rows[k];
+        if (!r.both && program == kV1) continue;
+        SCOPED_TRACE(std::string(r.what) + ": " + program);
+        testing::ScratchDir dir;
+        for (const auto& [name, content] : earlier) write(name, content);
+        std::string cfg = earlier.at("beach.cfg") + r.extra;
+        if (!r.edit.first.empty()) cfg.replace(cfg.find(r.edit.first), r.edit.first.size(), r.edit.second);
+        write("beach.cfg", cfg);
+        for (const auto& [name, content] : r.files) write(name, content);
+        const auto before = folder();
+        const auto result = run(program);
+        EXPECT_EQ(result.exit_code, r.status) << result.out;
+        EXPECT_NE(result.out.find(r.said), std::string::npos) << result.out;
+        expect_unchanged(before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ARefusedValue, ::testing::ValuesIn(row_shares()), row_share_name);
 
 // What a run never reads or never reaches is not refused: a bad wave record
 // (or one a value short) past the last one that the run reads, the wave

@@ -17,6 +17,14 @@ namespace shorvex::apps_testing {
 const std::string kV1 = SHORVEX_V1_PROGRAM;
 const std::string kFull = SHORVEX_XMC_PROGRAM;
 
+const std::string& path_of(Program program) { return program == Program::V1 ? kV1 : kFull; }
+
+std::string name_of(Program program) { return program == Program::V1 ? "shorvex_v1" : "shorvex_xmc"; }
+
+void PrintTo(Program program, std::ostream* out) { *out << name_of(program); }
+
+std::string test_name_of(const ::testing::TestParamInfo<Program>& info) { return name_of(info.param); }
+
 fs::path example_dir(const std::string& name) { return fs::path(SHORVEX_SOURCE_DIR) / "examples" / name; }
 
 std::string read(const fs::path& name) {

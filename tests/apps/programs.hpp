@@ -2,10 +2,12 @@
 // into the current (scratch) folder.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ namespace fs = std::filesystem;
 
 extern const std::string kV1;
 extern const std::string kFull;
+
+// One of the two programs, as the parameter of a test that runs a test for
+// each program, so that none of them runs long on one core.
+enum class Program { V1, Full };
+// kV1 or kFull.
+const std::string& path_of(Program program);
+// "shorvex_v1" or "shorvex_xmc": the test's name and the value ctest shows.
+std::string name_of(Program program);
+void PrintTo(Program program, std::ostream* out);
+std::string test_name_of(const ::testing::TestParamInfo<Program>& info);
 
 // The folder of a bundled example.
 fs::path example_dir(const std::string& name);

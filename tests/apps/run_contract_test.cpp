@@ -279,8 +279,11 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
 // run with a WAVEID line beyond NUMWAVES otherwise writes what it wrote
 // without the line.  So are the cells that an alongshore list leaves at 0
 // (fewer values than segments) and a wave-height factor of 0, which makes
-// every wave step calm on the whole coast: such runs go on.
-TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
+// every wave step calm on the whole coast: such runs go on.  A test for each
+// program.
+class WaveLinesAndBreakwatersLeftOutOrRefused : public ::testing::TestWithParam<Program> {};
+
+TEST_P(WaveLinesAndBreakwatersLeftOutOrRefused, AreNamed) {
     const std::string station = "WAVEID: 50 9.144 2920 beach.wav\n";
     struct Row {
         const char* what;
@@ -340,59 +343,64 @@ TEST(RunContract, WaveLinesAndBreakwatersLeftOutOrRefusedAreNamed) {
         }
         return text;
     };
-    for (const std::string& program : {kV1, kFull}) {
-        std::map<std::string, std::string> plain;
-        {
-            testing::ScratchDir dir;
-            copy_example("straight_beach");
-            write("beach.wav2", read("beach.wav"));
-            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
-            const auto r = run(program);
-            ASSERT_EQ(r.exit_code, 0) << r.out;
-            plain = outputs(r.out);
+    const std::string& program = path_of(GetParam());
+    std::map<std::string, std::string> plain;
+    {
+        testing::ScratchDir dir;
+        copy_example("straight_beach");
+        write("beach.wav2", read("beach.wav"));
+        write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+        const auto r = run(program);
+        ASSERT_EQ(r.exit_code, 0) << r.out;
+        plain = outputs(r.out);
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(program + ": " + row.what);
+        testing::ScratchDir dir;
+        copy_example("straight_beach");
+        write("beach.wav2", read("beach.wav"));
+        write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
+        std::string cfg = read("beach.cfg");
+        ASSERT_NE(cfg.find(row.from), std::string::npos);
+        cfg.replace(cfg.find(row.from), row.from.size(), row.to);
+        write("beach.cfg", cfg);
+        if (row.to.find("beach2.wav") != std::string::npos) fs::rename("beach.wav2", "beach2.wav");
+        const auto r = run(program);
+        EXPECT_EQ(r.exit_code, row.status) << r.out;
+        std::string said;
+        for (const std::string& l : row.lines) said += " " + l + "\n";
+        EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+        if (row.status == 0) {
+            EXPECT_NE(read("beach.prt").find(said), std::string::npos);
+        } else {
+            EXPECT_FALSE(fs::exists("beach.prt"));
         }
-        for (const Row& row : rows) {
-            SCOPED_TRACE(program + ": " + row.what);
-            testing::ScratchDir dir;
-            copy_example("straight_beach");
-            write("beach.wav2", read("beach.wav"));
-            write("beach.cntmcxsh", "TURNOFF_MONTECARLO T\n");
-            std::string cfg = read("beach.cfg");
-            ASSERT_NE(cfg.find(row.from), std::string::npos);
-            cfg.replace(cfg.find(row.from), row.from.size(), row.to);
-            write("beach.cfg", cfg);
-            if (row.to.find("beach2.wav") != std::string::npos) fs::rename("beach.wav2", "beach2.wav");
-            const auto r = run(program);
-            EXPECT_EQ(r.exit_code, row.status) << r.out;
-            std::string said;
-            for (const std::string& l : row.lines) said += " " + l + "\n";
-            EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
-            if (row.status == 0) {
-                EXPECT_NE(read("beach.prt").find(said), std::string::npos);
-            } else {
-                EXPECT_FALSE(fs::exists("beach.prt"));
-            }
-            if (row.same_run) {
-                std::map<std::string, std::string> got = outputs(r.out);
-                got["beach.prt"] = without(got["beach.prt"], {said});
-                got["console"] = without(got["console"], {said, " Opening Wave Input File: beach2.wav\n"});
-                fs::rename("beach2.wav", "beach.wav2");
-                got["beach.wav2"] = read("beach.wav2");
-                got.erase("beach2.wav");
-                got["beach.cfg"] = plain["beach.cfg"];
-                EXPECT_EQ(got.size(), plain.size());
-                for (const auto& [name, text] : plain) EXPECT_TRUE(got[name] == text) << name;
-            }
+        if (row.same_run) {
+            std::map<std::string, std::string> got = outputs(r.out);
+            got["beach.prt"] = without(got["beach.prt"], {said});
+            got["console"] = without(got["console"], {said, " Opening Wave Input File: beach2.wav\n"});
+            fs::rename("beach2.wav", "beach.wav2");
+            got["beach.wav2"] = read("beach.wav2");
+            got.erase("beach2.wav");
+            got["beach.cfg"] = plain["beach.cfg"];
+            EXPECT_EQ(got.size(), plain.size());
+            for (const auto& [name, text] : plain) EXPECT_TRUE(got[name] == text) << name;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RunContract, WaveLinesAndBreakwatersLeftOutOrRefused,
+                         ::testing::Values(Program::V1, Program::Full), test_name_of);
 
 // A WAVEID line beyond NUMWAVES gives no wave station, but the run still takes
 // some of its values: the last line's record count and the dates of its file
 // (the record interval), and with the regional angles of WAVREGANG 2 its cell.
 // Its warning names each of them: changed one at a time, a value that the
-// warning does not name changes no byte of what the run writes.
-TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
+// warning does not name changes no byte of what the run writes.  A test for
+// each program.
+class AWaveLineBeyondTheStations : public ::testing::TestWithParam<Program> {};
+
+TEST_P(AWaveLineBeyondTheStations, NamesEveryValueTheRunTakes) {
     const std::string station = "WAVEID: 50 9.144 2920 beach.wav\n";
     const std::string constant = "WAVEID: 50 9.144 0 const.wav\n";
     const std::string regional = "IREG: 1\nREGFILE: beach.reg\n";
@@ -467,37 +475,39 @@ TEST(RunContract, AWaveLineBeyondTheStationsNamesEveryValueTheRunTakes) {
         files["status"] = std::to_string(r.exit_code);
         return files;
     };
-    for (const std::string& program : {kV1, kFull}) {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(program + ": " + row.what);
-            const auto base = case_run(program, row, row.line);
-            ASSERT_EQ(base.at("status"), "0") << base.at("console");
-            if (!row.named.empty()) {
-                EXPECT_NE(base.at("console").find(row.named + "\n"), std::string::npos) << base.at("console");
-                EXPECT_NE(base.at("beach.prt").find(row.named + "\n"), std::string::npos);
-                if (!row.shown) continue;
-            }
-            auto changed = case_run(program, row, row.changed);
-            // The console and the warning name the file of the line as they open it.
-            const auto file_of = [](const std::string& l) {
-                return l.substr(l.rfind(' ') + 1, l.size() - l.rfind(' ') - 2);
-            };
-            const std::string file = file_of(row.line);
-            const std::string other = file_of(row.changed);
-            for (auto& [name, text] : changed) {
-                for (std::size_t at = 0; file != other && (at = text.find(other, at)) != std::string::npos;) {
-                    text.replace(at, other.size(), file);
-                }
-            }
-            if (row.shown) {
-                EXPECT_NE(changed.at("beach.prt"), base.at("beach.prt"));
-                continue;
-            }
-            EXPECT_EQ(changed.size(), base.size());
-            for (const auto& [name, text] : base) EXPECT_TRUE(changed.count(name) && changed.at(name) == text) << name;
+    const std::string& program = path_of(GetParam());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(program + ": " + row.what);
+        const auto base = case_run(program, row, row.line);
+        ASSERT_EQ(base.at("status"), "0") << base.at("console");
+        if (!row.named.empty()) {
+            EXPECT_NE(base.at("console").find(row.named + "\n"), std::string::npos) << base.at("console");
+            EXPECT_NE(base.at("beach.prt").find(row.named + "\n"), std::string::npos);
+            if (!row.shown) continue;
         }
+        auto changed = case_run(program, row, row.changed);
+        // The console and the warning name the file of the line as they open it.
+        const auto file_of = [](const std::string& l) {
+            return l.substr(l.rfind(' ') + 1, l.size() - l.rfind(' ') - 2);
+        };
+        const std::string file = file_of(row.line);
+        const std::string other = file_of(row.changed);
+        for (auto& [name, text] : changed) {
+            for (std::size_t at = 0; file != other && (at = text.find(other, at)) != std::string::npos;) {
+                text.replace(at, other.size(), file);
+            }
+        }
+        if (row.shown) {
+            EXPECT_NE(changed.at("beach.prt"), base.at("beach.prt"));
+            continue;
+        }
+        EXPECT_EQ(changed.size(), base.size());
+        for (const auto& [name, text] : base) EXPECT_TRUE(changed.count(name) && changed.at(name) == text) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RunContract, AWaveLineBeyondTheStations, ::testing::Values(Program::V1, Program::Full),
+                         test_name_of);
 
 // SIGINT and SIGTERM: the run ends between two steps with whole records, says
 // so with the date of the last completed step, status 130 or 143.

@@ -6,7 +6,17 @@
 # failed, the script then ends with status 77, which the test suite reports
 # as skipped (SKIP_RETURN_CODE), and it names every snippet it could not run.
 #
-#   bash snippets.sh <source folder> <build folder> <scratch folder>
+#   bash snippets.sh <source folder> <build folder> <scratch folder> [part]
+#   bash snippets.sh --list <source folder>
+#
+# The checks come in parts, each of which the test suite runs as a test of
+# its own, so that none of them runs long without a word on one core: a
+# part "case:NAME" checks the configuration or control snippet named NAME
+# (its runs, and its lines with also=) and the "output" and "python"
+# snippets whose first run= names it, and a part named by a document
+# checks the rest of that document.  A part that reads the runs of a case
+# of another part runs that case again.  Without a part, the script checks
+# everything; --list prints the parts, one a line.
 #
 # Every code block of a document must follow a comment that says how it is
 # checked (an unmarked block fails the test, so that a new snippet cannot go
@@ -56,14 +66,24 @@
 # Besides the blocks, every inline command of the documents (`bash scripts/...`)
 # is checked as "syntax" is.
 set -euo pipefail
-src=$(cd "${1:?usage: snippets.sh <source folder> <build folder> <scratch folder>}" && pwd)
-build=$(cd "${2:?}" && pwd)
-scratch=${3:?}
-rm -rf "$scratch"
-mkdir -p "$scratch/cases" "$scratch/runs"
-scratch=$(cd "$scratch" && pwd)
-
+usage="usage: snippets.sh <source folder> <build folder> <scratch folder> [part], or snippets.sh --list <source folder>"
 docs=(README.md docs/configuration.md docs/full-model.md docs/outputs.md docs/conventions.md examples/README.md)
+list=0
+if [ "${1:-}" = --list ]; then
+  list=1
+  shift
+  src=$(cd "${1:?$usage}" && pwd)
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+else
+  src=$(cd "${1:?$usage}" && pwd)
+  build=$(cd "${2:?$usage}" && pwd)
+  scratch=${3:?$usage}
+  rm -rf "$scratch"
+  mkdir -p "$scratch/cases" "$scratch/runs"
+  scratch=$(cd "$scratch" && pwd)
+fi
+part=${4:-}
 failures=0
 checked=0
 skipped=0
@@ -143,7 +163,7 @@ parse() { # annotation
 # Cases: cases/<name>/ holds the data files and case.cfg (and the control
 # file case.cntmcxsh); runs/<name>.<program>/ the run of each program.
 
-declare -A case_cfg
+declare -A case_cfg case_programs case_where
 
 # Every line of the block must be a line of FILE.
 contained_in() { # block file where
@@ -185,11 +205,14 @@ run_case() { # where program case-folder run
   [ "$last" = "$end" ] || fail "$where" "$program: $prefix.slo ends on $last, not on the end date $end"
 }
 
-check_config() { # where block
+# Writes the folder of a configuration's case and names it in case_cfg, or
+# sets why to the reason it cannot.
+prepare_config() { # where block
   local name=${A[name]:?} dir="$scratch/cases/${A[name]}"
+  why=""
   rm -rf "$dir"
   if [ -n "${A[base]:-}" ]; then
-    [ -n "${case_cfg[${A[base]}]:-}" ] || { fail "$1" "no case named ${A[base]} before it"; return; }
+    [ -n "${case_cfg[${A[base]}]:-}" ] || { why="no case named ${A[base]} before it"; return; }
     cp -r "$(dirname "${case_cfg[${A[base]}]}")" "$dir"
     # data= adds the files of another folder to those of the base.
     [ -z "${A[data]:-}" ] || cp -r "$src/${A[data]}"/. "$dir"/
@@ -205,21 +228,48 @@ check_config() { # where block
     printf 'TURNOFF_MONTECARLO T\n' > "$dir/case.cntmcxsh"
   fi
   case_cfg[$name]=$dir/case.cfg
-  [ -z "${A[also]:-}" ] || contained_in "$2" "$src/${A[also]}" "$1"
-  run_case "$1" shorvex_v1 "$dir" "$scratch/runs/$name.shorvex_v1"
-  run_case "$1" shorvex_xmc "$dir" "$scratch/runs/$name.shorvex_xmc"
+  case_programs[$name]="shorvex_v1 shorvex_xmc"
+  case_where[$name]=$1
 }
 
-check_control() { # where block
+# The same for a control file.
+prepare_control() { # where block
   local name=${A[name]:?} dir="$scratch/cases/${A[name]}" cfg=${A[config]:?control needs config=}
+  why=""
   rm -rf "$dir"
   cp -r "$src/$(dirname "$cfg")" "$dir"
   rm -f "$dir"/*.cfg "$dir"/*.cntmcxsh
   cp "$src/$cfg" "$dir/case.cfg"
   cp "$2" "$dir/case.cntmcxsh"
   case_cfg[$name]=$dir/case.cfg
-  [ -z "${A[also]:-}" ] || contained_in "$2" "$src/${A[also]}" "$1"
-  run_case "$1" shorvex_xmc "$dir" "$scratch/runs/$name.shorvex_xmc"
+  case_programs[$name]=shorvex_xmc
+  case_where[$name]=$1
+}
+
+# A configuration or control snippet (KIND): its case, its lines with also=,
+# and a run of each program that runs it.
+check_case() { # kind where block
+  local name=${A[name]:?} p
+  "prepare_$1" "$2" "$3"
+  [ -z "$why" ] || { fail "$2" "$why"; return; }
+  [ -z "${A[also]:-}" ] || contained_in "$3" "$src/${A[also]}" "$2"
+  for p in ${case_programs[$name]}; do
+    run_case "$2" "$p" "$(dirname "${case_cfg[$name]}")" "$scratch/runs/$name.$p"
+  done
+}
+
+# Makes the runs of case NAME that a check reads (with PROGRAM, or with each
+# program that runs the case) unless they ran already, as they have not in a
+# part other than the case's own; they are checked as in the case's part,
+# and a failure names the case's snippet.
+need_runs() { # name [program]
+  local name=$1 p
+  [ -n "${case_cfg[$name]:-}" ] || return 0
+  for p in ${2:-${case_programs[$name]}}; do
+    if [ ! -d "$scratch/runs/$name.$p" ]; then
+      run_case "${case_where[$name]}" "$p" "$(dirname "${case_cfg[$name]}")" "$scratch/runs/$name.$p"
+    fi
+  done
 }
 
 check_excerpt() { # where block
@@ -317,6 +367,7 @@ check_syntax() { # where block
 
 check_output() { # where block
   local name=${A[run]:?output needs run=} file=${A[file]:?output needs file=} run found=0 line
+  need_runs "$name"
   for run in "$scratch/runs/$name".*; do
     [ -d "$run" ] || continue
     found=1
@@ -346,6 +397,7 @@ check_python() { # where block
     return
   fi
   for name in ${names//,/ }; do
+    need_runs "$name" shorvex_xmc
     run=$scratch/runs/$name.shorvex_xmc
     [ -d "$run" ] || { fail "$1" "no run of case $name before it"; continue; }
     checked=$((checked + 1))
@@ -361,12 +413,47 @@ check_python() { # where block
 
 # ---------------------------------------------------------------------------
 
+# --list: every document, then every case, as "case:NAME".
+if [ $list = 1 ]; then
+  printf '%s\n' "${docs[@]}"
+  for doc in "${docs[@]}"; do
+    [ -f "$src/$doc" ] || continue
+    mkdir -p "$scratch/blocks/$doc"
+    extract "$src/$doc" "$scratch/blocks/$doc" | while read -r k line at annotation; do
+      [ "$at" != - ] || continue
+      parse "$annotation"
+      case ${A[kind]} in
+        config|control) [ -z "${A[name]:-}" ] || echo "case:${A[name]}" ;;
+      esac
+    done
+  done | awk '!seen[$0]++'
+  exit 0
+fi
+
+# Whether this run checks a block of document DOC that belongs to case NAME
+# (or to no case): every block without a part; with a part, those of the part.
+known=0
+mine() { # doc [case name]
+  [ -n "$part" ] || return 0
+  if [ -n "${2:-}" ]; then [ "$part" = "case:$2" ] || return 1; else [ "$part" = "$1" ] || return 1; fi
+  known=1
+}
+
+# The case whose part checks an "output" or "python" block: the first that
+# its run= names, when there is such a case.
+reader_of() {
+  local name=${A[run]:-}
+  name=${name%%,*}
+  [ -z "${case_cfg[$name]:-}" ] || echo "$name"
+}
+
 # The cases first (every configuration and control snippet, in the order of
 # the documents), so that a command or a reader may use a case shown further
-# down; then everything else.
+# down; then everything else.  The cases of other parts are written too (a
+# case may build on one, a command run in one), but not run.
 for pass in cases others; do
   for doc in "${docs[@]}"; do
-    [ -f "$src/$doc" ] || { [ $pass = others ] || fail "$doc" "missing"; continue; }
+    [ -f "$src/$doc" ] || { [ $pass = others ] || ! mine "$doc" || fail "$doc" "missing"; continue; }
     blocks="$scratch/blocks/$doc"
     if [ $pass = cases ]; then
       mkdir -p "$blocks"
@@ -376,13 +463,23 @@ for pass in cases others; do
       where="$doc:$line"
       block="$blocks/$k.txt"
       if [ "$at" = - ]; then
-        [ $pass = cases ] || fail "$where" "a code block without a <!-- check: ... --> comment before it"
+        [ $pass = cases ] || ! mine "$doc" || fail "$where" "a code block without a <!-- check: ... --> comment before it"
         continue
       fi
       parse "$annotation"
+      if [ $pass = others ]; then
+        case ${A[kind]} in
+          output|python) mine "$doc" "$(reader_of)" || continue ;;
+          *) mine "$doc" || continue ;;
+        esac
+      fi
       case $pass:${A[kind]} in
-        cases:config) check_config "$where" "$block" ;;
-        cases:control) check_control "$where" "$block" ;;
+        cases:config|cases:control)
+          if mine "$doc" "${A[name]:-}"; then
+            check_case "${A[kind]}" "$where" "$block"
+          elif [ -n "${A[name]:-}" ]; then
+            "prepare_${A[kind]}" "$where" "$block"
+          fi ;;
         cases:*|others:config|others:control) ;;
         others:excerpt) check_excerpt "$where" "$block" ;;
         others:shell) check_shell "$where" "$block" ;;
@@ -393,7 +490,7 @@ for pass in cases others; do
         *) fail "$where" "unknown check \"${A[kind]}\"" ;;
       esac
     done < "$blocks/list"
-    if [ $pass = others ]; then
+    if [ $pass = others ] && mine "$doc"; then
       # Inline commands: `bash scripts/...` in the text, but for those with
       # a <placeholder>.
       while IFS=: read -r line cmd; do
@@ -402,6 +499,7 @@ for pass in cases others; do
     fi
   done
 done
+[ -z "$part" ] || [ $known = 1 ] || fail "$part" "no such part (see snippets.sh --list)"
 
 echo "$checked checks, $failures failures, $skipped skipped"
 [ $failures -eq 0 ] || exit 1

@@ -114,9 +114,28 @@ std::string expect_totals(const std::string& steps, const std::string& waves, co
 
 const char* name_of(Release release) { return release == Release::V1 ? "release 1.1" : "full model"; }
 
+// A program, and for the full model whether its fill widths are random: the
+// runs of one test of a table, so that no test runs long on one core.
+struct Programs {
+    Release release;
+    bool random;
+};
+
+void PrintTo(const Programs& p, std::ostream* out) {
+    *out << name_of(p.release) << (p.random ? ", random fill widths" : "");
+}
+
+std::string test_name_of(const ::testing::TestParamInfo<Programs>& p) {
+    return std::string(p.param.release == Release::V1 ? "release_1_1" : "full_model") +
+           (p.param.random ? "_random_fill_widths" : "");
+}
+
 // Steps that never change, of an hour up to a week, over nine weeks from
-// 1 January 2000 on a calm coast.
-TEST(ScheduleWindows, FixedStepsOfAnHourToAWeekKeepEveryTotal) {
+// 1 January 2000 on a calm coast; a test for each program.
+class FixedSteps : public ::testing::TestWithParam<Programs> {};
+
+TEST_P(FixedSteps, OfAnHourToAWeekKeepEveryTotal) {
+    const Release release = GetParam().release;
     const Window windows[] = {
         {"one day", 20000110, 20000111, 24.0, 1},
         {"five days", 20000115, 20000120, 120.0, 5},
@@ -126,25 +145,31 @@ TEST(ScheduleWindows, FixedStepsOfAnHourToAWeekKeepEveryTotal) {
         {"configured steps 3 and 4", 3, 5, 2.0, 0},
     };
     const std::string calm = testing::constant_waves(0.0, 8.0, 0.0);
-    for (const Release release : {Release::V1, Release::Full}) {
-        for (const int dt : {1, 24, 72, 168}) {
-            const std::string steps = "SIMDATE: 20000304\nDT: " + std::to_string(dt) +
-                                      "\nDTSAVE: " + std::to_string(dt == 1 ? 24 : dt) + "\n";
-            for (Window w : windows) {
-                if (w.days == 0) w.hours *= dt;
-                SCOPED_TRACE(std::string(w.what) + ", DT " + std::to_string(dt) + ", " + name_of(release));
-                expect_totals(steps, calm, w, release);
-            }
+    for (const int dt : {1, 24, 72, 168}) {
+        const std::string steps = "SIMDATE: 20000304\nDT: " + std::to_string(dt) +
+                                  "\nDTSAVE: " + std::to_string(dt == 1 ? 24 : dt) + "\n";
+        for (Window w : windows) {
+            if (w.days == 0) w.hours *= dt;
+            SCOPED_TRACE(std::string(w.what) + ", DT " + std::to_string(dt) + ", " + name_of(release));
+            expect_totals(steps, calm, w, release);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ScheduleWindows, FixedSteps,
+                         ::testing::Values(Programs{Release::V1, false}, Programs{Release::Full, false}),
+                         test_name_of);
 
 // Steps that the adaptive step doubles or halves while a window is under
 // way: each row names the run, its waves and its windows.  Each runs in both
 // programs, and in the full model with random fill widths too: the fill log
 // lists only the placements that stayed, those of a step made again at a
-// new length and not those its head made at the old one.
-TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
+// new length and not those its head made at the old one.  A test for each
+// of the three.
+class StepsTheAdaptiveStepChanges : public ::testing::TestWithParam<Programs> {};
+
+TEST_P(StepsTheAdaptiveStepChanges, KeepEveryTotal) {
+    const auto [release, random] = GetParam();
     struct Row {
         const char* what;
         std::string steps;
@@ -241,20 +266,20 @@ TEST(ScheduleWindows, StepsTheAdaptiveStepChangesKeepEveryTotal) {
          storm_on_10_january,
          {{"11 and 12 January", 20000111, 20000113, 48.0, 2}, {"configured steps 40 to 47", 40, 48, 48.0, 0}}},
     };
-    for (const Release release : {Release::V1, Release::Full}) {
-        for (const Row& r : rows) {
-            for (const Window& w : r.windows) {
-                for (const bool random : {false, true}) {
-                    if (random && release == Release::V1) continue;
-                    SCOPED_TRACE(std::string(r.what) + ", " + w.what + ", " + name_of(release) +
-                                 (random ? ", random fill widths" : ""));
-                    const std::string control = random ? kRandomFills : testing::kPlainControl;
-                    EXPECT_GE(occurrences(expect_totals(r.steps, r.waves, w, release, control), "NEW DT ="), 1);
-                }
-            }
+    for (const Row& r : rows) {
+        for (const Window& w : r.windows) {
+            SCOPED_TRACE(std::string(r.what) + ", " + w.what + ", " + name_of(release) +
+                         (random ? ", random fill widths" : ""));
+            const std::string control = random ? kRandomFills : testing::kPlainControl;
+            EXPECT_GE(occurrences(expect_totals(r.steps, r.waves, w, release, control), "NEW DT ="), 1);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(ScheduleWindows, StepsTheAdaptiveStepChanges,
+                         ::testing::Values(Programs{Release::V1, false}, Programs{Release::Full, false},
+                                           Programs{Release::Full, true}),
+                         test_name_of);
 
 // The hours that steps of `dt` hours (a day or less) take of a window from
 // hour `from` up to hour `to` of the run when each acts whole in the day it
