@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -141,14 +140,6 @@ TEST(Reports, TheMeanAnnualRatesAreTheMeanOfTheYears) {
     }
 }
 
-// Every file of the current folder.
-std::vector<std::string> files_here() {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A record carries the date one step after the step that writes it, and its
 // date has eight columns: a run whose last record falls on 99991231 runs, one
 // whose last record would fall later is refused before it writes any file.
@@ -176,7 +167,7 @@ TEST(Reports, RecordsAreDatedUpTo99991231) {
             SCOPED_TRACE(program + ", " + r.what);
             testing::ScratchDir dir;
             five_cells(r.lines);
-            const auto inputs = files_here();
+            const auto inputs = testing::names_in_current_folder();
             const auto run = apps_testing::run(program, {}, "five.cfg");
             if (!r.runs) {
                 std::string stop = "ERROR: ERROR. Records dated after 99991231.";
@@ -188,7 +179,7 @@ TEST(Reports, RecordsAreDatedUpTo99991231) {
                     "  PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE.\n" +
                     stop + "\n"))
                     << run.out;
-                EXPECT_EQ(files_here(), inputs);
+                EXPECT_EQ(testing::names_in_current_folder(), inputs);
                 continue;
             }
             ASSERT_EQ(run.exit_code, 0) << run.out;

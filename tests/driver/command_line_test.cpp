@@ -3,8 +3,6 @@
 // record, status 1, and nothing read or written.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,14 +29,6 @@ std::string cannot_find(std::string name, const std::string& reason = "No such f
     std::string padded = name;
     if (padded.size() < 256) padded.resize(256, ' ');
     return " --> Cannot find the input file= " + padded + "\n Cannot open file " + name + ": " + reason + "\n";
-}
-
-// The files in the scratch folder.
-std::vector<std::string> folder() {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Wrong arguments are a stop of the program's own (status 1); a missing
@@ -68,12 +58,12 @@ TEST(CommandLine, WrongArgumentsAndMissingFilesStopWithTheirLines) {
         // its print and result files.
         dir.write("case.cfg", testing::driver_config(20));
         for (const auto& [name, content] : testing::beach_files(20)) dir.write(name, content);
-        const auto before = folder();
+        const auto before = testing::names_in_current_folder();
 
         const testing::DriverRun run = testing::run_program(r.release, r.args);
         EXPECT_EQ(run.console, r.console);
         EXPECT_EQ(run.exit_code, r.status);
-        EXPECT_EQ(folder(), before);  // no print file, nothing created
+        EXPECT_EQ(testing::names_in_current_folder(), before);  // no print file, nothing created
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace shorvex::testing {
 
@@ -25,5 +26,9 @@ private:
     std::filesystem::path dir_;
     std::filesystem::path previous_;
 };
+
+// The names of the entries of the current folder, sorted: what a run left
+// in its scratch folder.
+std::vector<std::string> names_in_current_folder();
 
 }  // namespace shorvex::testing
