@@ -52,11 +52,18 @@ void console_then_print(Write write) {
 // Each takes its next record at the first step of each interval; a step that
 // does not divide an interval would take one record a step, or its records
 // at the wrong steps, and leave the series behind the run's dates.
-bool divides_every_series(r32 dt) {
-    if (a2osw.NWAVREC > 0 && !multiple_of(drv.DTWAVE, dt)) return false;
-    if (reads_water_levels() && !multiple_of(a2dwl.DTWL, dt)) return false;
-    return !reads_tidal_currents() || multiple_of(a2tid.DTTID, dt);
+bool divides_every_series(const Hours& dt) {
+    const auto& lengths = drv.LENGTHS;
+    if (a2osw.NWAVREC > 0 && !whole_steps(lengths.DTWAVE, dt)) return false;
+    if (reads_water_levels() && !whole_steps(lengths.DTWL, dt)) return false;
+    return !reads_tidal_currents() || whole_steps(lengths.DTTID, dt);
 }
+
+// A length the step can take: its exact hours and its single precision.
+struct Length {
+    Hours hours;
+    r32 dt = 0.0f;
+};
 
 void closing_lines(textio::ListWriter& w) {
     w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
@@ -84,17 +91,18 @@ void rescale_step_quantities(r32 old_tlpd) {
     // A run to a step count is as long as that many steps of the configured
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
-                                         : static_cast<r32>(TIMEBASE.run.value() / clock_length(cfg.DT).value());
+                                         : static_cast<r32>(TIMEBASE.run.value() / drv.DTHOURS.value());
     // Steps of the smallest DT over a long run may pass the count's range:
     // the count then stays at its largest value (the adaptive step ends the
     // run by its hours).
     in.NTS = drv.RUNSTEPS < 2147483648.0f ? static_cast<i32>(std::lround(drv.RUNSTEPS))
                                           : std::numeric_limits<i32>::max();
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
-    drv.NWAVESTEP = interval_steps(drv.DTWAVE, cfg.DT);
-    drv.NNESTSTEP = interval_steps(drv.DTNEST, cfg.DT);
-    a2dwl.NWLSTEP = interval_steps(a2dwl.DTWL, cfg.DT);
-    a2tid.NTIDSTEP = interval_steps(a2tid.DTTID, cfg.DT);
+    const auto& lengths = drv.LENGTHS;
+    drv.NWAVESTEP = interval_steps(lengths.DTWAVE, drv.DTWAVE, drv.DTHOURS, cfg.DT);
+    drv.NNESTSTEP = interval_steps(lengths.DTNEST, drv.DTNEST, drv.DTHOURS, cfg.DT);
+    a2dwl.NWLSTEP = interval_steps(lengths.DTWL, a2dwl.DTWL, drv.DTHOURS, cfg.DT);
+    a2tid.NTIDSTEP = interval_steps(lengths.DTTID, a2tid.DTTID, drv.DTHOURS, cfg.DT);
     const auto drift = [&](r32 moved, i32 period) {
         r32 y = moved * cfg.FLEN;
         if (period == 1) y = y / drv.RUNSTEPS;
@@ -115,12 +123,11 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // dates keep together: the step is dated again from where it began, with
     // its month and year (a step that passed a month's end at its old length
     // may no longer reach it).
-    step_on_clock_from(start);
     // The step is counted in steps of its new length, so that it and every
     // later step take the series' records at their intervals (a last step
     // shortened to end on the end date is no whole step and keeps its
     // count).
-    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(steps_before(a2cfg.DT)) + 1;
+    if (step_on_clock_from(start)) drv.NS = static_cast<i32>(drv.CLOCKSTEPS);
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;
@@ -167,28 +174,30 @@ void stability_and_adaptive_step() {
                               << "          Current wave Direction(zzdeg) is:      " << drv.ZZDEGROTBACK
                               << " ACTION:  Commence adaptive time-step (DT) reduction!!!        " << kDashes;
         });
-        const r32 dtmin = static_cast<r32>(step.DTMIN);
-        const r32 before = cfg.DT;
-        for (;;) {
+        const Length dtmin = {drv.LENGTHS.DTMIN, static_cast<r32>(step.DTMIN)};
+        const Hours before = drv.DTHOURS;
+        Length now = {drv.DTHOURS, cfg.DT};
+        // A step held at DTMIN has nothing shorter to take.
+        while (now.hours != dtmin.hours) {
             // Half a step below DTMIN: the step takes DTMIN only where that
             // shortens it and keeps every series on the run's dates (a DTMIN
             // that does not divide a record interval, or a step of DTMIN off
             // its grid, would read the records ahead of or behind the run);
-            // otherwise it stays as it is.
-            // Lengths are compared as the exact lengths they stand for:
-            // DTMIN 0.59999994 is no shorter than DT 0.6.
-            const r32 half = 0.5f * cfg.DT;
-            if (clock_length(half) < clock_length(dtmin)) {
-                if (clock_length(dtmin) < clock_length(cfg.DT) && divides_every_series(dtmin) &&
-                    begins_on_its_grid(dtmin)) {
-                    cfg.DT = dtmin;
+            // otherwise it stays as it is.  Halving is exact in single
+            // precision as in hours.
+            const Length half = {now.hours / 2, 0.5f * now.dt};
+            if (half.hours < dtmin.hours) {
+                if (dtmin.hours < now.hours && divides_every_series(dtmin.hours) && begins_on_its_grid(dtmin.hours)) {
+                    now = dtmin;
+                    set_dt(now.hours, now.dt);
                     stabil();
                 }
                 break;
             }
-            cfg.DT = half;
+            now = half;
+            set_dt(now.hours, now.dt);
             stabil();
-            if (drv.STAB <= step.STABMIN || clock_length(cfg.DT) == clock_length(dtmin)) break;
+            if (drv.STAB <= step.STABMIN) break;
         }
         console_then_print([&](textio::Sink& out) {
             textio::ListWriter w(out);
@@ -196,7 +205,7 @@ void stability_and_adaptive_step() {
         });
         // A step that keeps its length is not made again: what its head
         // placed stands, and the schedules keep their rule.
-        if (cfg.DT == before) return;
+        if (drv.DTHOURS == before) return;
         rescale_after_dt_change(old_tlpd);
         return;
     }
@@ -206,19 +215,23 @@ void stability_and_adaptive_step() {
         step.NSTABDT = 0;
     }
     // A step that would begin off the grid of the longer step waits for one
-    // that begins on it, the quiet steps still counted.
-    const r32 longer = std::min(cfg.DT + cfg.DT, step.DTMAX);
-    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN && begins_on_its_grid(longer)) {
-        const r32 before = cfg.DT;
-        cfg.DT = longer;
+    // that begins on it, the quiet steps still counted.  Doubling is exact
+    // in single precision as in hours.
+    const Length dtmax = {drv.LENGTHS.DTMAX, step.DTMAX};
+    const Length twice = {drv.DTHOURS * 2, cfg.DT + cfg.DT};
+    const Length longer = dtmax.hours < twice.hours ? dtmax : twice;
+    if (drv.DTHOURS < dtmax.hours && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN &&
+        begins_on_its_grid(longer.hours)) {
+        const Length before = {drv.DTHOURS, cfg.DT};
         // A step that would not divide the record interval of a series the
         // run reads keeps its length (as a longer one that is not stable).
-        if (!divides_every_series(cfg.DT)) cfg.DT = before;
+        if (divides_every_series(longer.hours)) set_dt(longer.hours, longer.dt);
         // Nor does a longer step pass the end date; a step that already ends
         // on it is not lengthened.
         fit_step_to_end(step_start());
-        if (cfg.DT > before) stabil();
-        if (cfg.DT > before && drv.STAB <= step.STABMIN) {
+        const bool lengthened = drv.DTHOURS > before.hours;
+        if (lengthened) stabil();
+        if (lengthened && drv.STAB <= step.STABMIN) {
             console_then_print([&](textio::Sink& out) {
                 textio::ListWriter w(out);
                 w << std::string(40, ' ') << kStars
@@ -231,7 +244,7 @@ void stability_and_adaptive_step() {
             });
             rescale_after_dt_change(old_tlpd);
         } else {
-            cfg.DT = before;
+            set_dt(before.hours, before.dt);
         }
         step.NSTABDT = 0;
     }

@@ -167,27 +167,27 @@ void rescale_after_dt_change(r32 old_tlpd);
 // steps between wave records.
 void rescale_step_quantities(r32 old_tlpd);
 
-// The run's clock (driver/run_clock.cpp), in exact hours.  The exact
-// length of a step of `dt` on it: the length DT stands for (read_length),
-// or for the run's last step, cut short to the end date, the hours left.
-Hours clock_length(r32 dt);
-// Before the first step: the clock at the start, in steps of DT.
+// The run's clock (driver/run_clock.cpp), in exact hours.
+// DT becomes a step of `hours` exact hours, `dt` in single precision.
+void set_dt(const Hours& hours, r32 dt);
+// Before the first step: the configured lengths read into exact hours and
+// the clock at the start, in steps of DT.
 void start_clock();
 // The step in hand is one step of the present length on.
 void next_step_on_clock();
 // The step in hand begins `start` hours into the run, with the length of DT
 // (the adaptive step changed it, or cut the last step to the end date): on
-// the grid of that length when `start` is a whole number of such steps,
-// otherwise counted from `start`.
-void step_on_clock_from(const Hours& start);
+// the grid of that length when `start` is a whole number of such steps
+// (the function returns true, and the clock's count of steps is the step's
+// number in steps of that length), otherwise counted from `start`.
+bool step_on_clock_from(const Hours& start);
 // Where the step in hand began, and where the next one ends if it is as
 // long.
 Hours step_start();
 Hours next_step_end();
-// The whole steps of a length of `dt` in the hours before the step in hand,
-// and whether they fill those hours: a step of `dt` would begin on its grid.
-std::int64_t steps_before(r32 dt);
-bool begins_on_its_grid(r32 dt);
+// Whether the hours before the step in hand are a whole number of steps of
+// `length`: a step of that length would begin on its grid.
+bool begins_on_its_grid(const Hours& length);
 // The configured step (of the configuration's DT) in which `hours` of the
 // run end.
 i32 configured_step_at(const Hours& hours);
@@ -207,9 +207,9 @@ ClockDate date_at(const Hours& hours);
 // reaches NTS.
 bool at_last_step();
 // With the adaptive step: when a step of DT starting `start` hours into the
-// run would end after the end date, DT becomes the hours left (rounded up to
-// single precision, so that the step reaches the end date).  Returns whether
-// DT changed; the caller rescales.
+// run would end after the end date, DT becomes the exact hours left (in
+// single precision rounded up, so that the physics' step reaches the end
+// date).  Returns whether DT changed; the caller rescales.
 bool fit_step_to_end(const Hours& start);
 
 // Tidal inlets: set-up before the working shoreline, the inlet cells after

@@ -22,29 +22,30 @@ namespace shorvex {
 
 namespace {
 
-// The last step of the run, cut short to end on the end date: its length in
-// single precision (DT) and the exact hours left that it stands for.
-struct CutStep {
-    bool made = false;
-    r32 dt = 0.0f;
-    Hours length;
-};
-CutStep CUT;
-
 void set_hours() { drv.NOW = drv.CLOCKORIGIN + drv.CLOCKLENGTH * drv.CLOCKSTEPS; }
 
 }  // namespace
 
-Hours clock_length(r32 dt) {
-    if (CUT.made && dt == CUT.dt) return CUT.length;
-    return read_length(dt);
+void set_dt(const Hours& hours, r32 dt) {
+    drv.DTHOURS = hours;
+    a2cfg.DT = dt;
 }
 
 void start_clock() {
-    CUT = {};
+    // Every length the adaptive step can take is read here, once: from now
+    // on it works on exact lengths and never reads a single-precision DT
+    // back into hours.
+    const auto& step = drv.in.step;
+    drv.LENGTHS = {read_length(static_cast<r32>(step.DTMIN)),
+                   read_length(step.DTMAX),
+                   read_length(drv.DTWAVE),
+                   read_length(drv.DTNEST),
+                   read_length(a2dwl.DTWL),
+                   read_length(a2tid.DTTID)};
+    drv.DTHOURS = read_length(a2cfg.DT);
     drv.CLOCKORIGIN = Hours{};
     drv.CLOCKSTEPS = 0;
-    drv.CLOCKLENGTH = clock_length(a2cfg.DT);
+    drv.CLOCKLENGTH = drv.DTHOURS;
     set_hours();
 }
 
@@ -55,9 +56,12 @@ void next_step_on_clock() {
 
 bool begins_on_its_grid(const Hours& start, const Hours& length) { return whole_steps(start, length); }
 
-void step_on_clock_from(const Hours& start) {
-    drv.CLOCKLENGTH = clock_length(a2cfg.DT);
-    if (begins_on_its_grid(start, drv.CLOCKLENGTH)) {
+bool step_on_clock_from(const Hours& start) {
+    drv.CLOCKLENGTH = drv.DTHOURS;
+    // Two forms of the same hours: on its grid the clock counts from the
+    // start, so that its count is the step's number in steps of its length.
+    const bool on_grid = begins_on_its_grid(start, drv.CLOCKLENGTH);
+    if (on_grid) {
         drv.CLOCKORIGIN = Hours{};
         drv.CLOCKSTEPS = steps_in(start, drv.CLOCKLENGTH) + 1;
     } else {
@@ -65,15 +69,14 @@ void step_on_clock_from(const Hours& start) {
         drv.CLOCKSTEPS = 1;
     }
     set_hours();
+    return on_grid;
 }
 
 Hours step_start() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS - 1); }
 
 Hours next_step_end() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS + 1); }
 
-std::int64_t steps_before(r32 dt) { return steps_in(step_start(), clock_length(dt)); }
-
-bool begins_on_its_grid(r32 dt) { return begins_on_its_grid(step_start(), clock_length(dt)); }
+bool begins_on_its_grid(const Hours& length) { return begins_on_its_grid(step_start(), length); }
 
 bool at_last_step() {
     // The adaptive step changes what a step count means within a step: the
@@ -83,16 +86,14 @@ bool at_last_step() {
 }
 
 bool fit_step_to_end(const Hours& start) {
-    auto& cfg = a2cfg;
     const Hours left = TIMEBASE.run - start;
-    if (!left.positive() || !(clock_length(cfg.DT) > left)) return false;
+    if (!left.positive() || !(drv.DTHOURS > left)) return false;
     // Single precision rounded up, so that the physics' step reaches the end
     // date; the clock takes the exact hours left.
     const r64 hours = left.value();
     r32 dt = static_cast<r32>(hours);
     if (static_cast<r64>(dt) < hours) dt = std::nextafter(dt, std::numeric_limits<r32>::infinity());
-    cfg.DT = dt;
-    CUT = {true, dt, left};
+    set_dt(left, dt);
     return true;
 }
 

@@ -114,6 +114,19 @@ struct DriverState {
     // numbers, the dates, the schedules' windows of hours) is answered on it.
     Hours NOW, CLOCKORIGIN, CLOCKLENGTH;
     std::int64_t CLOCKSTEPS = 0;
+    // The exact length of the step that DT holds, which the clock takes up
+    // when the step is made at it: the configured step, or what the adaptive
+    // step made of it (halved, doubled, DTMIN, DTMAX, or the run's last step
+    // cut to the hours left).  DT itself, the physics' single-precision
+    // step, follows it: halving and doubling are exact in single precision,
+    // DTMIN and DTMAX are as configured, a cut step is rounded up.
+    Hours DTHOURS;
+    // The configured lengths the adaptive step works on, read once when the
+    // clock starts: DTMIN, DTMAX and the record intervals of the series
+    // (a series the run does not read has none).
+    struct {
+        Hours DTMIN, DTMAX, DTWAVE, DTNEST, DTWL, DTTID;
+    } LENGTHS;
     i32 NYEAR = 0;                   // year ends passed
     // The calendar the run has reached (its start before the first step),
     // and where the step in hand began.  The step is dated from where it

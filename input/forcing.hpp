@@ -100,6 +100,9 @@ r32 tidal_current(int wall, int record);
 // nearest whole number to interval / DT; at least 1, since it serves as a
 // divisor.
 i32 interval_steps(r32 interval, r32 dt);
+// The same for lengths already read: `interval` and `step` are the exact
+// lengths of `interval_value` and `dt`.
+i32 interval_steps(const Hours& interval, r32 interval_value, const Hours& step, r32 dt);
 
 
 // Reference depth per wall from equally spaced stations (a mode nothing turns

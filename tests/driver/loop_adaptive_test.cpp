@@ -138,7 +138,7 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         // A step whose length changes is made again at its new length: its
         // hours are those of the new length, and from it on the schedules go
         // by the hours.  A step that keeps its length stands as it was.
-        EXPECT_DOUBLE_EQ(drv.NOW.value(), r.start + clock_length(a2cfg.DT).value());
+        EXPECT_DOUBLE_EQ(drv.NOW.value(), r.start + drv.DTHOURS.value());
         EXPECT_EQ(drv.BYHOURS, r.changed);
         EXPECT_EQ(drv.in.step.NSTABDT, r.quiet_after);
         EXPECT_EQ(out.console.starts_with(kConsoleWarning), r.warned) << out.console;
@@ -196,7 +196,7 @@ TEST(AdaptiveStep, MessagesOfAReduction) {
     EXPECT_EQ(out.print, notice + box + closing);
 
     // A later unstable component warns on the console only.
-    a2cfg.DT = 1.0f;
+    set_dt(Hours::whole(1), 1.0f);
     const StageResult again = run_stage(real, 0);
     EXPECT_TRUE(again.console.starts_with(kConsoleWarning));
     EXPECT_EQ(again.print.find(kPrintNotice), std::string::npos);
@@ -243,6 +243,7 @@ TEST(AdaptiveStep, RescalingAfterAChange) {
     a2spd.NDREDT(1) = 1;
     a2spd.DREDV(1, 1) = 10.0f;
     a2dwl.DTWL = 0.25f;
+    drv.LENGTHS.DTWL = Hours::ratio(1, 4);
     for (int i = 1; i <= 21; ++i) {
         drv.HRF(i) = 1.25f;
         drv.ZRF(i) = 0.125f;
@@ -341,6 +342,52 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
     }
 }
 
+// The adaptive step works on exact lengths: a halving, a cut to the hours
+// left and a halving of that cut step each take the length they stand for,
+// so the steps that follow end on the hours the run expects (a single
+// precision length read back into hours would be off by a few units of its
+// last place, and the run would end with one more step of almost nothing).
+TEST(AdaptiveStep, TheStepsLengthsStayExact) {
+    {
+        SCOPED_TRACE("a third of an hour halved seven times is 1/384 of an hour");
+        testing::Realisation real(driver_config(20, "DT: 0.3333333\nDTSAVE: 24\nDTADAPT: 1\nDTMIN: 0.0001\n"),
+                                  testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        stability_field(300.0f);  // stable at 1/384, not at 1/192
+        run_stage(real, 0);
+        EXPECT_EQ(drv.DTHOURS, Hours::ratio(1, 384));
+        EXPECT_EQ(a2cfg.DT, 0.3333333f / 128.0f);
+        for (int n = 1; n < 128; ++n) next_step_on_clock();
+        EXPECT_EQ(drv.NOW, Hours::ratio(1, 3));
+    }
+    {
+        // 8 hours raised to DTMAX (53/51 of it) twice leave 376/51 hours:
+        // the last step is cut to them, then halved.
+        SCOPED_TRACE("a cut last step halved");
+        testing::Realisation real(
+            driver_config(20, "DT: 8\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 8.31372547\nDTMIN: 0.0001\n"),
+            testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        ASSERT_EQ(drv.LENGTHS.DTMAX, Hours::ratio(424, 51));
+        set_dt(drv.LENGTHS.DTMAX, drv.in.step.DTMAX);
+        const Hours start = drv.LENGTHS.DTMAX * 2;
+        const r32 old_tlpd = drv.in.TLPD;
+        ASSERT_TRUE(fit_step_to_end(start));
+        EXPECT_EQ(drv.DTHOURS, Hours::ratio(376, 51));
+        // The physics' step reaches the end date.
+        EXPECT_GE(static_cast<r64>(a2cfg.DT), Hours::ratio(376, 51).value());
+        rescale_step_quantities(old_tlpd);
+        step_on_clock_from(start);
+        stability_field(0.2f);  // unstable at 376/51 hours, stable at half
+        run_stage(real, 0, false);
+        EXPECT_EQ(drv.DTHOURS, Hours::ratio(188, 51));
+        EXPECT_FALSE(at_last_step());
+        next_step_on_clock();
+        EXPECT_EQ(drv.NOW, Hours::whole(24));
+        EXPECT_TRUE(at_last_step());
+    }
+}
+
 // A step halved to a tiny DTMIN makes more steps of the run than the count
 // holds: the count stays at its largest value (the run ends by its hours).
 TEST(AdaptiveStep, StepCountOfATinyStepStaysInItsRange) {
@@ -349,11 +396,11 @@ TEST(AdaptiveStep, StepCountOfATinyStepStaysInItsRange) {
     ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
     for (const r32 dt : {1.0e-37f, 1.0e-30f, 24.0f / 2147483648.0f}) {
         const r32 old_tlpd = drv.in.TLPD;
-        a2cfg.DT = dt;
+        set_dt(read_length(dt), dt);
         rescale_step_quantities(old_tlpd);
         EXPECT_EQ(drv.in.NTS, std::numeric_limits<i32>::max()) << dt;
     }
-    a2cfg.DT = 0.5f;
+    set_dt(Hours::ratio(1, 2), 0.5f);
     rescale_step_quantities(drv.in.TLPD);
     EXPECT_EQ(drv.in.NTS, 480);
 }

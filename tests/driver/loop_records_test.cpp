@@ -299,7 +299,7 @@ TEST(Records, ASaveTimeIsReachedByTheFirstStepAtOrPastIt) {
         a2cfg.DT = r.step;
         drv.SAVEHOURS = read_length(r.save);
         start_clock();
-        step_on_clock_from(clock_length(r.step) * (r.steps - 1));
+        step_on_clock_from(drv.DTHOURS * (r.steps - 1));
         drv.SAVES = r.recorded;
         drv.SAVING = 0;
         EXPECT_EQ(claims_save_time(), r.writes);

@@ -76,6 +76,9 @@ TEST(RunClock, ANewLengthKeepsTheHoursOfTheRun) {
         {"half-hours held at 0.1666667", 0.5f, 48, 48,
          {{0.1666667f, 3, Hours::whole(24) + Hours::ratio(5000001, 10000000)}}},
         {"7 hours, the last step cut to the 3 hours left", 7.0f, 24, 3, {{0.0f, 1, Hours::whole(24)}}},
+        // 0.9 hours are 0.899999976 in single precision: the physics' step
+        // is rounded up to reach the end date.
+        {"1.1 hours, the last step cut to the 0.9 hours left", 1.1f, 24, 21, {{0.0f, 1, Hours::whole(24)}}},
         {"13 hours held at a seventh, the last step cut", 13.0f, 24, 0,
          {{1.857142857f, 12, Hours::ratio(156, 7)}, {0.0f, 1, Hours::whole(24)}}},
     };
@@ -87,10 +90,11 @@ TEST(RunClock, ANewLengthKeepsTheHoursOfTheRun) {
             // The step after the last one is made at the new length.
             const Hours start = drv.NOW;
             if (c.dt > 0.0f) {
-                a2cfg.DT = c.dt;
+                set_dt(read_length(c.dt), c.dt);
             } else {
-                a2cfg.DT = 100.0f;
+                set_dt(Hours::whole(100), 100.0f);
                 ASSERT_TRUE(fit_step_to_end(start));
+                EXPECT_GE(static_cast<r64>(a2cfg.DT), (Hours::whole(r.run) - start).value());
             }
             step_on_clock_from(start);
             EXPECT_EQ(step_start(), start);
