@@ -217,11 +217,12 @@ void stability_and_adaptive_step() {
     // A step that would begin off the grid of the longer step waits for one
     // that begins on it, the quiet steps still counted.  Doubling is exact
     // in single precision as in hours.
+    if (!(static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN)) return;
     const Length dtmax = {drv.LENGTHS.DTMAX, step.DTMAX};
+    if (!(drv.DTHOURS < dtmax.hours)) return;
     const Length twice = {drv.DTHOURS * 2, cfg.DT + cfg.DT};
     const Length longer = dtmax.hours < twice.hours ? dtmax : twice;
-    if (drv.DTHOURS < dtmax.hours && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN &&
-        begins_on_its_grid(longer.hours)) {
+    if (begins_on_its_grid(longer.hours)) {
         const Length before = {drv.DTHOURS, cfg.DT};
         // A step that would not divide the record interval of a series the
         // run reads keeps its length (as a longer one that is not stable).

@@ -24,6 +24,30 @@ namespace {
 
 void set_hours() { drv.NOW = drv.CLOCKORIGIN + drv.CLOCKLENGTH * drv.CLOCKSTEPS; }
 
+// The last answer to a question the step asks of the clock several times
+// (each wave component, each stage), or that the next step asks again (the
+// date one step on is the next step's date): asked with the same lengths,
+// it is not worked out again.
+template <class Value>
+struct LastAnswer {
+    bool held = false;
+    Hours hours, by;
+    i32 start = 0;
+    Value value{};
+
+    template <class Work>
+    Value operator()(const Hours& at, const Hours& length, i32 from, Work work) {
+        if (!held || at != hours || length != by || from != start) {
+            value = work();
+            held = true;
+            hours = at;
+            by = length;
+            start = from;
+        }
+        return value;
+    }
+};
+
 }  // namespace
 
 void set_dt(const Hours& hours, r32 dt) {
@@ -47,9 +71,11 @@ void start_clock() {
     drv.CLOCKSTEPS = 0;
     drv.CLOCKLENGTH = drv.DTHOURS;
     set_hours();
+    drv.STEPSTART = drv.NOW;
 }
 
 void next_step_on_clock() {
+    drv.STEPSTART = drv.NOW;
     drv.CLOCKSTEPS += 1;
     set_hours();
 }
@@ -57,6 +83,7 @@ void next_step_on_clock() {
 bool begins_on_its_grid(const Hours& start, const Hours& length) { return whole_steps(start, length); }
 
 bool step_on_clock_from(const Hours& start) {
+    drv.STEPSTART = start;
     drv.CLOCKLENGTH = drv.DTHOURS;
     // Two forms of the same hours: on its grid the clock counts from the
     // start, so that its count is the step's number in steps of its length.
@@ -72,7 +99,7 @@ bool step_on_clock_from(const Hours& start) {
     return on_grid;
 }
 
-Hours step_start() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS - 1); }
+Hours step_start() { return drv.STEPSTART; }
 
 Hours next_step_end() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS + 1); }
 
@@ -86,8 +113,11 @@ bool at_last_step() {
 }
 
 bool fit_step_to_end(const Hours& start) {
+    // The latest start of a whole step of DT: asked before every step.
+    static LastAnswer<Hours> latest;
+    if (start <= latest(drv.DTHOURS, TIMEBASE.run, 0, [] { return TIMEBASE.run - drv.DTHOURS; })) return false;
     const Hours left = TIMEBASE.run - start;
-    if (!left.positive() || !(drv.DTHOURS > left)) return false;
+    if (!left.positive()) return false;
     // Single precision rounded up, so that the physics' step reaches the end
     // date; the clock takes the exact hours left.
     const r64 hours = left.value();
@@ -100,7 +130,8 @@ bool fit_step_to_end(const Hours& start) {
 bool claims_save_time() {
     // The save times are every SAVEHOURS from the start; the step that
     // reaches or passes one writes its records.
-    const std::int64_t reached = steps_in(drv.NOW, drv.SAVEHOURS);
+    static LastAnswer<std::int64_t> saves;
+    const std::int64_t reached = saves(drv.NOW, drv.SAVEHOURS, 0, [] { return steps_in(drv.NOW, drv.SAVEHOURS); });
     if (reached > drv.SAVES) {
         drv.SAVES = reached;
         drv.SAVING = 1;
@@ -109,11 +140,16 @@ bool claims_save_time() {
 }
 
 i32 configured_step_at(const Hours& hours) {
-    const std::int64_t steps = steps_reaching(hours, TIMEBASE.step);
+    static LastAnswer<std::int64_t> reaching;
+    const std::int64_t steps =
+        reaching(hours, TIMEBASE.step, 0, [&] { return steps_reaching(hours, TIMEBASE.step); });
     return static_cast<i32>(std::clamp<std::int64_t>(steps, 0, std::numeric_limits<i32>::max()));
 }
 
-ClockDate date_at(const Hours& hours) {
+namespace {
+
+// The date at `hours` of the run, worked out.
+ClockDate date_on_calendar(const Hours& hours) {
     const auto& in = drv.in;
     const calendar::Date start = calendar::split(in.SIMDTS);
     const i32 month = std::clamp(start.month, 1, 12);
@@ -138,6 +174,13 @@ ClockDate date_at(const Hours& hours) {
     const r64 fraction = within ? past_midnight : 0.0;
     return {date, calendar::join(date.year, date.month, date.day), static_cast<r64>(date.day) + fraction,
             date.year - start.year};
+}
+
+}  // namespace
+
+ClockDate date_at(const Hours& hours) {
+    static LastAnswer<ClockDate> last;
+    return last(hours, Hours{}, drv.in.SIMDTS, [&] { return date_on_calendar(hours); });
 }
 
 }  // namespace shorvex

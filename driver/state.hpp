@@ -112,7 +112,8 @@ struct DriverState {
     // that length's grid begins (the start, but for a step cut off its grid).
     // Every question of when (the end of the run, the save times, the step
     // numbers, the dates, the schedules' windows of hours) is answered on it.
-    Hours NOW, CLOCKORIGIN, CLOCKLENGTH;
+    // STEPSTART is where the step in hand began.
+    Hours NOW, CLOCKORIGIN, CLOCKLENGTH, STEPSTART;
     std::int64_t CLOCKSTEPS = 0;
     // The exact length of the step that DT holds, which the clock takes up
     // when the step is made at it: the configured step, or what the adaptive

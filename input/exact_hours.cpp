@@ -46,7 +46,21 @@ i128 gcd(i128 a, i128 b) {
     return static_cast<i128>(x);
 }
 
-bool mul(i128 a, i128 b, i128& out) { return !__builtin_mul_overflow(a, b, &out); }
+// The clock's values fit 64 bits in all but the longest runs of the finest
+// steps: their products and quotients are taken in one machine operation.
+bool mul(i128 a, i128 b, i128& out) {
+    if (fits_64(a) && fits_64(b)) {
+        out = a * b;
+        return true;
+    }
+    return !__builtin_mul_overflow(a, b, &out);
+}
+
+// a / b, b != 0, truncated.
+i128 quot(i128 a, i128 b) {
+    if (fits_64(a) && fits_64(b)) return static_cast<std::int64_t>(a) / static_cast<std::int64_t>(b);
+    return a / b;
+}
 bool add(i128 a, i128 b, i128& out) { return !__builtin_add_overflow(a, b, &out); }
 
 long double approximate(i128 num, i128 den) {
@@ -80,12 +94,9 @@ Hours Hours::ratio(i128 num, i128 den) {
     if (g <= 1) {
         h.num_ = num;
         h.den_ = den;
-    } else if (fits_64(num) && fits_64(den)) {
-        h.num_ = static_cast<std::int64_t>(num) / static_cast<std::int64_t>(g);
-        h.den_ = static_cast<std::int64_t>(den) / static_cast<std::int64_t>(g);
     } else {
-        h.num_ = num / g;
-        h.den_ = den / g;
+        h.num_ = quot(num, g);
+        h.den_ = quot(den, g);
     }
     return h;
 }
@@ -137,10 +148,13 @@ Hours Hours::decimal(r32 hours) {
 r64 Hours::value() const { return static_cast<r64>(approximate(num_, den_)); }
 
 Hours operator+(const Hours& a, const Hours& b) {
+    if (a.num_ == 0) return b;
+    if (b.num_ == 0) return a;
     const i128 g = gcd(a.den_, b.den_);
-    const i128 bd = b.den_ / g;
+    const i128 bd = quot(b.den_, g);
     i128 left = 0, right = 0, num = 0, den = 0;
-    if (mul(a.num_, bd, left) && mul(b.num_, a.den_ / g, right) && add(left, right, num) && mul(a.den_, bd, den)) {
+    if (mul(a.num_, bd, left) && mul(b.num_, quot(a.den_, g), right) && add(left, right, num) &&
+        mul(a.den_, bd, den)) {
         return Hours::ratio(num, den);
     }
     return nearest(approximate(a.num_, a.den_) + approximate(b.num_, b.den_));
@@ -149,22 +163,23 @@ Hours operator+(const Hours& a, const Hours& b) {
 Hours operator-(const Hours& a, const Hours& b) { return a + Hours::ratio(-b.num_, b.den_); }
 
 Hours operator*(const Hours& a, std::int64_t k) {
+    if (k == 1 || a.num_ == 0) return a;
     const i128 g = gcd(a.den_, k);
     i128 num = 0;
-    if (g != 0 && mul(a.num_, k / g, num)) return Hours::ratio(num, a.den_ / g);
+    if (g != 0 && mul(a.num_, quot(k, g), num)) return Hours::ratio(num, quot(a.den_, g));
     return nearest(approximate(a.num_, a.den_) * static_cast<long double>(k));
 }
 
 Hours operator/(const Hours& a, std::int64_t k) {
     if (k == 0) return Hours{};
     const i128 g = gcd(a.num_, k);
-    const i128 kg = g != 0 ? k / g : k;
+    const i128 kg = g != 0 ? quot(k, g) : k;
     i128 den = 0;
-    if (mul(a.den_, kg, den)) return Hours::ratio(g != 0 ? a.num_ / g : a.num_, den);
+    if (mul(a.den_, kg, den)) return Hours::ratio(g != 0 ? quot(a.num_, g) : a.num_, den);
     return nearest(approximate(a.num_, a.den_) / static_cast<long double>(k));
 }
 
-std::strong_ordering operator<=>(const Hours& a, const Hours& b) {
+std::strong_ordering Hours::compare_wide(const Hours& a, const Hours& b) {
     if (a.den_ == b.den_) return a.num_ <=> b.num_;
     i128 left = 0, right = 0;
     if (mul(a.num_, b.den_, left) && mul(b.num_, a.den_, right)) return left <=> right;
@@ -178,11 +193,17 @@ namespace {
 // span / step as num / den, den > 0, or false where it passes the integers.
 bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
     if (!step.positive()) return false;
+    // Lengths of 64 bits: their cross products fit, unreduced.
+    if (fits_64(span.num()) && fits_64(span.den()) && fits_64(step.num()) && fits_64(step.den())) {
+        num = span.num() * step.den();
+        den = span.den() * step.num();
+        return true;
+    }
     const i128 g1 = gcd(span.num(), step.num());
     const i128 g2 = gcd(span.den(), step.den());
-    const i128 n1 = g1 != 0 ? span.num() / g1 : span.num();
-    const i128 s1 = g1 != 0 ? step.num() / g1 : step.num();
-    return mul(n1, step.den() / g2, num) && mul(span.den() / g2, s1, den);
+    const i128 n1 = g1 != 0 ? quot(span.num(), g1) : span.num();
+    const i128 s1 = g1 != 0 ? quot(step.num(), g1) : step.num();
+    return mul(n1, quot(step.den(), g2), num) && mul(quot(span.den(), g2), s1, den);
 }
 
 std::int64_t clamp_count(long double v) {
@@ -234,7 +255,7 @@ std::int64_t whole_days(const Hours& hours, r64& fraction) {
 bool whole_steps(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (!quotient(span, step, num, den)) return false;
-    return num % den == 0;
+    return num - quot(num, den) * den == 0;
 }
 
 namespace {
