@@ -38,10 +38,13 @@ void first_wave_record() {
     }
 }
 
+// Every pair of lengths is compared as the exact lengths they stand for:
+// DTSAVE 0.59999994 is the step DT 0.6 and not shorter than it.
 void interval_checks() {
     const auto& cfg = a2cfg;
     const r32 DT = cfg.DT;
-    if (DT > drv.DTWAVE) {
+    const Hours step = read_length(DT);
+    if (step > read_length(drv.DTWAVE)) {
         setup_fatal({" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WAVE FILE.",
                      " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
                     "ERROR. Simulation time step greater than wave time step");
@@ -51,7 +54,7 @@ void interval_checks() {
                      " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WAVE FILES AS APPROPRIATE."},
                     "ERROR. Wave time step not a multiple of simulation time step");
     }
-    if (!multiple_of(cfg.DTSAVE, DT) || cfg.DTSAVE < DT) {
+    if (!multiple_of(cfg.DTSAVE, DT) || read_length(cfg.DTSAVE) < step) {
         setup_fatal({" ERROR. DTSAVE MUST BE A MULTIPLE OF SIMULATION TIME STEP.",
                      " PLEASE  REVIEW AND REVISE YOUR .cfg FILE."},
                     "ERROR. DTSAVE not a multiple of simulation time step.");
@@ -59,7 +62,7 @@ void interval_checks() {
     drv.SAVEHOURS = read_length(cfg.DTSAVE);
 
     if (drv.INEST1 == 1 || drv.INESTN == 1) {
-        if (DT > drv.DTNEST) {
+        if (step > read_length(drv.DTNEST)) {
             setup_fatal({" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN TARNWAY.",
                          " PLEASE REVIEW AND REVISE YOUR .cfg FILE."},
                         "ERROR. Simulation time step greater than Tarnway time step");
@@ -72,7 +75,7 @@ void interval_checks() {
     }
 
     if (cfg.IKTMET == 1) {
-        if (1000.0f * DT > 1000.0f * a2dwl.DTWL) {
+        if (step > read_length(a2dwl.DTWL)) {
             setup_fatal({" ERROR. SIMULATION TIME STEP GREATER THAN TIME STEP IN WATER LEVEL FILE.",
                          " PLEASE REVIEW AND REVISE YOUR .cfg AND INPUT WATER LEVEL FILES AS APPROPRIATE."},
                         "ERROR. Simulation time step greater than water level time step");
@@ -286,16 +289,43 @@ void bypass_checks() {
     drv.IBPCALL = 0;
 }
 
+// The longest step that can end the run.  Every step begins on a whole
+// count of steps of its own length from the start, so a step of a length
+// ends the run only as the last piece of that length in it: the whole
+// length where it divides the run, otherwise the hours left past its last
+// whole step, where the step is cut to end on the end date; never more than
+// the run.  Without the adaptive step every step is DT.  With it the steps
+// are DT, DTMIN and DTMAX halved and doubled, none longer than the longer
+// of DT and DTMAX nor shorter than the shorter of DT and DTMIN; a piece is
+// never longer than its length, so each is tried from its longest length
+// down until the lengths are no longer than the longest piece found.
+Hours longest_last_step() {
+    const auto& step = drv.in.step;
+    const Hours& run = TIMEBASE.run;
+    const auto last_piece = [&](const Hours& length) { return run - length * (steps_reaching(run, length) - 1); };
+    if (step.DTADAPT != 1) return last_piece(TIMEBASE.step);
+    const Hours dtmax = read_length(step.DTMAX);
+    const Hours dtmin = read_length(static_cast<r32>(step.DTMIN));
+    const Hours longest = std::max(TIMEBASE.step, dtmax);
+    const Hours shortest = std::min(TIMEBASE.step, dtmin);
+    Hours piece;
+    for (Hours length : {TIMEBASE.step, dtmin, dtmax}) {
+        if (!length.positive()) continue;
+        while (length > longest) length = length / 2;
+        while (length * 2 <= longest) length = length * 2;
+        for (; length >= shortest && length > piece; length = length / 2) piece = std::max(piece, last_piece(length));
+    }
+    return piece;
+}
+
 // A record's date has eight columns: a run whose records would be dated past
 // the last date they hold is refused before it writes any.  The last record
 // carries the date one step after the end of the run (its end date, or its
-// count of configured steps), of the longest step the run may take: DT, or
-// DTMAX when the adaptive step may lengthen the steps.
+// count of configured steps), of the longest step that can end the run.
 void records_within_last_date() {
     const auto& in = drv.in;
-    const bool longer = in.step.DTADAPT == 1 && in.step.DTMAX > a2cfg.DT;
-    const Hours last_step = longer ? read_length(in.step.DTMAX) : TIMEBASE.step;
-    if (date_at(TIMEBASE.run + last_step).date <= calendar::kLastRecordDate) return;
+    if (date_at(TIMEBASE.run + longest_last_step()).date <= calendar::kLastRecordDate) return;
+    const bool longer = in.step.DTADAPT == 1 && read_length(in.step.DTMAX) > TIMEBASE.step;
     const std::string last = std::to_string(calendar::kLastRecordDate);
     setup_fatal({" ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER " + last + ":",
                  " A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.",

@@ -1,9 +1,19 @@
+// Exact lengths of time: the rational hours of the run's clock, their sums,
+// multiples, shares and comparisons without rounding, the counts of whole
+// steps in a length, the decimal a single-precision length was written as,
+// and the one rule that reads every configured length against the run and
+// its step.
 #include "input/exact_hours.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
+
+#include "config/errgen.hpp"
+#include "config/print_file.hpp"
+#include "textio/listout.hpp"
 
 namespace shorvex {
 
@@ -67,16 +77,45 @@ long double approximate(i128 num, i128 den) {
     return static_cast<long double>(num) / static_cast<long double>(den);
 }
 
-// A value whose exact form would pass the range of the integers: only
-// lengths far outside any run come here; they are held to the nearest
-// 2^-60 hours.
-Hours nearest(long double v) {
-    constexpr long double scale = 1152921504606846976.0L;  // 2^60
-    const long double limit = 1.0e30L;
-    if (!(v < limit)) return Hours::ratio(power_of_ten(kDecimals), 1);
-    if (!(v > -limit)) return Hours::ratio(-power_of_ten(kDecimals), 1);
-    if (std::fabs(v) >= scale) return Hours::ratio(static_cast<i128>(std::llround(v / scale)) << 60, 1);
-    return Hours::ratio(static_cast<i128>(std::llround(v * scale)), static_cast<i128>(1) << 60);
+// A length whose exact form would pass the range of the integers.  No run
+// comes near it (its lengths are decimals of a few digits and shares of the
+// run and of DT, halved and doubled, whose sums stay far inside 128 bits),
+// so it stops the run rather than go on with a rounded value that could
+// call two different times the same.
+[[noreturn]] void beyond_exact(long double hours) {
+    textio::Sink& out = print_file_and_console();
+    textio::list(out) << " ERROR. A LENGTH OF TIME OF THE RUN, ABOUT " << static_cast<r64>(hours) << " HOURS,";
+    textio::list(out) << " CANNOT BE HELD EXACTLY. PLEASE CORRECT THE TIME STEPS OF YOUR .cfg FILE.";
+    ERRGEN("ERROR. A length of time cannot be held exactly.");
+}
+
+// The floor of num / den, den > 0, and the remainder left, in [0, den).
+i128 floor_quotient(i128 num, i128 den, i128& rest) {
+    rest = num % den;
+    i128 q = num / den;
+    if (rest < 0) {
+        rest += den;
+        q -= 1;
+    }
+    return q;
+}
+
+// a / b against c / d (b, d > 0) by their continued fractions: the whole
+// parts first, then, where they are equal, the reciprocals of what is left in
+// reverse (ra / b < rc / d exactly when d / rc < b / ra), so that no product
+// is formed and every pair of values is ordered exactly.
+std::strong_ordering compare_fractions(i128 a, i128 b, i128 c, i128 d) {
+    for (;;) {
+        i128 ra = 0, rc = 0;
+        const i128 qa = floor_quotient(a, b, ra);
+        const i128 qc = floor_quotient(c, d, rc);
+        if (qa != qc) return qa <=> qc;
+        if (ra == 0 || rc == 0) return ra <=> rc;
+        a = d;
+        c = b;
+        b = rc;
+        d = ra;
+    }
 }
 
 }  // namespace
@@ -102,10 +141,12 @@ Hours Hours::ratio(i128 num, i128 den) {
 }
 
 Hours Hours::decimal(r32 hours) {
-    if (!std::isfinite(hours)) return hours > 0.0f ? nearest(1.0e30L) : Hours{};
+    // Past 1e30 hours (no run's length) a length is held as 1e30 hours.
+    const Hours longest = ratio(power_of_ten(kDecimals), 1);
+    if (!std::isfinite(hours)) return hours > 0.0f ? longest : Hours{};
+    // 64 characters hold the shortest form of any float.
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, hours);
-    if (written.ec != std::errc{}) return nearest(static_cast<long double>(hours));
     // Digits with a decimal point, then an optional exponent.
     i128 digits = 0;
     int exponent = 0;
@@ -133,7 +174,7 @@ Hours Hours::decimal(r32 hours) {
     }
     if (negative) digits = -digits;
     if (exponent >= 0) {
-        if (exponent + count > kDecimals + 1) return nearest(static_cast<long double>(hours));
+        if (exponent + count > kDecimals + 1) return hours > 0.0f ? longest : ratio(-longest.num(), 1);
         return ratio(digits * power_of_ten(exponent), 1);
     }
     // Below 1e-30 hours the last digits are dropped.
@@ -157,7 +198,7 @@ Hours operator+(const Hours& a, const Hours& b) {
         mul(a.den_, bd, den)) {
         return Hours::ratio(num, den);
     }
-    return nearest(approximate(a.num_, a.den_) + approximate(b.num_, b.den_));
+    beyond_exact(approximate(a.num_, a.den_) + approximate(b.num_, b.den_));
 }
 
 Hours operator-(const Hours& a, const Hours& b) { return a + Hours::ratio(-b.num_, b.den_); }
@@ -167,7 +208,7 @@ Hours operator*(const Hours& a, std::int64_t k) {
     const i128 g = gcd(a.den_, k);
     i128 num = 0;
     if (g != 0 && mul(a.num_, quot(k, g), num)) return Hours::ratio(num, quot(a.den_, g));
-    return nearest(approximate(a.num_, a.den_) * static_cast<long double>(k));
+    beyond_exact(approximate(a.num_, a.den_) * static_cast<long double>(k));
 }
 
 Hours operator/(const Hours& a, std::int64_t k) {
@@ -176,21 +217,19 @@ Hours operator/(const Hours& a, std::int64_t k) {
     const i128 kg = g != 0 ? quot(k, g) : k;
     i128 den = 0;
     if (mul(a.den_, kg, den)) return Hours::ratio(g != 0 ? quot(a.num_, g) : a.num_, den);
-    return nearest(approximate(a.num_, a.den_) / static_cast<long double>(k));
+    beyond_exact(approximate(a.num_, a.den_) / static_cast<long double>(k));
 }
 
 std::strong_ordering Hours::compare_wide(const Hours& a, const Hours& b) {
     if (a.den_ == b.den_) return a.num_ <=> b.num_;
     i128 left = 0, right = 0;
     if (mul(a.num_, b.den_, left) && mul(b.num_, a.den_, right)) return left <=> right;
-    const long double x = approximate(a.num_, a.den_);
-    const long double y = approximate(b.num_, b.den_);
-    return x < y ? std::strong_ordering::less : (x > y ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return compare_fractions(a.num_, a.den_, b.num_, b.den_);
 }
 
 namespace {
 
-// span / step as num / den, den > 0, or false where it passes the integers.
+// span / step as num / den, den > 0, or false where the step is no length.
 bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
     if (!step.positive()) return false;
     // Lengths of 64 bits: their cross products fit, unreduced.
@@ -203,7 +242,8 @@ bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
     const i128 g2 = gcd(span.den(), step.den());
     const i128 n1 = g1 != 0 ? quot(span.num(), g1) : span.num();
     const i128 s1 = g1 != 0 ? quot(step.num(), g1) : step.num();
-    return mul(n1, quot(step.den(), g2), num) && mul(quot(span.den(), g2), s1, den);
+    if (mul(n1, quot(step.den(), g2), num) && mul(quot(span.den(), g2), s1, den)) return true;
+    beyond_exact(approximate(span.num(), span.den()));
 }
 
 std::int64_t clamp_count(long double v) {
@@ -211,6 +251,11 @@ std::int64_t clamp_count(long double v) {
     if (!(v < top)) return static_cast<std::int64_t>(top);
     if (!(v > -top)) return -static_cast<std::int64_t>(top);
     return static_cast<std::int64_t>(v);
+}
+
+// The count of a step that is no length: as many as a count holds.
+std::int64_t no_steps(const Hours& span, const Hours& step) {
+    return clamp_count(approximate(span.num(), span.den()) / approximate(step.num(), step.den()));
 }
 
 std::int64_t floor_div(i128 num, i128 den) {
@@ -232,13 +277,13 @@ std::int64_t floor_div(i128 num, i128 den) {
 std::int64_t steps_in(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (quotient(span, step, num, den)) return floor_div(num, den);
-    return clamp_count(std::floor(approximate(span.num(), span.den()) / approximate(step.num(), step.den())));
+    return no_steps(span, step);
 }
 
 std::int64_t steps_reaching(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (quotient(span, step, num, den)) return -floor_div(-num, den);
-    return clamp_count(std::ceil(approximate(span.num(), span.den()) / approximate(step.num(), step.den())));
+    return no_steps(span, step);
 }
 
 std::int64_t whole_days(const Hours& hours, r64& fraction) {
@@ -267,8 +312,6 @@ std::int64_t nearest_count(r64 ratio) {
     return static_cast<std::int64_t>(std::llround(ratio));
 }
 
-}  // namespace
-
 // Whether a length written in single precision as `written` stands for
 // `exact`: they are apart by no more than single precision's unit of
 // `written` (the fixed run's test of a DT that divides the run).
@@ -277,22 +320,60 @@ bool stands_for(r32 written, const Hours& exact) {
     return std::fabs(exact.value() - w) <= w * static_cast<r64>(std::numeric_limits<r32>::epsilon());
 }
 
-// The whole count of steps of `dt` in a run of `run` hours that the
-// decimal `dt` was written as comes nearest to.
-std::int64_t count_in_run(r32 dt, const Hours& run) {
-    return nearest_count(run.value() / Hours::decimal(dt).value());
+// The simplest share of a run of `run` hours that `dt` stands for: of the
+// whole counts n of steps whose share run / n single precision cannot tell
+// from `dt`, the one whose share has the smallest denominator (the nearest
+// to the decimal of `dt` where two have the same), or none.  Over a run of
+// more than a few million steps several counts pass the test, and the one
+// nearest to the decimal need not be the share meant: a third of an hour
+// over two centuries is the third, not a share of a million-digit
+// denominator near 0.3333333.  With the run A / B hours in lowest terms,
+// the share run / n in lowest terms is p / (B q) with p a divisor of A, so
+// each divisor is tried with the smallest q it takes; the run's hours are
+// whole days of the calendar (under 2^31 hours), whose divisors are found
+// in a few thousand tries.
+std::optional<Hours> share_of_run(r32 dt, const Hours& run) {
+    constexpr i128 kLongest = static_cast<i128>(1) << 31;
+    if (!(dt > 0.0f) || !std::isfinite(dt) || !run.positive() || run.num() > kLongest || run.den() > kLongest) {
+        return std::nullopt;
+    }
+    const auto A = static_cast<std::int64_t>(run.num());
+    const auto B = static_cast<long double>(run.den());
+    const long double w = static_cast<long double>(dt);
+    const long double eps = std::numeric_limits<r32>::epsilon();
+    const r64 decimal = Hours::decimal(dt).value();
+    std::optional<Hours> best;
+    i128 best_q = 0;
+    const auto try_divisor = [&](std::int64_t p) {
+        // p / (B q) >= dt (1 - eps) bounds q above, >= dt (1 + eps) below;
+        // the smallest q that passes lies next to the lower bound.
+        const long double lowest = static_cast<long double>(p) / (B * w * (1.0L + eps));
+        if (!(lowest < 1.0e18L)) return;
+        const std::int64_t from = std::max<std::int64_t>(1, static_cast<std::int64_t>(lowest) - 1);
+        for (std::int64_t q = from; q <= from + 3; ++q) {
+            if (best && q > best_q) return;
+            const Hours share = Hours::ratio(p, run.den() * q);
+            if (!stands_for(dt, share)) continue;
+            if (!best || q < best_q || std::fabs(share.value() - decimal) < std::fabs(best->value() - decimal)) {
+                best = share;
+                best_q = q;
+            }
+            return;
+        }
+    };
+    for (std::int64_t d = 1; d <= A / d; ++d) {
+        if (A % d != 0) continue;
+        try_divisor(d);
+        if (d != A / d) try_divisor(A / d);
+    }
+    return best;
 }
 
-bool divides_run(r32 dt, const Hours& run) {
-    if (!(dt > 0.0f) || !run.positive()) return false;
-    const std::int64_t n = count_in_run(dt, run);
-    return n >= 1 && stands_for(dt, run / n);
-}
+}  // namespace
 
-Hours configured_step(r32 dt, const Hours& run) {
-    if (divides_run(dt, run)) return run / count_in_run(dt, run);
-    return Hours::decimal(dt);
-}
+bool divides_run(r32 dt, const Hours& run) { return share_of_run(dt, run).has_value(); }
+
+Hours configured_step(r32 dt, const Hours& run) { return share_of_run(dt, run).value_or(Hours::decimal(dt)); }
 
 void set_time_base(const Hours& run, const Hours& step) { TIMEBASE = {run, step}; }
 
@@ -303,9 +384,10 @@ Hours read_length(r32 hours) {
     // precision leaves several (a millionth of an hour).
     const r64 ratio = Hours::decimal(hours).value() / dt.value();
     const auto same = [&](const Hours& h) { return stands_for(hours, h); };
-    if (const std::int64_t m = nearest_count(ratio); m >= 1 && same(dt * m)) return dt * m;
+    // A whole share of any count (DT halved seven times is DT / 128), then
+    // a fraction p / q with q up to 100, whole multiples (q = 1) included.
     if (const std::int64_t m = nearest_count(1.0 / ratio); m >= 1 && same(dt / m)) return dt / m;
-    for (std::int64_t q = 2; q <= 100; ++q) {
+    for (std::int64_t q = 1; q <= 100; ++q) {
         const std::int64_t p = nearest_count(ratio * static_cast<r64>(q));
         if (p >= 1 && same(dt * p / q)) return dt * p / q;
     }

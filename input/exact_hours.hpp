@@ -14,10 +14,18 @@
 //     its own).
 //   - Otherwise one that single precision cannot tell from a fraction p/q of
 //     it with q up to 100 is that fraction: 0.2222222222 under DT 1 is 2/9.
-//   - Any other length is the decimal it was written as: 0.1 is 1/10.
+//   - Any other length is the shortest decimal that reads back as its
+//     single-precision value: 0.1 is 1/10, and 0.0205078125, which has more
+//     digits than single precision keeps, is 0.020507812.
 // The configured step itself is measured against the run: a DT that divides
 // the run's hours within single precision (the fixed run's own test) is the
-// exact share of the run, 0.3333333 over a day being 1/3.
+// exact share of the run, 0.3333333 over a day being 1/3; where several
+// shares pass that test (runs of millions of steps), the simplest, of the
+// smallest denominator.
+//
+// Every length is held exactly: a sum, multiple or share whose exact form
+// would pass the range of the integers stops the run with an error, and
+// any two lengths are ordered exactly.
 #pragma once
 
 #include <compare>
@@ -83,8 +91,9 @@ struct TimeBase {
 };
 extern TimeBase TIMEBASE;
 
-// The configured step `dt` against a run of `run` hours: the exact share of
-// the run it divides within single precision, otherwise its decimal.
+// The configured step `dt` against a run of `run` hours: the simplest exact
+// share of the run it divides within single precision, otherwise its
+// decimal.
 Hours configured_step(r32 dt, const Hours& run);
 // Whether `dt` divides a run of `run` hours within single precision.
 bool divides_run(r32 dt, const Hours& run);

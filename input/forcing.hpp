@@ -104,7 +104,6 @@ i32 interval_steps(r32 interval, r32 dt);
 // lengths of `interval_value` and `dt`.
 i32 interval_steps(const Hours& interval, r32 interval_value, const Hours& step, r32 dt);
 
-
 // Reference depth per wall from equally spaced stations (a mode nothing turns
 // on: the driver uses the station depths as they are).
 void DEPIN(WallArray& DRF, i32 ISM, i32 IS, i32 LSTOP, i32 ISTASP, i32 NCELL, r32 FLEN);

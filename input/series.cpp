@@ -26,7 +26,8 @@ void check_interval(r32 interval, r32 dt, const IntervalMessages& m) {
         stop_in_print_file({lines[0], lines[1]}, summary);
     };
     if (interval > 6.0f) stop(m.over_six, m.over_six_summary);
-    if (dt > interval) stop(m.below_step, m.below_step_summary);
+    // The two are compared as the exact lengths they stand for.
+    if (read_length(dt) > read_length(interval)) stop(m.below_step, m.below_step_summary);
     if (!multiple_of(interval, dt)) stop(m.not_multiple, m.not_multiple_summary);
 }
 

@@ -4,6 +4,7 @@
 // leave the step counts and per-step quantities.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,12 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
          "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 24\n",
          {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
          "ERROR. Records dated after 99991231."},
+        // The longest step that can end the run is DT's, which divides it,
+        // though DTMAX's is cut to 20 hours.
+        {"records after adaptive steps of 30 hours that end the run",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 30\nDTSAVE: 30\nDTADAPT: 1\nDTMAX: 50\n",
+         {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
+         "ERROR. Records dated after 99991231."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -122,6 +129,48 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
         EXPECT_TRUE(run.console.ends_with(tail + error_line(r.summary))) << run.console;
         EXPECT_FALSE(std::filesystem::exists("beach.prt"));
         EXPECT_EQ(run.exit_code, 1);
+    }
+}
+
+// Checks that pass: lengths compared as the exact lengths they stand for
+// (DTSAVE 0.59999994 is DT 0.6; DT 1.0000001 is the hour of hourly waves), a
+// DT that is the simplest share of a long run, and records dated by the
+// longest step that can end the run: a step never passes the end date, and
+// a cut one counts at its cut.
+TEST(SetupChecks, ChecksThatPass) {
+    struct Row {
+        const char* what;
+        std::string config;
+        int wave_hours = 0;  // interval of a dated wave file, 0 for constant waves
+    };
+    const Row rows[] = {
+        {"DTSAVE 0.59999994 under DT 0.6", "DT: 0.6\nDTSAVE: 0.59999994\n"},
+        {"DTSAVE 0.3333333 under DT 0.3333333333 over two days",
+         "SIMDATE: 20000103\nDT: 0.3333333333\nDTSAVE: 0.3333333\n"},
+        {"DT 1.0000001 with hourly waves", "DT: 1.0000001\nDTSAVE: 24\n", 1},
+        {"DT a seventh over the century from 1900",
+         "SIMDATS: 19000101\nSIMDATE: 20000101\nDT: 0.14285714\nDTSAVE: 24\n"},
+        {"DT a third from 1810 to 18 February 2000",
+         "SIMDATS: 18100101\nSIMDATE: 20000218\nDT: 0.3333333\nDTSAVE: 8760\n"},
+        {"a month whose steps may be doubled to 1e8 hours",
+         "SIMDATS: 20100101\nSIMDATE: 20100201\nDTADAPT: 1\nDTMAX: 1e8\n"},
+        {"a last step cut to 20 hours on 99991231",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Files files = testing::beach_files(20);
+        std::string config = driver_config(20, r.config);
+        if (r.wave_hours > 0) {
+            files["beach.dat"] = dated_waves(8, r.wave_hours);
+            config = driver_config(20, r.config + dated_station(8), {"WAVEID"});
+        }
+        // In a child process: a refused run ends the process it runs in.
+        const auto run = testing::run_stopping([&] {
+            testing::Realisation real(config, files);
+            std::exit(real.to(Phase::Checks) ? 0 : 2);
+        });
+        EXPECT_EQ(run.exit_code, 0) << run.console;
     }
 }
 

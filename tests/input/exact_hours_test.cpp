@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "input/calendar.hpp"
+
 namespace shorvex {
 namespace {
 
@@ -28,10 +30,11 @@ TEST(ExactHours, ALengthIsTheDecimalItWasWrittenAs) {
     EXPECT_GT(Hours::decimal(3.0e38f), Hours::whole(1000000000));
 }
 
-// The configured step against the run: the share of the run it divides
-// within single precision (the fixed run's own test), else its decimal.
-// Every other length against the configured step: a whole share or
-// multiple, then a fraction p/q with q up to 100, then its decimal.
+// The configured step against the run: the simplest share of the run it
+// divides within single precision (the fixed run's own test), else its
+// decimal.  Every other length against the configured step: a whole share
+// of any count, then a fraction p/q with q up to 100 (whole multiples
+// included), then its shortest decimal.
 TEST(ExactHours, EveryLengthIsReadByOneRule) {
     struct Row {
         const char* what;
@@ -40,6 +43,7 @@ TEST(ExactHours, EveryLengthIsReadByOneRule) {
         r32 length;
         Hours exact;
     };
+    const auto hours = [](i32 from, i32 to) { return 24 * (calendar::day_number(to) - calendar::day_number(from)); };
     const Row rows[] = {
         {"DT itself, a third written to seven digits", 0.3333333f, 24, 0.3333333f, Hours::ratio(1, 3)},
         {"DT itself, to ten digits, over a year", 0.3333333333f, 8760, 0.3333333333f, Hours::ratio(1, 3)},
@@ -55,7 +59,23 @@ TEST(ExactHours, EveryLengthIsReadByOneRule) {
         {"a seventh of 13 hours", 13.0f, 24, 1.857142857f, Hours::ratio(13, 7)},
         {"two ninths of an hour", 1.0f, 24, 0.2222222222f, Hours::ratio(2, 9)},
         {"a halving of a third", 0.3333333333f, 24, 0.3333333333f / 64.0f, Hours::ratio(1, 192)},
+        {"a third halved seven times, a share past a hundredth", 0.3333333f, 24, 0.3333333f / 128.0f,
+         Hours::ratio(1, 384)},
+        {"two elevenths of an hour", 1.0f, 24, 0.18181818f, Hours::ratio(2, 11)},
+        {"a decimal near 10/101, whose q passes 100", 1.0f, 24, 0.0990099f, Hours::ratio(990099, 10000000)},
         {"a decimal of its own", 1.0f, 24, 0.123f, Hours::ratio(123, 1000)},
+        {"more digits than single precision keeps: the shortest decimal", 0.7f, 168, 0.0205078125f,
+         Hours::ratio(20507812, 1000000000)},
+        // Over a long run several step counts pass the test of single
+        // precision: DT is the simplest share, on which midnights fall.
+        {"DT a seventh over the century from 1900", 0.14285714f, hours(19000101, 20000101), 0.14285714f,
+         Hours::ratio(1, 7)},
+        {"DT a third from 1810 to 18 February 2000", 0.3333333f, hours(18100101, 20000218), 0.3333333f,
+         Hours::ratio(1, 3)},
+        {"DT a third from the year 1 to 9999", 0.3333333f, hours(10101, 99991231), 0.3333333f, Hours::ratio(1, 3)},
+        {"DT 0.1 from the year 1 to 9999", 0.1f, hours(10101, 99991231), 0.1f, Hours::ratio(1, 10)},
+        {"DT 0.14285714 from the year 1 to 9999", 0.14285714f, hours(10101, 99991231), 0.14285714f,
+         Hours::ratio(1, 7)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -85,6 +105,33 @@ TEST(ExactHours, MultiplesAreDecidedOnExactLengths) {
         set_time_base(run, configured_step(r.dt, run));
         EXPECT_EQ(multiple_of(r.interval, r.step), r.multiple) << r.interval << " of " << r.step;
     }
+}
+
+// Values whose cross products pass 128 bits are ordered exactly, as == sees
+// them: 1 + 1e-30 and 1 + 1/(1e30 + 1) hours are two lengths, the first the
+// longer.  A length that cannot be held exactly stops the run rather than
+// be rounded.
+TEST(ExactHours, EveryValueIsOrderedExactly) {
+    const i128 big = static_cast<i128>(1000000000000000LL) * 1000000000000000LL;
+    struct Row {
+        Hours a, b;
+        std::strong_ordering order;
+    };
+    const Row rows[] = {
+        {Hours::ratio(big + 1, big), Hours::ratio(big + 2, big + 1), std::strong_ordering::greater},
+        {Hours::ratio(-(big + 1), big), Hours::ratio(-(big + 2), big + 1), std::strong_ordering::less},
+        {Hours::ratio(7 * big + 1, 7 * big), Hours::ratio(big + 2, big + 1), std::strong_ordering::less},
+        {Hours::ratio(big * 100 + 3, big - 1), Hours::ratio(big * 100 + 3, big - 1), std::strong_ordering::equal},
+        {Hours::ratio(big * 100, big + 1), Hours::ratio(big * 99, big - 7), std::strong_ordering::greater},
+        {Hours::ratio(-1, big), Hours::ratio(1, big + 1), std::strong_ordering::less},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(r.a <=> r.b, r.order) << r.a.value() << " against " << r.b.value();
+        EXPECT_EQ(r.b <=> r.a, 0 <=> r.order);
+        EXPECT_EQ((r.a <=> r.b) == 0, r.a == r.b);
+    }
+    EXPECT_EXIT(static_cast<void>(Hours::ratio(1, big) + Hours::ratio(1, big + 1)), ::testing::ExitedWithCode(1),
+                "");
 }
 
 }  // namespace

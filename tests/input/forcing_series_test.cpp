@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "input/exact_hours.hpp"
 #include "input/forcing.hpp"
 #include "tests/input/input_harness.hpp"
 #include "tests/support/child.hpp"
@@ -161,11 +162,14 @@ TEST_F(ForcingSeries, WaterLevelIntervalInHoursAndSteps) {
         // The series follow the run's calendar, in which 2100 is a leap year.
         {"over the leap day of 2100", records(21000228, "2300", 21000229, "0100"), 1.0f, 2.0f, 2},
         {"from the leap day of 2100", records(21000229, "2300", 21000301, "0100"), 1.0f, 2.0f, 2},
+        // Compared as the exact lengths they stand for: the hour of a day.
+        {"one hour, steps of 1.0000001 hours", records(20000101, "0000", 20000101, "0100"), 1.0000001f, 1.0f, 1},
     };
     for (const Case& c : cases) {
         textio::close_all();
         SetUp();
         a2cfg.DT = c.dt;
+        set_time_base(Hours::whole(24), configured_step(c.dt, Hours::whole(24)));
         levels(c.text, 2);
         EXPECT_TRUE(read_levels()) << c.what;
         EXPECT_EQ(a2dwl.DTWL, c.interval) << c.what;
