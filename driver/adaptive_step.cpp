@@ -85,11 +85,10 @@ void rescale_step_quantities(r32 old_tlpd) {
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
                                          : static_cast<r32>(TIMEBASE.run.value() / clock_length(cfg.DT).value());
-    // Steps of the smallest DT over a long run may pass the count's range:
-    // the count then stays at its largest value (the adaptive step ends the
-    // run by its hours).
-    in.NTS = drv.RUNSTEPS < 2147483648.0f ? static_cast<i32>(std::lround(drv.RUNSTEPS))
-                                          : std::numeric_limits<i32>::max();
+    // The count to the nearest whole step, on the exact lengths: single
+    // precision holds no more than 2^24 steps.
+    const Hours length = clock_length(cfg.DT);
+    in.NTS = steps_in(TIMEBASE.run + length / 2, length);
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
     drv.NWAVESTEP = interval_steps(drv.DTWAVE, cfg.DT);
     drv.NNESTSTEP = interval_steps(drv.DTNEST, cfg.DT);
@@ -120,7 +119,7 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // later step take the series' records at their intervals (a last step
     // shortened to end on the end date is no whole step and keeps its
     // count).
-    if (begins_on_its_grid(a2cfg.DT)) drv.NS = static_cast<i32>(steps_before(a2cfg.DT)) + 1;
+    if (begins_on_its_grid(a2cfg.DT)) drv.NS = steps_before(a2cfg.DT) + 1;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;

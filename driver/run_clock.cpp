@@ -107,10 +107,7 @@ bool claims_save_time() {
     return drv.SAVING == 1;
 }
 
-i32 configured_step_at(const Hours& hours) {
-    const std::int64_t steps = steps_reaching(hours, TIMEBASE.step);
-    return static_cast<i32>(std::clamp<std::int64_t>(steps, 0, std::numeric_limits<i32>::max()));
-}
+i64 configured_step_at(const Hours& hours) { return std::max<i64>(steps_reaching(hours, TIMEBASE.step), 0); }
 
 ClockDate date_at(const Hours& hours) {
     const auto& in = drv.in;

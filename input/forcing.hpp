@@ -99,7 +99,7 @@ r32 tidal_current(int wall, int record);
 // multiple of a step of `dt` (both read as exact lengths), otherwise the
 // nearest whole number to interval / DT; at least 1, since it serves as a
 // divisor.
-i32 interval_steps(r32 interval, r32 dt);
+i64 interval_steps(r32 interval, r32 dt);
 
 
 // Reference depth per wall from equally spaced stations (a mode nothing turns

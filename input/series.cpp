@@ -49,17 +49,16 @@ void stop_with(std::initializer_list<std::string_view> lines) {
 
 }  // namespace forcing_detail
 
-i32 interval_steps(r32 interval, r32 dt) {
+i64 interval_steps(r32 interval, r32 dt) {
     // An interval that is a whole multiple of the step has that many steps,
-    // counted on the exact lengths (3 hours are 30000 steps of 0.0001).
-    if (interval > 0.0f && multiple_of(interval, dt)) {
-        const std::int64_t steps = steps_in(read_length(interval), read_length(dt));
-        return static_cast<i32>(std::min<std::int64_t>(steps, 2000000000));
-    }
+    // counted on the exact lengths (3 hours are 30000 steps of 0.0001, 72
+    // hours 7.2e10 steps of 1e-9), as the step numbers are.
+    if (interval > 0.0f && multiple_of(interval, dt)) return steps_in(read_length(interval), read_length(dt));
     const r32 q = interval / dt;
     if (!(q >= 1.5f)) return 1;
-    if (q >= 2.0e9f) return 2000000000;
-    return static_cast<i32>(std::lround(q));
+    // Past any step count a run can reach.
+    if (q >= 0x1p62f) return i64{1} << 62;
+    return std::llround(q);
 }
 
 }  // namespace shorvex
