@@ -207,7 +207,7 @@ void stability_and_adaptive_step() {
     // A step that would begin off the grid of the longer step waits for one
     // that begins on it, the quiet steps still counted.
     const r32 longer = std::min(cfg.DT + cfg.DT, step.DTMAX);
-    if (cfg.DT < step.DTMAX && static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN && begins_on_its_grid(longer)) {
+    if (cfg.DT < step.DTMAX && static_cast<r64>(step.NSTABDT) > step.NSTABDTMIN && begins_on_its_grid(longer)) {
         const r32 before = cfg.DT;
         cfg.DT = longer;
         // A step that would not divide the record interval of a series the

@@ -128,7 +128,7 @@ struct DriverState {
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;
     i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)
-    i32 NTRANSEVAL = 0;
+    i64 NTRANSEVAL = 0;
     i32 RISE_TAKEN = 0;              // 1 once a transport step of the step took its sea-level rise
 
     // The step and its wave component.

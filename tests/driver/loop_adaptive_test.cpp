@@ -98,6 +98,10 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         {"one quiet step short of the requirement", "DTMAX: 4\n" + quiet6, 0.4f, 5, 1.0f, 0.2f, 0, 6, false, false,
          false},
         {"DTMAX the configured step: never larger", quiet6, 0.4f, 100, 1.0f, 0.2f, 0, 101, false, false, false},
+        // The quiet steps are counted whole past 2^24: one more than the
+        // 16777216 steps required (699050.6875 days) is enough.
+        {"quiet one step more than 2^24 steps", "DTMAX: 4\nNSTABDTMIN: 699050.6875\n", 0.4f, 16777216, 2.0f, 0.4f, 1,
+         0, false, false, true},
         {"above STABMAX, not above STABMIN: the quiet run ends", "STABMIN: 0.6\nSTABMAX: 0.4\n", 1.0f, 5, 1.0f, 0.5f,
          0, 0, false, false, false},
         {"the reduction stops at DTMIN", "DTMIN: 0.3\n", 4.2f, 5, 0.3f, 0.63f, 1, 5, true, true, false},
