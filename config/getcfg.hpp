@@ -14,7 +14,7 @@ struct AdaptiveStepArgs {
     i32 DTADAPT = 0;
     r64 DTMIN = 0.0;
     r32 DTMAX = 0.0f;
-    i32 NSTABDT = 0;
+    i64 NSTABDT = 0;
     r32 NSTABDTMIN = 0.0f;
     r32 STABMIN = 0.0f;
     r32 STABMAX = 0.0f;

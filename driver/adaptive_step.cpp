@@ -92,11 +92,9 @@ void rescale_step_quantities(r32 old_tlpd) {
     // step.
     drv.RUNSTEPS = in.SIMDTE > in.SIMDTS ? static_cast<r32>(in.NDAYS) * in.TLPD
                                          : static_cast<r32>(TIMEBASE.run.value() / drv.DTHOURS.value());
-    // Steps of the smallest DT over a long run may pass the count's range:
-    // the count then stays at its largest value (the adaptive step ends the
-    // run by its hours).
-    in.NTS = drv.RUNSTEPS < 2147483648.0f ? static_cast<i32>(std::lround(drv.RUNSTEPS))
-                                          : std::numeric_limits<i32>::max();
+    // The count to the nearest whole step, on the exact lengths: single
+    // precision holds no more than 2^24 steps.
+    in.NTS = steps_in(TIMEBASE.run + drv.DTHOURS / 2, drv.DTHOURS);
     drv.FLUXF = 3600.0f * cfg.DT / (cfg.FYD * cfg.FYD * cfg.FYD);
     const auto& lengths = drv.LENGTHS;
     drv.NWAVESTEP = interval_steps(lengths.DTWAVE, drv.DTWAVE, drv.DTHOURS, cfg.DT);
@@ -127,7 +125,7 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // later step take the series' records at their intervals (a last step
     // shortened to end on the end date is no whole step and keeps its
     // count).
-    if (step_on_clock_from(start)) drv.NS = static_cast<i32>(drv.CLOCKSTEPS);
+    if (step_on_clock_from(start)) drv.NS = drv.CLOCKSTEPS;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;
@@ -217,7 +215,7 @@ void stability_and_adaptive_step() {
     // A step that would begin off the grid of the longer step waits for one
     // that begins on it, the quiet steps still counted.  Doubling is exact
     // in single precision as in hours.
-    if (!(static_cast<r32>(step.NSTABDT) > step.NSTABDTMIN)) return;
+    if (!(static_cast<r64>(step.NSTABDT) > step.NSTABDTMIN)) return;
     const Length dtmax = {drv.LENGTHS.DTMAX, step.DTMAX};
     if (!(drv.DTHOURS < dtmax.hours)) return;
     const Length twice = {drv.DTHOURS * 2, cfg.DT + cfg.DT};

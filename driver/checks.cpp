@@ -358,7 +358,7 @@ void setup_checks() {
     // The records of a series the run will take, one an interval of
     // `interval_steps` steps from the first step on; with the adaptive step,
     // every record of the series.
-    const auto records = [&](i32 interval_steps) -> std::int64_t {
+    const auto records = [&](i64 interval_steps) -> std::int64_t {
         if (in.step.DTADAPT == 1) return std::numeric_limits<std::int64_t>::max();
         return (static_cast<std::int64_t>(in.NTS) - 1) / interval_steps + 1;
     };

@@ -94,7 +94,7 @@ void place_beach_fills() {
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const bool dates = spd.BFDATS(1) > calendar::kDatesFrom;
-    const i32 next = dates ? drv.DATUT : next_step_number();
+    const i64 next = dates ? drv.DATUT : next_step_number();
     StepSpan step_span = schedule_step(spd.BFDATS(1));
     // A step placed by the hours logs the date (or step number) that it
     // reaches at its length now: a step made again at a new length no

@@ -65,7 +65,7 @@ void final_reports() {
 
     // Mean annual rates over the steps simulated: the planned run, or the
     // steps done when the run stopped early.
-    const r32 steps = static_cast<r32>(stopped ? std::max(drv.NS, 1) : std::max(in.NTS, 1));
+    const r32 steps = static_cast<r32>(stopped ? std::max<i64>(drv.NS, 1) : std::max<i64>(in.NTS, 1));
     const r32 per_year = 365.25f * in.TLPD;
     for (int i = 1; i <= N + 1; ++i) {
         drv.QNMEAN(i) = drv.VNTOTCUM(i) / steps * per_year;
@@ -109,7 +109,7 @@ void final_reports() {
     empty(prt);
     // The statistics are printed at the last step; a run whose adaptive step
     // changed the meaning of the planned count ends there too.
-    const i32 nts = !stopped && at_last_step() ? drv.NS : in.NTS;
+    const i64 nts = !stopped && at_last_step() ? drv.NS : in.NTS;
     WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);
     empty(prt);
     textio::Record title;

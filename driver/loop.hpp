@@ -33,13 +33,13 @@ StepSpan schedule_step(i32 first_start);
 // The configured step that the step in hand has reached by its elapsed
 // hours, at its length now (the step count without the adaptive step): the
 // step number of print dates, and the step count every report prints.
-i32 schedule_clock();
+i64 schedule_clock();
 // The step number of the run's last step on that clock: the step count, or
 // with the adaptive step the configured step in which the run's hours end.
 // That is one past the planned step count where the count rounded the run's
 // length in steps down: the last step, cut short to end on the end date,
 // comes after the planned ones (steps of 7 hours over a day: 4, not 3).
-i32 last_schedule_step();
+i64 last_schedule_step();
 // The whole run on the clock of hours of the schedules (from its start, 0
 // hours, to its end), with the configured step: of the hours of a window
 // there (window_hours), the run places those from where its first step
@@ -54,7 +54,7 @@ void fills_at_new_length();
 void bypass_at_new_length();
 // The step number that the step after the one in hand reaches if it is as
 // long; after the run's last step, the number past it.
-i32 next_step_number();
+i64 next_step_number();
 void bypass_sources();
 // Whether the steps take the records of the water-level series (the computed
 // transmission of breakwaters, or the full model's levels), and of the
@@ -190,7 +190,7 @@ Hours next_step_end();
 bool begins_on_its_grid(const Hours& length);
 // The configured step (of the configuration's DT) in which `hours` of the
 // run end.
-i32 configured_step_at(const Hours& hours);
+i64 configured_step_at(const Hours& hours);
 // The calendar at a point of the run's clock: the date reached (a step
 // that ends on midnight has reached the new day), its day of the month with
 // the fraction of the day, and the year ends passed since the start.

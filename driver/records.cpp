@@ -224,7 +224,7 @@ void print_date_table() {
 // follows the changing step, and would print late after a doubling and early
 // after a halving).  Both are read at the end of the step, at the length the
 // step was made in.
-bool print_date_reached(int p, i32 clock) {
+bool print_date_reached(int p, i64 clock) {
     const i32 when = a2cfg.TOUT(p);
     return when > calendar::kDatesFrom ? a2cfg.DATE >= when : clock >= when;
 }
@@ -372,7 +372,7 @@ void print_dates_and_anniversaries() {
     // order the lines list them, are reported by one table: a date reached
     // by an earlier step had its table then.
     if (!last) {
-        const i32 clock = schedule_clock();
+        const i64 clock = schedule_clock();
         bool reached = false;
         for (int p = 1; p <= std::min<i32>(cfg.NOUT, MAXPRINT); ++p) {
             if (drv.IPRDONE(p) == 0 && print_date_reached(p, clock)) {

@@ -139,11 +139,9 @@ bool claims_save_time() {
     return drv.SAVING == 1;
 }
 
-i32 configured_step_at(const Hours& hours) {
-    static LastAnswer<std::int64_t> reaching;
-    const std::int64_t steps =
-        reaching(hours, TIMEBASE.step, 0, [&] { return steps_reaching(hours, TIMEBASE.step); });
-    return static_cast<i32>(std::clamp<std::int64_t>(steps, 0, std::numeric_limits<i32>::max()));
+i64 configured_step_at(const Hours& hours) {
+    static LastAnswer<i64> reaching;
+    return std::max<i64>(reaching(hours, TIMEBASE.step, 0, [&] { return steps_reaching(hours, TIMEBASE.step); }), 0);
 }
 
 namespace {

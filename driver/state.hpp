@@ -24,9 +24,9 @@ using CellFlags = Arr<i32, MAXCELL>;
 // start, which no step reached.
 struct CalendarPoint {
     i32 date = 0;
-    i32 scheduled = 0;
+    i64 scheduled = 0;
     i32 next = 0;
-    i32 step = 0;
+    i64 step = 0;
     bool start = true;
 };
 
@@ -79,7 +79,7 @@ struct DriverState {
     WindowArray IWIND, IOWIND;
 
     // Scalars of the main program.
-    i32 NS = 0;
+    i64 NS = 0;
     r32 KZ = 0.0f, ZZ = 0.0f, T = 0.0f, HZ = 0.0f, CGZ = 0.0f;
     r32 SLOPE = 0.0f, DIFGR = 0.0f;
     i32 INEST1 = 0, INESTN = 0;
@@ -92,7 +92,7 @@ struct DriverState {
     r32 DTWAVE = 0.0f;               // wave record interval, hours
     r32 DTNEST = 0.0f;               // outer model's time step, hours (set by nothing)
     i32 IWVPTR = 0;                  // wave record in use
-    i32 NWAVESTEP = 0, NNESTSTEP = 0;
+    i64 NWAVESTEP = 0, NNESTSTEP = 0;
     r32 DDAY = 0.0f;
     r64 DAYD = 0.0;                  // the calendar's day of the month with its fraction
     // The hours between save times: the exact length DTSAVE stands for.
@@ -142,14 +142,14 @@ struct DriverState {
     Arr<i32, MAXPRINT> IPRDONE;      // 1 once print date p has had its table
     i32 INSTABFLAG = 1;
     i32 ANNIVERSARIES = 0;           // years of the last anniversary summarised (0 none yet)
-    i32 NTRANSEVAL = 0;
+    i64 NTRANSEVAL = 0;
     i32 RISE_TAKEN = 0;              // 1 once a transport step of the step took its sea-level rise
 
     // The step and its wave component.
     i32 DATUT = 0;                   // date one step later
     i32 IWAVE = 0;
     i32 WAVES_PRESENT = 0;
-    i32 NUM = 0;                     // schedule clock of fills and bypassing
+    i64 NUM = 0;                     // schedule clock of fills and bypassing
     r32 ZZDEG = 0.0f, ZZDEGROTBACK = 0.0f;
     r32 T_STORED = 0.0f, HZ_STORED = 0.0f, ZZDEG_STORED = 0.0f;
     r32 RUNSTEPS = 0.0f;             // planned steps before rounding

@@ -37,12 +37,12 @@ bool counts_configured_steps() { return drv.in.step.DTADAPT == 1 && drv.in.step.
 // shortened to end on the end date (and rounded up past it).  The step
 // counts that reports print are this number too, so that they mean what the
 // schedules' step numbers mean and do not fall back after a doubled step.
-i32 schedule_clock() {
+i64 schedule_clock() {
     if (!counts_configured_steps()) return drv.NS;
     return configured_step_at(std::min(drv.NOW, TIMEBASE.run));
 }
 
-i32 last_schedule_step() {
+i64 last_schedule_step() {
     if (!counts_configured_steps()) return drv.in.NTS;
     return configured_step_at(TIMEBASE.run);
 }
@@ -69,7 +69,7 @@ namespace {
 // Dates the step in hand by the run's clock: the date it reaches, and the
 // date its records carry, which is not before `floor`; `clock` is the step
 // number it reaches.
-void date_step(i32 floor, i32 clock) {
+void date_step(i32 floor, i64 clock) {
     auto& in = drv.in;
     const CalendarPoint& from = drv.STEPFROM;
     const ClockDate reached = date_at(drv.NOW);
@@ -125,7 +125,7 @@ StepSpan schedule_step(i32 first_start) {
     return {drv.REACHED.step, drv.STEPFROM.step, false};
 }
 
-i32 next_step_number() {
+i64 next_step_number() {
     if (!counts_configured_steps() || at_last_step()) return drv.REACHED.step + 1;
     return configured_step_at(next_step_end());
 }

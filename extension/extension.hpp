@@ -156,7 +156,7 @@ void check_random_fill_widths(const Arr<r32, MAXSTRUCT>& YADD, i32 NBF);
 // the end of the step: a step whose length the adaptive step changes takes
 // its fills back and places them again, and the log lists only what stayed
 // placed.
-r32 draw_held_fill_perturbation(int k, i32 NUM, r32 YADD);
+r32 draw_held_fill_perturbation(int k, i64 NUM, r32 YADD);
 // Fill k's placement in the step in hand was taken back: its line goes.
 void drop_held_fill_line(int k);
 // At the end of a step: the lines of its placements, in the order of the

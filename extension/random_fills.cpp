@@ -23,7 +23,7 @@ r32 draw_deviation(int k, r32 YADD) {
     return DYADD;
 }
 
-void log_placement(i32 NUM, r32 YADD, r32 DYADD) {
+void log_placement(i64 NUM, r32 YADD, r32 DYADD) {
     if (textio::Stream* log = textio::unit(textio::Role::Extension, FILL_LOG_UNIT)) {
         textio::list(*log) << NUM << YADD << DYADD << YADD + DYADD;
     }
@@ -32,7 +32,7 @@ void log_placement(i32 NUM, r32 YADD, r32 DYADD) {
 // The log lines of the step in hand, per fill.
 struct HeldLine {
     bool held = false;
-    i32 NUM = 0;
+    i64 NUM = 0;
     r32 YADD = 0.0f, DYADD = 0.0f;
 };
 Arr<HeldLine, MAXSTRUCT> HELD;
@@ -40,7 +40,7 @@ int held_lines = 0;
 
 }  // namespace
 
-r32 draw_held_fill_perturbation(int k, i32 NUM, r32 YADD) {
+r32 draw_held_fill_perturbation(int k, i64 NUM, r32 YADD) {
     const r32 DYADD = draw_deviation(k, YADD);
     if (k >= 1 && k <= MAXSTRUCT) {
         if (!HELD(k).held) ++held_lines;

@@ -99,10 +99,11 @@ r32 tidal_current(int wall, int record);
 // multiple of a step of `dt` (both read as exact lengths), otherwise the
 // nearest whole number to interval / DT; at least 1, since it serves as a
 // divisor.
-i32 interval_steps(r32 interval, r32 dt);
+i64 interval_steps(r32 interval, r32 dt);
 // The same for lengths already read: `interval` and `step` are the exact
 // lengths of `interval_value` and `dt`.
-i32 interval_steps(const Hours& interval, r32 interval_value, const Hours& step, r32 dt);
+i64 interval_steps(const Hours& interval, r32 interval_value, const Hours& step, r32 dt);
+
 
 // Reference depth per wall from equally spaced stations (a mode nothing turns
 // on: the driver uses the station depths as they are).

@@ -20,7 +20,7 @@ struct InputArgs {
     i32 NDAYS = 0;       // days from the start date to the end date
     i32 MON = 0;
     r32 DAY = 0.0f;
-    i32 NTS = 0;         // total number of time steps
+    i64 NTS = 0;         // total number of time steps
     i32 INDG = 0;        // 1 when non-diffracting groins exist
     i32 IDG = 0;         // 1 when diffracting groins exist
     i32 NDGTP = 0;       // number of diffracting tips

@@ -50,21 +50,20 @@ void stop_with(std::initializer_list<std::string_view> lines) {
 
 }  // namespace forcing_detail
 
-i32 interval_steps(r32 interval, r32 dt) {
+i64 interval_steps(r32 interval, r32 dt) {
     return interval_steps(read_length(interval), interval, read_length(dt), dt);
 }
 
-i32 interval_steps(const Hours& interval, r32 interval_value, const Hours& step, r32 dt) {
+i64 interval_steps(const Hours& interval, r32 interval_value, const Hours& step, r32 dt) {
     // An interval that is a whole multiple of the step has that many steps,
-    // counted on the exact lengths (3 hours are 30000 steps of 0.0001).
-    if (interval_value > 0.0f && step.positive() && whole_steps(interval, step)) {
-        const std::int64_t steps = steps_in(interval, step);
-        return static_cast<i32>(std::min<std::int64_t>(steps, 2000000000));
-    }
+    // counted on the exact lengths (3 hours are 30000 steps of 0.0001, 72
+    // hours 7.2e10 steps of 1e-9), as the step numbers are.
+    if (interval_value > 0.0f && step.positive() && whole_steps(interval, step)) return steps_in(interval, step);
     const r32 q = interval_value / dt;
     if (!(q >= 1.5f)) return 1;
-    if (q >= 2.0e9f) return 2000000000;
-    return static_cast<i32>(std::lround(q));
+    // Past any step count a run can reach.
+    if (q >= 0x1p62f) return i64{1} << 62;
+    return std::llround(q);
 }
 
 }  // namespace shorvex

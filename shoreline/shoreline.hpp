@@ -23,12 +23,12 @@ using WallCodes = Arr<i32, MAXWALL>;
 // when the step began, FROM: what the step before reached or, at the run's
 // first step (FIRST), the start, which no step reached.
 struct StepSpan {
-    i32 NUM = 0;
-    i32 FROM = 0;
+    i64 NUM = 0;
+    i64 FROM = 0;
     bool FIRST = false;
     // A step from the value just before `num`, which passes over nothing:
     // every step of a clock of step numbers with a fixed step.
-    static StepSpan at(i32 num) { return {num, num - 1, false}; }
+    static StepSpan at(i64 num) { return {num, num - 1, false}; }
 };
 
 // Whether a schedule window from START (included) to END (excluded) acts in
@@ -95,7 +95,7 @@ struct TranseArgs {
     SourceArray& QQ;      // bypass source per cell, m3/s per metre
     GroinArray& QNX;      // not read
     GroinArray& PBG;      // pass factor per merged groin
-    i32& NS;              // not read
+    i64& NS;              // not read
     i32& IBEG;            // set to 1
     WallArray& Q;         // out: transport per wall
     i32& BC1;             // 1: the end cell moves by the prescribed amount
@@ -300,7 +300,7 @@ void BFILL(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXS
 // those of `acting` (non-zero) when given, otherwise those that acts_in
 // their window; `deviation`, when given, receives each acting fill's added
 // advance.
-using FillExtra = r32 (*)(int k, i32 NUM, r32 YADD);
+using FillExtra = r32 (*)(int k, i64 NUM, r32 YADD);
 void place_fills(CellArrayD& Y, const Arr<i32, MAXSTRUCT>& BFDATS, const Arr<i32, MAXSTRUCT>& BFDATE,
                  const Arr<i32, MAXSTRUCT>& IBFS, const Arr<i32, MAXSTRUCT>& IBFE, const Arr<r32, MAXSTRUCT>& YADD,
                  i32 NBF, const StepSpan& NUM, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,

@@ -13,12 +13,12 @@ bool cell_in_grid(int J) { return J >= 1 && J <= a2dim.NCELL; }
 }  // namespace
 
 bool acts_in(const StepSpan& step, std::int64_t START, std::int64_t END) {
-    const std::int64_t num = step.NUM;
+    const i64 num = step.NUM;
     if (START <= num && num < END) return true;
     // Passed over whole: the step reaches the window's end, which lay ahead
     // when the step began, and no step before reached the window's start.
     // The run's first step began on its start, which no step reached.
-    const std::int64_t from = step.FROM;
+    const i64 from = step.FROM;
     return START < END && END <= num && (step.FIRST ? from < END : from < START);
 }
 

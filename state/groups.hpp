@@ -43,6 +43,7 @@ inline constexpr int MAXTIDREC = 100000;  // tidal-current records
 // Type names used in the group tables (an X-macro argument cannot hold a comma).
 using i32 = std::int32_t;
 using i16 = std::int16_t;
+using i64 = std::int64_t;
 using r32 = float;
 using r64 = double;
 template <std::size_t N>
@@ -221,7 +222,7 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
 // a2dwl: water-level series, all kept from one realisation to the next
 #define SHORVEX_A2DWL(M)                  \
     M(i32, NWL, Kept)                     \
-    M(i32, NWLSTEP, Kept)                 \
+    M(i64, NWLSTEP, Kept)                 \
     M(i32, IWL, Kept)                     \
     M(LazyI32_1000000, YMDWL, Kept)       \
     M(LazyI16_1000000, HMWL, Kept)        \
@@ -236,7 +237,7 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(R32_4001, VTIDE, Kept)               \
     M(DynR32_4001_100000, TMPTIDE, Kept)   \
     M(i32, ITID, Kept)                     \
-    M(i32, NTIDSTEP, Kept)                 \
+    M(i64, NTIDSTEP, Kept)                 \
     M(r32, DTTID, Kept)                    \
     M(I32_4001, ITIDSTA, Kept)             \
     M(i32, NTIDSTA, Kept)

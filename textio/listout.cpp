@@ -1,6 +1,7 @@
 #include "textio/listout.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "textio/decimal.hpp"
 
@@ -49,6 +50,11 @@ std::string real_text(double x, int significant) {
 
 std::string list_field(std::int32_t v) { return right_aligned(std::to_string(v), 12); }
 std::string list_field(std::int16_t v) { return right_aligned(std::to_string(v), 7); }
+std::string list_field(std::int64_t v) {
+    using Narrow = std::numeric_limits<std::int32_t>;
+    const bool fits = v >= Narrow::min() && v <= Narrow::max();
+    return fits ? list_field(static_cast<std::int32_t>(v)) : right_aligned(std::to_string(v), 21);
+}
 std::string list_field(float v) { return right_aligned(real_text(v, 9), 15); }
 std::string list_field(double v) { return right_aligned(real_text(v, 17), 25); }
 std::string list_field(bool v) { return v ? " T" : " F"; }

@@ -2,7 +2,9 @@
 // file.  A line starts with one blank; texts stand back to back, a text after
 // a number gets one blank; numbers are right-aligned in fields of fixed
 // width (32-bit integers 12, 16-bit integers 7, 32-bit reals 15 with 9
-// significant digits, 64-bit reals 25 with 17), and a number that fills its
+// significant digits, 64-bit reals 25 with 17; a 64-bit integer, a count of
+// steps, takes the 12 columns of a 32-bit one while it fits 32 bits and 21
+// beyond, its 20 characters at most and a blank), and a number that fills its
 // field gets one blank before it when the item before does not end in one;
 // lines wrap at 80 columns and an item is never split.
 //
@@ -27,6 +29,7 @@ inline constexpr int LIST_LINE_WIDTH = 80;
 // The field of one number as it stands in a list-directed line.
 std::string list_field(std::int32_t v);
 std::string list_field(std::int16_t v);
+std::string list_field(std::int64_t v);
 std::string list_field(float v);
 std::string list_field(double v);
 std::string list_field(bool v);
@@ -50,6 +53,7 @@ public:
     }
     ListWriter& operator<<(std::int32_t v) { return number(list_field(v)); }
     ListWriter& operator<<(std::int16_t v) { return number(list_field(v)); }
+    ListWriter& operator<<(std::int64_t v) { return number(list_field(v)); }
     ListWriter& operator<<(float v) { return number(list_field(v)); }
     ListWriter& operator<<(double v) { return number(list_field(v)); }
     ListWriter& operator<<(bool v) { return number(list_field(v)); }

@@ -28,7 +28,7 @@ void reset_wave_statistics() {
     HZSUM_RATE.fill(0.0f);
 }
 
-void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i32 NS, i32 NTS,
+void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N) {
     const int N = a2dim.NCELL;
     const r32 FLEN = a2cfg.FLEN;

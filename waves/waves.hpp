@@ -124,7 +124,7 @@ inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return submerged_crest_
 // PDB are not read.  NS is the step count, whose steps take the water-level
 // records; STEP the step number the reports print (the full model's console
 // line of a wave that does not reach the structure).
-void TRANSMISSION(i32 NS, i32 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
+void TRANSMISSION(i64 NS, i64 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
                   r32 PDB, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB);
 
 // Forgets the coefficients computed so far; part of the per-realisation reset.
@@ -140,7 +140,7 @@ void SHVVIS(i32 a, i32 b);
 
 // Sums the undiffracted breaking wave of every wall over the steps of a
 // realisation; at NS = NTS prints the averages to the print file.
-void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i32 NS, i32 NTS,
+void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N);
 
 // Brings the sums of WAVSTA back to zero; part of the per-realisation reset.

@@ -28,6 +28,7 @@ inline std::string num(double v) {
     std::snprintf(b, sizeof b, "%.17g", v);
     return b;
 }
+inline std::string num(std::int64_t v) { return std::to_string(v); }
 inline std::string num(std::int32_t v) { return std::to_string(v); }
 inline std::string num(std::int16_t v) { return std::to_string(v); }
 inline std::string num(bool v) { return v ? "T" : "F"; }

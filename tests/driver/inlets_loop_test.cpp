@@ -88,7 +88,8 @@ TEST(InletRecords, AtTheSaveStepsOfTransportingComponents) {
                                   {{"beach.shi", testing::cell_file(kBeachCells, 100.0)}, {"beach.wav", r.file}});
         ASSERT_TRUE(testing::start_loop(real));
         struct Expected {
-            int step, date;
+            std::int64_t step;
+            int date;
             std::array<double, 16> values[2];
         };
         std::vector<Expected> expected;

@@ -98,6 +98,10 @@ TEST(AdaptiveStep, HalvingAndDoubling) {
         {"one quiet step short of the requirement", "DTMAX: 4\n" + quiet6, 0.4f, 5, 1.0f, 0.2f, 0, 6, false, false,
          false},
         {"DTMAX the configured step: never larger", quiet6, 0.4f, 100, 1.0f, 0.2f, 0, 101, false, false, false},
+        // The quiet steps are counted whole past 2^24: one more than the
+        // 16777216 steps required (699050.6875 days) is enough.
+        {"quiet one step more than 2^24 steps", "DTMAX: 4\nNSTABDTMIN: 699050.6875\n", 0.4f, 16777216, 2.0f, 0.4f, 1,
+         0, false, false, true},
         {"above STABMAX, not above STABMIN: the quiet run ends", "STABMIN: 0.6\nSTABMAX: 0.4\n", 1.0f, 5, 1.0f, 0.5f,
          0, 0, false, false, false},
         {"the reduction stops at DTMIN", "DTMIN: 0.3\n", 4.2f, 5, 0.3f, 0.63f, 1, 5, true, true, false},
@@ -388,21 +392,31 @@ TEST(AdaptiveStep, TheStepsLengthsStayExact) {
     }
 }
 
-// A step halved to a tiny DTMIN makes more steps of the run than the count
-// holds: the count stays at its largest value (the run ends by its hours).
-TEST(AdaptiveStep, StepCountOfATinyStepStaysInItsRange) {
+// A step halved to a tiny DTMIN makes more steps of the run than 32 bits
+// hold: the planned count is still the run's hours in steps (to the nearest
+// whole step, a cut step's hours being less than a step), and the finest
+// steps of all stay in the count's range (the run ends by its hours).
+TEST(AdaptiveStep, StepCountOfATinyStepIsTheRunsHoursInSteps) {
     testing::Realisation real(driver_config(20, "DT: 1\nDTSAVE: 24\nDTADAPT: 1\nDTMIN: 1e-37\nSIMDATE: 20000111\n"),
                               testing::beach_files(20));
     ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
-    for (const r32 dt : {1.0e-37f, 1.0e-30f, 24.0f / 2147483648.0f}) {
+    struct Row {
+        r32 dt;
+        i64 steps;  // of the 240 hours of the run
+    };
+    const Row rows[] = {{1.0e-9f, 240000000000}, {0.5f, 480}, {7.0f, 34}, {240.0f / 34.5f, 35}};
+    for (const Row& r : rows) {
+        const r32 old_tlpd = drv.in.TLPD;
+        set_dt(read_length(r.dt), r.dt);
+        rescale_step_quantities(old_tlpd);
+        EXPECT_EQ(drv.in.NTS, r.steps) << r.dt;
+    }
+    for (const r32 dt : {1.0e-37f, 1.0e-30f}) {
         const r32 old_tlpd = drv.in.TLPD;
         set_dt(read_length(dt), dt);
         rescale_step_quantities(old_tlpd);
-        EXPECT_EQ(drv.in.NTS, std::numeric_limits<i32>::max()) << dt;
+        EXPECT_GE(drv.in.NTS, i64{1} << 62) << dt;
     }
-    set_dt(Hours::ratio(1, 2), 0.5f);
-    rescale_step_quantities(drv.in.TLPD);
-    EXPECT_EQ(drv.in.NTS, 480);
 }
 
 // A straight beach of 20-m cells under steady oblique waves of 2 m, whose
@@ -984,6 +998,63 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
             while (k < 7 && transport[0][k].values == transport[1][k].values) ++k;
             EXPECT_EQ(k < 7 ? transport[1][k].date : 0, 20000106);
         }
+    }
+}
+
+// The series take their records at the hours they come at, however many
+// steps the run has made.  2950 years of 2-hour steps into a run, a step is
+// halved eight times: counted in steps of its new length it is past step
+// 2^31, and the records of waves, 72 hours apart, and of water levels and
+// tidal currents, 6 hours apart, come at the step that begins on a record's
+// hour and at no other.
+TEST(AdaptiveStep, TheSeriesTakeTheirRecordsAtTheirHoursPastStep2To31) {
+    const std::string breakwater =
+        "DBI1: 8\nDBY1: 150\nDBDEP1: 3\nDBI2: 14\nDBY2: 150\nDBDEP2: 3\nKTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\n";
+    const auto series = [](int hours, const std::string& values) {
+        return series_changing_on_5_january(4, hours, values, values);
+    };
+    const std::int64_t days = 1077489;  // 2950 years, a whole number of 72 hours
+    struct Row {
+        const char* what;
+        int hours;  // after the hour of a wave record, where the step begins
+        bool waves, levels_and_tides;
+    };
+    const Row rows[] = {{"on the hour of a wave record", 0, true, true},
+                        {"3 hours after it", 3, false, false},
+                        {"a day after it", 24, false, true},
+                        {"two days after it", 48, false, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::Realisation real(
+            driver_config(20,
+                          "SIMDATE: 50000101\nDT: 2\nDTADAPT: 1\nDTMIN: 1e-9\nWAVEID: 1 10.0 4 beach.wav\n"
+                          "WLFILE: 4 beach.wl\nTIDEFILE: 1 4 beach.tid\n" + breakwater,
+                          {"WAVEID"}),
+            {{"beach.shi", testing::cell_file(20, 100.0)},
+             {"beach.wav", series(72, "0.5 8 10")},
+             {"beach.wl", series(6, "0")},
+             {"beach.tid", series(6, "0.1")}});
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        ASSERT_TRUE(reads_water_levels() && reads_tidal_currents());
+        const std::int64_t start = 24 * days + r.hours;
+        step_on_clock_from(Hours::whole(start));
+        const r32 old_tlpd = drv.in.TLPD;
+        set_dt(Hours::ratio(1, 128), 2.0f / 256.0f);
+        rescale_after_dt_change(old_tlpd);
+        EXPECT_EQ(drv.in.NTS, 1095750 * 24 * std::int64_t{128});
+        EXPECT_EQ(drv.NS, start * 128 + 1);
+        ASSERT_EQ(drv.NWAVESTEP, 72 * 128);
+        ASSERT_EQ(a2dwl.NWLSTEP, 6 * 128);
+        ASSERT_EQ(a2tid.NTIDSTEP, 6 * 128);
+        const i32 wave = drv.IWVPTR, level = a2dwl.IWL, tide = a2tid.ITID;
+        {
+            testing::ConsoleCapture quiet;
+            water_level_and_tides();
+            component_waves();
+        }
+        EXPECT_EQ(drv.IWVPTR - wave, r.waves ? 1 : 0);
+        EXPECT_EQ(a2dwl.IWL - level, r.levels_and_tides ? 1 : 0);
+        EXPECT_EQ(a2tid.ITID - tide, r.levels_and_tides ? 1 : 0);
     }
 }
 

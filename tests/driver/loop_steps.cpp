@@ -12,8 +12,8 @@ void enter_time_loop() {
 }
 
 namespace {
-void loop_through(int last) {
-    const i32 planned = drv.in.NTS;
+void loop_through(i64 last) {
+    const i64 planned = drv.in.NTS;
     if (drv.NS >= std::min(last, planned)) return;
     drv.in.NTS = std::min(last, planned);
     run_time_loop();
@@ -21,12 +21,12 @@ void loop_through(int last) {
 }
 }  // namespace
 
-void run_to_step(int last) {
+void run_to_step(i64 last) {
     ConsoleCapture quiet;
     loop_through(last);
 }
 
-void run_each_step(int last, const std::function<void()>& after_step) {
+void run_each_step(i64 last, const std::function<void()>& after_step) {
     ConsoleCapture quiet;
     while (drv.NS < std::min(last, drv.in.NTS) && a2err.IERR != 1) {
         loop_through(drv.NS + 1);

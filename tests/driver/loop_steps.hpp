@@ -2,6 +2,7 @@
 // so that a test can look at the state between steps or change it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace shorvex::testing {
@@ -15,10 +16,10 @@ void enter_time_loop();
 // A run with the adaptive step ends only at its end date.
 // Step `last` is treated as the last step of the run: it writes the
 // last-step reports and ends a period of the transport sums.
-void run_to_step(int last);
+void run_to_step(std::int64_t last);
 
 // The same a step at a time, calling after_step() after every step (inside
 // the quiet console: it should record what it looks at, not report it).
-void run_each_step(int last, const std::function<void()>& after_step);
+void run_each_step(std::int64_t last, const std::function<void()>& after_step);
 
 }  // namespace shorvex::testing

@@ -105,6 +105,30 @@ TEST(RunClock, ANewLengthKeepsTheHoursOfTheRun) {
     }
 }
 
+// Counts of steps past 2^31 are read off the clock whole: 2950 years of a
+// day halved eleven times, the configured step in which hours end, and the
+// steps of a length before the step in hand.
+TEST(RunClock, CountsOfStepsPastThirtyTwoBitsAreWhole) {
+    const r32 dt = 24.0f / 2048.0f;
+    const std::int64_t hours = 2950 * 8766;  // 2,206,694,400 steps of dt
+    struct Row {
+        const char* what;
+        Hours at;
+        std::int64_t step;
+    };
+    const Row rows[] = {
+        {"on a step's end", Hours::whole(hours), 2206694400},
+        {"a second later, within the next step", Hours::whole(hours) + Hours::ratio(1, 3600), 2206694401},
+        {"the start", Hours{}, 0},
+    };
+    clock_of(dt, 3000 * 8766);
+    for (const Row& r : rows) EXPECT_EQ(configured_step_at(r.at), r.step) << r.what;
+    step_on_clock_from(Hours::whole(hours));
+    EXPECT_EQ(drv.CLOCKSTEPS, 2206694401);
+    EXPECT_EQ(steps_in(step_start(), read_length(dt)), 2206694400);
+    EXPECT_EQ(steps_in(step_start(), Hours::whole(24)), hours / 24);
+}
+
 // The date the clock has reached: a step that ends on midnight has reached
 // the new day, one that ends a billionth of an hour before it has not;
 // month and year ends and 29 February pass as the calendar has them; a run

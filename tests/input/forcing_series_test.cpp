@@ -408,13 +408,16 @@ TEST_F(ForcingSeries, UnusableTidalStationsStopBeforeReading) {
     }
 }
 
-TEST_F(ForcingSeries, IntervalStepsAreAtLeastOne) {
+// At least one step, and as many as the interval holds however many that
+// is: 72 hours of a step halved down to 1e-9 hours, or 31 times from a day.
+TEST_F(ForcingSeries, IntervalStepsAreAtLeastOneAndEveryStepTheIntervalHolds) {
     struct Case {
         r32 interval, dt;
-        i32 steps;
+        i64 steps;
     };
     for (const Case& c : {Case{1.0f, 0.5f, 2}, Case{1.0f, 1.0f, 1}, Case{6.0f, 0.5f, 12}, Case{0.75f, 0.5f, 2},
-                          Case{0.0f, 0.5f, 1}, Case{1e-6f, 0.5f, 1}, Case{-23.0f, 0.5f, 1}}) {
+                          Case{0.0f, 0.5f, 1}, Case{1e-6f, 0.5f, 1}, Case{-23.0f, 0.5f, 1},
+                          Case{72.0f, 1e-9f, 72000000000}, Case{72.0f, 24.0f / 2147483648.0f, 6442450944}}) {
         EXPECT_EQ(interval_steps(c.interval, c.dt), c.steps) << c.interval << " / " << c.dt;
     }
 }

@@ -39,7 +39,8 @@ struct Coast {
     WallArray ZBR, HBTOT, ZBTOT, ZSC, CGTOT;
     SourceArray QQ;
     GroinArray QNX, PBG, PERM_ORG;
-    i32 NS = 1, IBEG = 1, BC1 = 1, BCN = 1, ISTART = 1, ISTOP = 0;
+    i64 NS = 1;
+    i32 IBEG = 1, BC1 = 1, BCN = 1, ISTART = 1, ISTOP = 0;
     WallArray Q, KAP1N, KAP2N, QLSUM, QRSUM, QGSUM;
     WallCodes LDG;
     r32 SLOPE = 0.05f, YC1 = 0.0f, YCN = 0.0f, QNEST1 = 0.0f, QNESTN = 0.0f;

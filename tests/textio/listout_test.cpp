@@ -51,6 +51,11 @@ TEST(ListOutput, NumberFields) {
     EXPECT_EQ(list_field(std::int32_t{42}), "          42");
     EXPECT_EQ(list_field(std::int32_t{-2147483647 - 1}), " -2147483648");
     EXPECT_EQ(list_field(std::int16_t{-7}), "     -7");
+    // A count of steps: as a 32-bit integer while it fits one, then in 21.
+    EXPECT_EQ(list_field(std::int64_t{42}), "          42");
+    EXPECT_EQ(list_field(std::int64_t{2147483647}), "  2147483647");
+    EXPECT_EQ(list_field(std::int64_t{2147483648}), "           2147483648");
+    EXPECT_EQ(list_field(std::int64_t{-9223372036854775807 - 1}), " -9223372036854775808");
     EXPECT_EQ(list_field(true), " T");
     EXPECT_EQ(list_field(false), " F");
     struct R {
