@@ -1,5 +1,6 @@
 // The end of a realisation: stop notice, mean annual transport rates, final
 // records, the last-step block, the final shorelines, and the run statistics.
+#include <algorithm>
 #include <string>
 
 #include "config/print_file.hpp"
@@ -63,14 +64,23 @@ void final_reports() {
 
     if (stopped) list(print_file_and_console()) << " EXECUTION STOPPED DURING TIME STEP" << schedule_clock();
 
-    // Mean annual rates over the steps simulated: the planned run, or the
-    // steps done when the run stopped early.
-    const r32 steps = static_cast<r32>(stopped ? std::max<i64>(drv.NS, 1) : std::max<i64>(in.NTS, 1));
+    // Mean annual rates (a year of 365.25 days) over the hours the steps
+    // covered: the whole run, or the steps done when the run stopped early.
+    // Where those hours are the count of steps of the step's length (every
+    // fixed run) the rate comes from the count and the steps a day, in single
+    // precision; where the adaptive step changed the length or cut the last
+    // step short the count misstates them, and the rate comes from the hours.
+    const i64 count = stopped ? std::max<i64>(drv.NS, 1) : std::max<i64>(in.NTS, 1);
+    const bool counted = !drv.NOW.positive() ||
+                         (whole_steps(drv.NOW, drv.CLOCKLENGTH) && steps_in(drv.NOW, drv.CLOCKLENGTH) == count);
+    const r32 steps = static_cast<r32>(count);
     const r32 per_year = 365.25f * in.TLPD;
+    const r64 hours = drv.NOW.value();
+    const auto mean = [&](r64 volume) { return counted ? volume / steps * per_year : volume * 8766.0 / hours; };
     for (int i = 1; i <= N + 1; ++i) {
-        drv.QNMEAN(i) = drv.VNTOTCUM(i) / steps * per_year;
-        drv.QLMEAN(i) = drv.VLTOTCUM(i) / steps * per_year;
-        drv.QRMEAN(i) = drv.VRTOTCUM(i) / steps * per_year;
+        drv.QNMEAN(i) = mean(drv.VNTOTCUM(i));
+        drv.QLMEAN(i) = mean(drv.VLTOTCUM(i));
+        drv.QRMEAN(i) = mean(drv.VRTOTCUM(i));
     }
     struct Mean {
         const char* metric_title;

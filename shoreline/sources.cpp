@@ -63,8 +63,9 @@ namespace {
 
 // The volume of an advance of cell J (its nominal advance, without the random
 // part), booked by the advance's sign; `sign` -1 takes the booking back.  The
-// volume is the exact product of the width, the advance and the profile's
-// height as the model holds them.
+// volume is the product of the width, the advance and the profile's height
+// as the model holds them in single precision, taken in double: the first
+// product of two singles is exact there, the second is rounded once.
 void book_fill(int J, r32 advance, r64 sign, WallSums& BFVOLPOS, WallSums& BFVOLNEG, const WallArray& DX,
                const WallArray& DCLOS, const WallArray& ABH) {
     const r64 V = static_cast<r64>(DX(J)) * static_cast<r64>(advance) * static_cast<r64>(DCLOS(J) + ABH(J));

@@ -140,6 +140,89 @@ TEST(Reports, TheMeanAnnualRatesAreTheMeanOfTheYears) {
     }
 }
 
+// The configuration `text` without the lines of `keys`, then `extra`.
+std::string with_lines(const std::string& text, const std::vector<std::string>& keys, const std::string& extra) {
+    std::string kept;
+    for (const std::string& line : lines_of(text)) {
+        const bool dropped = std::any_of(keys.begin(), keys.end(),
+                                         [&](const std::string& key) { return line.starts_with(key + ":"); });
+        if (!dropped) kept += line + "\n";
+    }
+    return kept + extra;
+}
+
+// Runs whose adaptive step changes the step's length and cuts the last step
+// short to end on the end date, so that no count of steps tells their hours:
+// the mean annual rate (a year of 365.25 days, 8766 hours) is the run's
+// volume times 8766 over its hours.  The run is shorter than a year, so its
+// volume is the record before the means in each mean-annual file (to the
+// rounding of its printed digits); the mean rates of the print file's flux
+// arrows are checked against their volumes too.
+TEST(Reports, TheMeanAnnualRatesOfAnAdaptiveRunAreItsVolumesOverItsHours) {
+    struct Row {
+        const char* what;
+        const char* example;
+        const char* name;  // of its configuration and its outputs
+        const char* wave;
+        std::string lines;
+        double hours;
+    };
+    const std::string arrow = "IVOXAQ1: 20\nIVOXAQ2: 80\n";
+    const Row rows[] = {
+        {"tidal inlet, steps of 5 to 25 hours over a week", "tidal_inlet", "inlet", "0.5 6.0 10.0\n",
+         "WAVEID: 50 8.0 0 c.wav\nSIMDATE: 20100108\nDT: 5\nDTSAVE: 5\nK1: 0.5\nDTADAPT: 1\nDTMAX: 25\n"
+         "NSTABDTMIN: 0.02\nSTABMAX: 10\n",
+         168.0},
+        {"straight beach, steps of 2.3 hours and a cut last one over January", "straight_beach", "beach", "1.0 8.0 10.0\n",
+         "WAVEID: 50 9.144 0 c.wav\nSIMDATE: 20100201\nDT: 2.4\nDTSAVE: 2.4\nK1: 5.0\nDTADAPT: 1\nDTMIN: 2.3\n"
+         "STABMIN: 0.0001\n",
+         744.0},
+    };
+    const std::vector<std::string> replaced = {"WAVEID", "SIMDATE", "DT", "DTSAVE", "K1", "IVOXAV1", "IVOXAV2"};
+    for (const std::string& program : {kV1, kFull}) {
+        // Release 1.1's files hold whole numbers, the full model's three decimals.
+        const double digit = program == kV1 ? 1.0 : 0.001;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(program + ", " + r.what);
+            testing::ScratchDir dir;
+            copy_example(r.example);
+            const std::string config = std::string(r.name) + ".cfg";
+            write(config, with_lines(read(config), replaced, r.lines + arrow));
+            write("c.wav", r.wave);
+            const auto run = apps_testing::run(program, {}, config);
+            ASSERT_EQ(run.exit_code, 0) << run.out;
+            ASSERT_NE(read(std::string(r.name) + ".prt").find("NEW DT"), std::string::npos);
+            const double per_year = 8766.0 / r.hours;
+            for (const char* suffix : {".mqn", ".mql", ".mqr"}) {
+                SCOPED_TRACE(suffix);
+                const auto records = records_of(std::string(r.name) + suffix);
+                ASSERT_GE(records.size(), 2u);
+                const Record& volume = records[records.size() - 2];
+                const Record& mean = records.back();
+                ASSERT_EQ(mean.values.size(), volume.values.size());
+                for (std::size_t wall = 0; wall < mean.values.size(); ++wall) {
+                    const double expected = volume.values[wall] * per_year;
+                    const double rounding = 0.5 * digit * (per_year + 1.0) + 1e-6 * std::fabs(expected);
+                    EXPECT_NEAR(mean.values[wall], expected, rounding) << "wall " << wall + 1;
+                }
+            }
+            // The rates are those of a coast that moves sand.
+            EXPECT_GT(std::fabs(records_of(std::string(r.name) + ".mqn").back().values[20]), 1e3);
+            const std::string print = read(std::string(r.name) + ".prt");
+            for (const char* side : {"RIGHT", "LEFT"}) {
+                SCOPED_TRACE(side);
+                const auto volumes = values_after(print, std::string("VOLUME TO ") + side);
+                const auto rates = values_after(print, std::string("AVG. RATE TO ") + side);
+                ASSERT_EQ(rates.size(), volumes.size());
+                ASSERT_GE(rates.size(), 2u);
+                for (std::size_t k = 0; k < rates.size(); ++k) {
+                    EXPECT_NEAR(rates[k], volumes[k] * per_year, 1e-6 * std::fabs(volumes[k] * per_year) + 1e-9);
+                }
+            }
+        }
+    }
+}
+
 // A record carries the date one step after the step that writes it, and its
 // date has eight columns: a run whose last record falls on 99991231 runs, one
 // whose last record would fall later is refused before it writes any file.

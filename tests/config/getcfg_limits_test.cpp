@@ -120,11 +120,15 @@ TEST(ConfigLimits, IndexedLineBeforeItsOpeningLineStops) {
     }
 }
 
+// The volume line is refused where it stands and the reading stops there, so
+// that a later line refused too does not come first: a DRDAY of 0 is refused
+// as such, not as a volume per day beyond the range of numbers, which is
+// refused only once the whole file is read.
 TEST(ConfigLimits, DredgedVolumeWithoutADurationStops) {
     for (const std::string before : {"", "DRDAY: 0\n", "DRDAY: ,\n"}) {
         SCOPED_TRACE(before);
         testing::ScratchDir dir;
-        const auto run = run_config(kMinimal + "IINLS: 5\nIMOR: 3\n" + before + "DREDV: 24000\n");
+        const auto run = run_config(kMinimal + "IINLS: 5\nIMOR: 3\n" + before + "DREDV: 24000\nX0: abc\n");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_EQ(run.console, kMinimalReading + error_line("Invalid config data: DREDV: 24000"));
     }

@@ -151,11 +151,15 @@ TEST(Bypassing, ActiveFromItsStartToTheStepBeforeItsEnd) {
 
 TEST(Bypassing, RateBooksVolumeAndSource) {
     // Two-hour steps: rate r on a cell of width w books r w 2 and adds r / 3600
-    // to the source; a negative rate books as removed; shared cells add.
+    // to the source; a negative rate books as removed; shared cells add.  The
+    // volumes are booked and summed in double: a rate of a third books the
+    // double product, a second step twice it, which single precision does
+    // not hold.
     auto s = std::make_unique<Schedule>();
     s->add_bypass(1, 9, 2, 3, 4.5);
     s->add_bypass(1, 9, 3, 4, -1.5);
     s->add_bypass(1, 9, 6, 6, 0.0);
+    s->add_bypass(1, 9, 5, 5, 1.0 / 3.0);
     s->bypass(1, 2.0f);
     EXPECT_EQ(s->QQ(1), 0.0);
     EXPECT_EQ(s->QQ(2), 4.5 / 3600.0);
@@ -168,6 +172,10 @@ TEST(Bypassing, RateBooksVolumeAndSource) {
     EXPECT_EQ(s->NEG(4), -1.5f * 40.0f * 2.0f);
     EXPECT_EQ(s->POS(4), 0.0f);
     EXPECT_EQ(s->POS(6), 0.0f);
+    const double third = 1.0 / 3.0 * 50.0 * 2.0;
+    EXPECT_EQ(s->POS(5), third);
+    s->bypass(2, 2.0f);
+    EXPECT_EQ(s->POS(5), third + third);
 }
 
 // A window of a schedule acts in every step that reaches a value within it,
