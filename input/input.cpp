@@ -124,12 +124,6 @@ r32 prepare_run_control(InputArgs& a) {
             fatal({" ERROR. \"DTMIN\" IS TOO SMALL FOR A TIME STEP WITH \"DTADAPT\" 1.",
                    " PLEASE CORRECT YOUR .cfg FILE."});
         }
-        // Compared as the steps take them, in single precision: 7.2 is as
-        // long as a minimum as it is as a maximum.
-        if (static_cast<r32>(a.step.DTMIN) > a.step.DTMAX) {
-            fatal({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
-                   " PLEASE CORRECT YOUR .cfg FILE."});
-        }
     }
 
     a.SIMDTS = cfg.SIMDATS;
@@ -178,6 +172,12 @@ r32 prepare_run_control(InputArgs& a) {
     } else {
         const Hours step = Hours::decimal(cfg.DT);
         set_time_base(step * a.NTS, step);
+    }
+    // Compared as the exact lengths the steps take: 7.2 is as long as a
+    // minimum as it is as a maximum, and DTMAX 0.59999994 is DT 0.6.
+    if (a.step.DTADAPT == 1 && read_length(static_cast<r32>(a.step.DTMIN)) > read_length(a.step.DTMAX)) {
+        fatal({" ERROR. \"DTMIN\" MUST NOT BE GREATER THAN \"DTMAX\" WITH \"DTADAPT\" 1.",
+               " PLEASE CORRECT YOUR .cfg FILE."});
     }
 
     if (cfg.NOUT > MAXPRINT) {

@@ -156,6 +156,7 @@ TEST(SetupChecks, ChecksThatPass) {
          "SIMDATS: 20100101\nSIMDATE: 20100201\nDTADAPT: 1\nDTMAX: 1e8\n"},
         {"a last step cut to 20 hours on 99991231",
          "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\n"},
+        {"DTMIN 0.6 with DTMAX 0.59999994 under DT 0.6", "DT: 0.6\nDTADAPT: 1\nDTMIN: 0.6\nDTMAX: 0.59999994\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
