@@ -233,7 +233,7 @@ namespace {
 bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
     if (!step.positive()) return false;
     // Lengths of 64 bits: their cross products fit, unreduced.
-    if (fits_64(span.num()) && fits_64(span.den()) && fits_64(step.num()) && fits_64(step.den())) {
+    if (span.narrow() && step.narrow()) {
         num = span.num() * step.den();
         den = span.den() * step.num();
         return true;

@@ -57,18 +57,20 @@ public:
     friend Hours operator*(const Hours& a, std::int64_t k);
     friend Hours operator/(const Hours& a, std::int64_t k);
     friend bool operator==(const Hours& a, const Hours& b) { return a.num_ == b.num_ && a.den_ == b.den_; }
-    // Lengths of 64 bits, as every length of a run but the longest runs of
-    // the finest steps, compare by their cross products, which fit.
+    // Lengths of 64 bits compare by their cross products, which fit.
     friend std::strong_ordering operator<=>(const Hours& a, const Hours& b) {
         if (a.narrow() && b.narrow()) return a.num_ * b.den_ <=> b.num_ * a.den_;
         return compare_wide(a, b);
     }
 
-private:
+    // Whether numerator and denominator fit 64 bits, as every length of a
+    // run does but those of the longest runs of the finest steps.
     bool narrow() const {
         constexpr i128 top = (static_cast<i128>(1) << 63) - 1;
         return num_ <= top && num_ >= -top && den_ <= top;
     }
+
+private:
     static std::strong_ordering compare_wide(const Hours& a, const Hours& b);
 
     i128 num_ = 0;
