@@ -46,7 +46,8 @@ int breakwater_window(int& cursor) {
 void breakwater_transmission() {
     auto& spd = a2spd;
     const r32 PI = a2dim.PI;
-    const bool evaluate = (drv.NS - 1) % drv.NWAVESTEP == 0 || (drv.NS - 1) % a2dwl.NWLSTEP == 0 || a2osw.NWAVES == 2;
+    const bool evaluate = takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE) ||
+                          takes_record(a2dwl.NWLSTEP, drv.LENGTHS.DTWL) || a2osw.NWAVES == 2;
     ++drv.NTRANSEVAL;
     int cursor = 1;
     for (int k = 1; k <= spd.NDB; ++k) {
@@ -270,6 +271,8 @@ void smooth_next_to_structures() {
     }
 }
 
+}  // namespace
+
 void last_step_block() {
     textio::Sink& prt = print_file();
     const int N = a2spd.NX;
@@ -289,8 +292,6 @@ void last_step_block() {
     textio::write_table(prt, N + 1, 10,
                         [&](int i) { return textio::field_f(7, 2, drv.ZBTOT(i) * 180.0f / a2dim.PI); });
 }
-
-}  // namespace
 
 namespace {
 
@@ -479,7 +480,15 @@ void windows_and_combined_wave() {
         summed = IOEW;
         if (IOEW == NOEW) {
             smooth_next_to_structures();
-            if (at_last_step()) last_step_block();
+            // With the adaptive step the block waits for it: a last step that
+            // it halves is no longer the last.
+            if (at_last_step()) {
+                if (drv.in.step.DTADAPT == 1) {
+                    drv.LASTBLOCK = 1;
+                } else {
+                    last_step_block();
+                }
+            }
         }
     }
     // A window abandoned after a failed diffraction leaves the sums open:
