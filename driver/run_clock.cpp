@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "driver/loop.hpp"
 #include "input/calendar.hpp"
@@ -27,21 +28,21 @@ void set_hours() { drv.NOW = drv.CLOCKORIGIN + drv.CLOCKLENGTH * drv.CLOCKSTEPS;
 
 // The last answer to a question the step asks of the clock several times
 // (each wave component, each stage), or that the next step asks again (the
-// date one step on is the next step's date): asked again with the same
-// key, it is not worked out again.  Each question has a key of its own,
-// named for what it holds.
+// date one step on is the next step's date): asked again of the same parts,
+// it is not worked out again.  Each question has a key of its own, named
+// for what it holds; the parts asked are compared with it in place.
 template <class Key, class Value>
 struct LastAnswer {
     bool held = false;
     Key key{};
     Value value{};
 
-    template <class Work>
-    Value operator()(const Key& asked, Work work) {
-        if (!held || !(asked == key)) {
+    template <class Work, class... Parts>
+    Value operator()(Work work, const Parts&... asked) {
+        if (!held || key.parts() != std::tie(asked...)) {
             value = work();
             held = true;
-            key = asked;
+            key = Key{asked...};
         }
         return value;
     }
@@ -50,23 +51,23 @@ struct LastAnswer {
 // The latest start of a whole step of a length in a run.
 struct LatestStartOf {
     Hours step, run;
-    bool operator==(const LatestStartOf&) const = default;
+    auto parts() const { return std::tie(step, run); }
 };
 // The save times that hours of the run reach.
 struct SaveTimesAt {
     Hours hours, every;
-    bool operator==(const SaveTimesAt&) const = default;
+    auto parts() const { return std::tie(hours, every); }
 };
 // The configured step in which hours of the run end.
 struct ConfiguredStepAt {
     Hours hours, step;
-    bool operator==(const ConfiguredStepAt&) const = default;
+    auto parts() const { return std::tie(hours, step); }
 };
 // The date at hours of a run that starts on a date.
 struct DateAt {
     Hours hours;
     i32 start = 0;
-    bool operator==(const DateAt&) const = default;
+    auto parts() const { return std::tie(hours, start); }
 };
 
 }  // namespace
@@ -155,7 +156,7 @@ bool at_last_step() {
 bool fit_step_to_end(const Hours& start) {
     // The latest start of a whole step of DT: asked before every step.
     static LastAnswer<LatestStartOf, Hours> latest;
-    if (start <= latest({drv.DTHOURS, TIMEBASE.run}, [] { return TIMEBASE.run - drv.DTHOURS; })) return false;
+    if (start <= latest([] { return TIMEBASE.run - drv.DTHOURS; }, drv.DTHOURS, TIMEBASE.run)) return false;
     const Hours left = TIMEBASE.run - start;
     if (!left.positive()) return false;
     // Single precision rounded up, so that the physics' step reaches the end
@@ -171,7 +172,7 @@ bool claims_save_time() {
     // The save times are every SAVEHOURS from the start; the step that
     // reaches or passes one writes its records.
     static LastAnswer<SaveTimesAt, std::int64_t> saves;
-    const std::int64_t reached = saves({drv.NOW, drv.SAVEHOURS}, [] { return steps_in(drv.NOW, drv.SAVEHOURS); });
+    const std::int64_t reached = saves([] { return steps_in(drv.NOW, drv.SAVEHOURS); }, drv.NOW, drv.SAVEHOURS);
     if (reached > drv.SAVES) {
         drv.SAVES = reached;
         drv.SAVING = 1;
@@ -181,7 +182,7 @@ bool claims_save_time() {
 
 i64 configured_step_at(const Hours& hours) {
     static LastAnswer<ConfiguredStepAt, i64> reaching;
-    return std::max<i64>(reaching({hours, TIMEBASE.step}, [&] { return steps_reaching(hours, TIMEBASE.step); }), 0);
+    return std::max<i64>(reaching([&] { return steps_reaching(hours, TIMEBASE.step); }, hours, TIMEBASE.step), 0);
 }
 
 namespace {
@@ -218,7 +219,7 @@ ClockDate date_on_calendar(const Hours& hours) {
 
 ClockDate date_at(const Hours& hours) {
     static LastAnswer<DateAt, ClockDate> last;
-    return last({hours, drv.in.SIMDTS}, [&] { return date_on_calendar(hours); });
+    return last([&] { return date_on_calendar(hours); }, hours, drv.in.SIMDTS);
 }
 
 }  // namespace shorvex
