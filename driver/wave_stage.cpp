@@ -271,9 +271,10 @@ void smooth_next_to_structures() {
     }
 }
 
-}  // namespace
-
-void last_step_block() {
+// Inlined into the combination of the waves, its one caller in the step:
+// the loops over walls there (the smoothing next to structures) compile to
+// fewer instructions with it than with a call.
+[[gnu::always_inline]] inline void write_last_step_block() {
     textio::Sink& prt = print_file();
     const int N = a2spd.NX;
     textio::list(prt);
@@ -292,6 +293,10 @@ void last_step_block() {
     textio::write_table(prt, N + 1, 10,
                         [&](int i) { return textio::field_f(7, 2, drv.ZBTOT(i) * 180.0f / a2dim.PI); });
 }
+
+}  // namespace
+
+void last_step_block() { write_last_step_block(); }
 
 namespace {
 
@@ -486,7 +491,7 @@ void windows_and_combined_wave() {
                 if (drv.in.step.DTADAPT == 1) {
                     drv.LASTBLOCK = 1;
                 } else {
-                    last_step_block();
+                    write_last_step_block();
                 }
             }
         }
