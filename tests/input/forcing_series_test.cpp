@@ -418,8 +418,9 @@ TEST_F(ForcingSeries, UnusableTidalStationsStopBeforeReading) {
 
 // At least one step, and as many as the interval holds however many that
 // is.  Each row's step is the run's configured step, as exactly as the run
-// holds it (a day halved 31 times has no short decimal): 72 hours hold
-// 7.2e10 steps of 1e-9 hours and 3 x 2^31 of a day halved 31 times.
+// holds it (a day halved 31 times, or 2^-30 hours, has no short decimal):
+// 72 hours hold 7.2e10 steps of 1e-9 hours, 3 x 2^31 of a day halved 31
+// times and 18 x 2^32 of 2^-30 hours.
 TEST_F(ForcingSeries, IntervalStepsAreAtLeastOneAndEveryStepTheIntervalHolds) {
     struct Case {
         r32 interval, dt;
@@ -430,7 +431,8 @@ TEST_F(ForcingSeries, IntervalStepsAreAtLeastOneAndEveryStepTheIntervalHolds) {
     for (const Case& c : {Case{1.0f, 0.5f, 2}, Case{1.0f, 1.0f, 1}, Case{6.0f, 0.5f, 12}, Case{0.75f, 0.5f, 2},
                           Case{0.0f, 0.5f, 1}, Case{1e-6f, 0.5f, 1}, Case{-23.0f, 0.5f, 1},
                           Case{72.0f, 1e-9f, 72000000000},
-                          Case{72.0f, 24.0f / 2147483648.0f, 6442450944, day / 2147483648}}) {
+                          Case{72.0f, 24.0f / 2147483648.0f, 6442450944, day / 2147483648},
+                          Case{72.0f, 1.0f / 1073741824.0f, 77309411328, Hours::ratio(1, 1073741824)}}) {
         set_time_base(Hours::whole(72), c.exact.positive() ? c.exact : Hours::decimal(c.dt));
         EXPECT_EQ(interval_steps(c.interval, c.dt), c.steps) << c.interval << " / " << c.dt;
     }
