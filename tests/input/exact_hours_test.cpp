@@ -76,6 +76,7 @@ TEST(ExactHours, EveryLengthIsReadByOneRule) {
         {"DT 0.1 from the year 1 to 9999", 0.1f, hours(10101, 99991231), 0.1f, Hours::ratio(1, 10)},
         {"DT 0.14285714 from the year 1 to 9999", 0.14285714f, hours(10101, 99991231), 0.14285714f,
          Hours::ratio(1, 7)},
+        {"DT 0.04166667 over 262,111 days", 0.04166667f, 24 * 262111, 0.04166667f, Hours::ratio(1, 24)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
