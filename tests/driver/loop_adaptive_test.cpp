@@ -942,6 +942,15 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
                                    {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
          },
          false},
+        // Six-hourly waves, which a step of 2 hours divides, do not decide
+        // for the hourly levels.
+        {"six-hourly waves and hourly water levels, steps of 1 hour up to 2",
+         "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 28 beach.wav\nWLFILE: 168 beach.wl\n" + breakwater,
+         [](bool changed) {
+             return testing::Files{{"beach.wav", series_changing_on_5_january(28, 6, "0.5 8 10", "0.5 8 10")},
+                                   {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
+         },
+         false},
         {"hourly tidal currents, steps of 1 hour up to 2",
          "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 0 beach.wav\nTIDEFILE: 1 168 beach.tid\n",
          [](bool changed) {
