@@ -347,10 +347,11 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
 }
 
 // The adaptive step works on exact lengths: a halving, a cut to the hours
-// left and a halving of that cut step each take the length they stand for,
-// so the steps that follow end on the hours the run expects (a single
-// precision length read back into hours would be off by a few units of its
-// last place, and the run would end with one more step of almost nothing).
+// left, a halving of that cut step and a doubling each take the length they
+// stand for, so the steps that follow end on the hours the run expects (a
+// single precision length read back into hours would be off by a few units
+// of its last place, and the run would end with one more step of almost
+// nothing).
 TEST(AdaptiveStep, TheStepsLengthsStayExact) {
     {
         SCOPED_TRACE("a third of an hour halved seven times is 1/384 of an hour");
@@ -389,6 +390,24 @@ TEST(AdaptiveStep, TheStepsLengthsStayExact) {
         next_step_on_clock();
         EXPECT_EQ(drv.NOW, Hours::whole(24));
         EXPECT_TRUE(at_last_step());
+    }
+    {
+        // DTMIN 0.0205078125 under DT 0.7 is 0.020507812 hours (more digits
+        // than single precision keeps); doubled it is 0.041015624, where its
+        // single precision doubled, 0.041015625, would be another length.
+        SCOPED_TRACE("a step of DTMIN doubled");
+        testing::Realisation real(
+            driver_config(20, "SIMDATE: 20000108\nDT: 0.7\nDTSAVE: 7\nDTADAPT: 1\nDTMIN: 0.0205078125\n"),
+            testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        ASSERT_EQ(drv.LENGTHS.DTMIN, Hours::ratio(20507812, 1000000000));
+        const r32 old_tlpd = drv.in.TLPD;
+        set_dt(drv.LENGTHS.DTMIN, static_cast<r32>(drv.in.step.DTMIN));
+        rescale_step_quantities(old_tlpd);
+        stability_field(1.0f);  // quiet at twice DTMIN
+        const StageResult out = run_stage(real, 1000000);
+        ASSERT_NE(out.print.find(kIncrease), std::string::npos);
+        EXPECT_EQ(drv.DTHOURS, Hours::ratio(41015624, 1000000000));
     }
 }
 
