@@ -1164,6 +1164,37 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
     }
 }
 
+// A step that the adaptive step doubles and cuts to end on the end date,
+// off the grid of its cut length, keeps its place in the run's count of
+// steps, in both programs: steps of 7.2 hours over a week, quiet, are
+// doubled at 158.4 hours (on the grid of 14.4) and cut to the 9.6 hours
+// left.  Under steady waves every step moves sand alike, so the average
+// transport of the undiffracted waves, their sum over the steps divided by
+// the count, is the last step's; a cut step counted as the run's first would
+// divide the sum of 23 steps by one.
+TEST(AdaptiveStep, ADoubledStepCutOffItsGridKeepsItsPlaceInTheCount) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        testing::Files files = {{"beach.shi", testing::cell_file(20, 100.0)},
+                                {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
+        if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(
+            driver_config(20, "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nDTADAPT: 1\nDTMAX: 14.4\nNSTABDTMIN: 6.75\n"),
+            files, release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = read_file("beach.prt");
+        const std::vector<double> steps = new_steps(print);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
+        const auto average = table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
+        const auto last = table_after(print, "LONGSHORE TRANSPORT FOR LAST TIME STEP", 20, 7);
+        ASSERT_EQ(last.size(), 20u);
+        EXPECT_GT(last[0], 0.0);
+        EXPECT_EQ(average, last);
+    }
+}
+
 // A run whose step the adaptive step never changes writes, byte for byte,
 // the files of the same run with fixed steps, whatever the length of the
 // step and of the run.  (Steps of 0.2 hours summed over a year fell a
