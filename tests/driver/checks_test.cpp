@@ -21,17 +21,20 @@ using testing::error_line;
 using testing::line;
 using testing::Phase;
 
-// A dated wave file of `count` records `hours` apart from 1 January 2000.
-std::string dated_waves(int count, int hours) {
+// A dated series of `count` records of `values`, `hours` apart from
+// 1 January 2000.
+std::string dated_records(int count, int hours, const char* values) {
     std::string out;
     for (int k = 0; k < count; ++k) {
         const int h = k * hours;
         char record[64];
-        std::snprintf(record, sizeof record, "200001%02d %02d00 1.0 8.0 0.0\n", 1 + h / 24, h % 24);
+        std::snprintf(record, sizeof record, "200001%02d %02d00 %s\n", 1 + h / 24, h % 24, values);
         out += record;
     }
     return out;
 }
+
+std::string dated_waves(int count, int hours) { return dated_records(count, hours, "1.0 8.0 0.0"); }
 
 std::string dated_station(int count) { return "WAVEID: 1 10.0 " + std::to_string(count) + " beach.dat\n"; }
 
@@ -152,21 +155,24 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
 }
 
 // Checks that pass: lengths compared as the exact lengths they stand for
-// (DTSAVE 0.59999994 is DT 0.6; DT 1.0000001 is the hour of hourly waves), a
-// DT that is the simplest share of a long run, and records dated up to
-// 99991231 by every length the steps can take: a step never passes the end
-// date, and a cut one dates its records one cut step on.
+// (DTSAVE 0.59999994 is DT 0.6; DT 1.0000001 is the hour of hourly waves
+// and of hourly water levels), a DT that is the simplest share of a long
+// run, and records dated up to 99991231 by every length the steps can take:
+// a step never passes the end date, and a cut one dates its records one cut
+// step on.
 TEST(SetupChecks, ChecksThatPass) {
     struct Row {
         const char* what;
         std::string config;
-        int wave_hours = 0;  // interval of a dated wave file, 0 for constant waves
+        int wave_hours = 0;   // interval of a dated wave file, 0 for constant waves
+        int level_hours = 0;  // interval of the water levels of a breakwater, 0 for none
     };
     const Row rows[] = {
         {"DTSAVE 0.59999994 under DT 0.6", "DT: 0.6\nDTSAVE: 0.59999994\n"},
         {"DTSAVE 0.3333333 under DT 0.3333333333 over two days",
          "SIMDATE: 20000103\nDT: 0.3333333333\nDTSAVE: 0.3333333\n"},
         {"DT 1.0000001 with hourly waves", "DT: 1.0000001\nDTSAVE: 24\n", 1},
+        {"DT 1.0000001 with hourly water levels", "DT: 1.0000001\nDTSAVE: 24\n", 0, 1},
         {"DT a seventh over the century from 1900",
          "SIMDATS: 19000101\nSIMDATE: 20000101\nDT: 0.14285714\nDTSAVE: 24\n"},
         {"DT a third from 1810 to 18 February 2000",
@@ -190,6 +196,13 @@ TEST(SetupChecks, ChecksThatPass) {
         if (r.wave_hours > 0) {
             files["beach.dat"] = dated_waves(8, r.wave_hours);
             config = driver_config(20, r.config + dated_station(8), {"WAVEID"});
+        }
+        if (r.level_hours > 0) {
+            // A breakwater whose transmission the water level sets.
+            files["beach.wl"] = dated_records(25, r.level_hours, "0.0");
+            config = driver_config(20, r.config +
+                                           "DBI1: 8\nDBY1: 150\nDBDEP1: 3\nDBI2: 14\nDBY2: 150\nDBDEP2: 3\n"
+                                           "KTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\nWLFILE: 25 beach.wl\n");
         }
         // In a child process: a refused run ends the process it runs in.
         const auto run = testing::run_stopping([&] {

@@ -356,10 +356,11 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
 }
 
 // The adaptive step works on exact lengths: a halving, a cut to the hours
-// left and a halving of that cut step each take the length they stand for,
-// so the steps that follow end on the hours the run expects (a single
-// precision length read back into hours would be off by a few units of its
-// last place, and the run would end with one more step of almost nothing).
+// left, a halving of that cut step and a doubling each take the length they
+// stand for, so the steps that follow end on the hours the run expects (a
+// single precision length read back into hours would be off by a few units
+// of its last place, and the run would end with one more step of almost
+// nothing).
 TEST(AdaptiveStep, TheStepsLengthsStayExact) {
     {
         SCOPED_TRACE("a third of an hour halved seven times is 1/384 of an hour");
@@ -398,6 +399,24 @@ TEST(AdaptiveStep, TheStepsLengthsStayExact) {
         next_step_on_clock();
         EXPECT_EQ(drv.NOW, Hours::whole(24));
         EXPECT_TRUE(at_last_step());
+    }
+    {
+        // DTMIN 0.0205078125 under DT 0.7 is 0.020507812 hours (more digits
+        // than single precision keeps); doubled it is 0.041015624, where its
+        // single precision doubled, 0.041015625, would be another length.
+        SCOPED_TRACE("a step of DTMIN doubled");
+        testing::Realisation real(
+            driver_config(20, "SIMDATE: 20000108\nDT: 0.7\nDTSAVE: 7\nDTADAPT: 1\nDTMIN: 0.0205078125\n"),
+            testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        ASSERT_EQ(drv.LENGTHS.DTMIN, Hours::ratio(20507812, 1000000000));
+        const r32 old_tlpd = drv.in.TLPD;
+        set_dt(drv.LENGTHS.DTMIN, static_cast<r32>(drv.in.step.DTMIN));
+        rescale_step_quantities(old_tlpd);
+        stability_field(1.0f);  // quiet at twice DTMIN
+        const StageResult out = run_stage(real, 1000000);
+        ASSERT_NE(out.print.find(kIncrease), std::string::npos);
+        EXPECT_EQ(drv.DTHOURS, Hours::ratio(41015624, 1000000000));
     }
 }
 
@@ -973,6 +992,15 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
                                    {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
          },
          false},
+        // Six-hourly waves, which a step of 2 hours divides, do not decide
+        // for the hourly levels.
+        {"six-hourly waves and hourly water levels, steps of 1 hour up to 2",
+         "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 28 beach.wav\nWLFILE: 168 beach.wl\n" + breakwater,
+         [](bool changed) {
+             return testing::Files{{"beach.wav", series_changing_on_5_january(28, 6, "0.5 8 10", "0.5 8 10")},
+                                   {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
+         },
+         false},
         {"hourly tidal currents, steps of 1 hour up to 2",
          "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 0 beach.wav\nTIDEFILE: 1 168 beach.tid\n",
          [](bool changed) {
@@ -1158,6 +1186,37 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
                 EXPECT_EQ(qtr[1], qtr[0]);
             }
         }
+    }
+}
+
+// A step that the adaptive step doubles and cuts to end on the end date,
+// off the grid of its cut length, keeps its place in the run's count of
+// steps, in both programs: steps of 7.2 hours over a week, quiet, are
+// doubled at 158.4 hours (on the grid of 14.4) and cut to the 9.6 hours
+// left.  Under steady waves every step moves sand alike, so the average
+// transport of the undiffracted waves, their sum over the steps divided by
+// the count, is the last step's; a cut step counted as the run's first would
+// divide the sum of 23 steps by one.
+TEST(AdaptiveStep, ADoubledStepCutOffItsGridKeepsItsPlaceInTheCount) {
+    for (const Release release : {Release::V1, Release::Full}) {
+        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
+        testing::ScratchDir dir;
+        testing::Files files = {{"beach.shi", testing::cell_file(20, 100.0)},
+                                {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
+        if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(
+            driver_config(20, "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nDTADAPT: 1\nDTMAX: 14.4\nNSTABDTMIN: 6.75\n"),
+            files, release);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        const std::string print = read_file("beach.prt");
+        const std::vector<double> steps = new_steps(print);
+        ASSERT_EQ(steps.size(), 1u);
+        EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
+        const auto average = table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
+        const auto last = table_after(print, "LONGSHORE TRANSPORT FOR LAST TIME STEP", 20, 7);
+        ASSERT_EQ(last.size(), 20u);
+        EXPECT_GT(last[0], 0.0);
+        EXPECT_EQ(average, last);
     }
 }
 
