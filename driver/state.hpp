@@ -183,6 +183,9 @@ struct DriverState {
     // of their windows that each step covers.  A halving or doubling that
     // leaves the length as it was changes nothing.
     i32 BYHOURS = 0;
+    // 1 once the step in hand has its undiffracted waves in the sums of the
+    // breaking-wave statistics.
+    i32 STATSUMMED = 0;
     // 1 while the last step's wave block waits for the adaptive step: it is
     // printed for the step that stands, not for an attempt that is halved.
     i32 LASTBLOCK = 0;

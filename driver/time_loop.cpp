@@ -41,6 +41,7 @@ void run_time_loop() {
         drv.IWAVE = 1;
         drv.WAVES_PRESENT = 0;
         drv.SAVING = 0;
+        drv.STATSUMMED = 0;
         // A last step that would pass the end date is shortened to end on it;
         // it is counted as the step after the one before.
         const r32 old_tlpd = drv.in.TLPD;

@@ -1189,34 +1189,47 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
     }
 }
 
-// A step that the adaptive step doubles and cuts to end on the end date,
-// off the grid of its cut length, keeps its place in the run's count of
-// steps, in both programs: steps of 7.2 hours over a week, quiet, are
-// doubled at 158.4 hours (on the grid of 14.4) and cut to the 9.6 hours
-// left.  Under steady waves every step moves sand alike, so the average
-// transport of the undiffracted waves, their sum over the steps divided by
-// the count, is the last step's; a cut step counted as the run's first would
-// divide the sum of 23 steps by one.
-TEST(AdaptiveStep, ADoubledStepCutOffItsGridKeepsItsPlaceInTheCount) {
+// The run's cut last step keeps its place in the run's count of steps, in
+// both programs, and every step before it is counted: steps of 7.2 hours
+// over a week, quiet, are doubled at 158.4 hours (on the grid of 14.4) and
+// cut to the 9.6 hours left, off the grid of that length; steps of 7.2
+// hours that never change end with a step cut to 2.4 hours.  Under steady
+// waves every step moves sand alike, so the average transport of the
+// undiffracted waves, their sum over the steps divided by the count, is the
+// last step's; a cut step counted as the run's first would divide the sum of
+// 23 steps by one, and a step left out of the sum (the 23rd, whose number is
+// the planned count) would leave 23 steps divided by 24.
+TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
+    struct Row {
+        const char* what;
+        std::string config;
+        std::size_t boxes;  // "NEW DT" boxes: the doubling's
+    };
+    const Row rows[] = {
+        {"doubled and cut off the grid of its length", "DTMAX: 14.4\nNSTABDTMIN: 6.75\n", 1},
+        {"never changed, the last cut", "STABMAX: 0\n", 0},
+    };
     for (const Release release : {Release::V1, Release::Full}) {
-        SCOPED_TRACE(release == Release::V1 ? "release 1.1" : "full model");
-        testing::ScratchDir dir;
-        testing::Files files = {{"beach.shi", testing::cell_file(20, 100.0)},
-                                {"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)}};
-        if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-        const auto run = testing::run_case(
-            driver_config(20, "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nDTADAPT: 1\nDTMAX: 14.4\nNSTABDTMIN: 6.75\n"),
-            files, release);
-        ASSERT_EQ(run.exit_code, 0) << run.console;
-        const std::string print = read_file("beach.prt");
-        const std::vector<double> steps = new_steps(print);
-        ASSERT_EQ(steps.size(), 1u);
-        EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
-        const auto average = table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
-        const auto last = table_after(print, "LONGSHORE TRANSPORT FOR LAST TIME STEP", 20, 7);
-        ASSERT_EQ(last.size(), 20u);
-        EXPECT_GT(last[0], 0.0);
-        EXPECT_EQ(average, last);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const auto run = testing::run_case(
+                driver_config(20, "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nDTADAPT: 1\n" + r.config),
+                coast_files(release, testing::constant_waves(0.5, 8.0, 10.0)), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            const std::vector<double> steps = new_steps(print);
+            ASSERT_EQ(steps.size(), r.boxes);
+            if (r.boxes == 1) {
+                EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
+            }
+            const auto average =
+                table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
+            const auto last = table_after(print, "LONGSHORE TRANSPORT FOR LAST TIME STEP", 20, 7);
+            ASSERT_EQ(last.size(), 20u);
+            EXPECT_GT(last[0], 0.0);
+            EXPECT_EQ(average, last);
+        }
     }
 }
 
