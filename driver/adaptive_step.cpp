@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "config/print_file.hpp"
@@ -65,6 +66,29 @@ struct Length {
     r32 dt = 0.0f;
 };
 
+// The next length the halving gives a step of `now`: half of it, or, where
+// half falls below DTMIN, DTMIN where that shortens the step and keeps every
+// series on the run's dates (a DTMIN that does not divide a record interval,
+// or a step of DTMIN off its grid, would read the records ahead of or behind
+// the run); none where the step has nothing shorter to take (it is held at
+// DTMIN, or DTMIN cannot be taken).  Halving is exact in single precision as
+// in hours.
+std::optional<Length> shorter(const Length& now) {
+    const Length dtmin = {drv.LENGTHS.DTMIN, static_cast<r32>(drv.in.step.DTMIN)};
+    if (now.hours == dtmin.hours) return std::nullopt;
+    const Length half = {now.hours / 2, 0.5f * now.dt};
+    if (!(half.hours < dtmin.hours)) return half;
+    if (dtmin.hours < now.hours && divides_every_series(dtmin.hours) && begins_on_its_grid(dtmin.hours)) return dtmin;
+    return std::nullopt;
+}
+
+// Whether the adaptive step shortens the step in hand: its stability
+// number is above STABMIN and the step has a shorter length to take.
+bool halves_step() {
+    const auto& step = drv.in.step;
+    return step.DTADAPT == 1 && drv.STAB > step.STABMIN && shorter({drv.DTHOURS, a2cfg.DT}).has_value();
+}
+
 void closing_lines(textio::ListWriter& w) {
     w << std::string(40, ' ') << "          ..................................NEW DT = " << a2cfg.DT << " "
       << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars << std::string(63, ' ');
@@ -122,10 +146,11 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // its month and year (a step that passed a month's end at its old length
     // may no longer reach it).
     // The step is counted in steps of its new length, so that it and every
-    // later step take the series' records at their intervals (a last step
-    // shortened to end on the end date is no whole step and keeps its
-    // count).
-    if (step_on_clock_from(start)) drv.NS = drv.CLOCKSTEPS;
+    // later step take the series' records at their intervals.  The run's cut
+    // last step, and every piece of it, is no whole step: it keeps its count
+    // however it begins, and takes the series' records by the hours.
+    const bool on_grid = step_on_clock_from(start);
+    if (on_grid && drv.CUT == 0) drv.NS = drv.CLOCKSTEPS;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
     drv.BYHOURS = 1;
@@ -138,6 +163,13 @@ void stability_and_adaptive_step() {
     auto& cfg = a2cfg;
     auto& step = drv.in.step;
     stabil();
+    // The last step's wave block, held until now: printed where it always
+    // stands, before what this stage prints, unless the step is halved and
+    // made again as a step that is not the last.
+    if (drv.LASTBLOCK == 1) {
+        drv.LASTBLOCK = 0;
+        if (!halves_step()) last_step_block();
+    }
     if (drv.STAB > 0.5f) {
         textio::list(textio::console()) << "WARNING!  Solution is unstable.";
         textio::list(textio::console()) << "Check printable output file for details.";
@@ -172,30 +204,13 @@ void stability_and_adaptive_step() {
                               << "          Current wave Direction(zzdeg) is:      " << drv.ZZDEGROTBACK
                               << " ACTION:  Commence adaptive time-step (DT) reduction!!!        " << kDashes;
         });
-        const Length dtmin = {drv.LENGTHS.DTMIN, static_cast<r32>(step.DTMIN)};
         const Hours before = drv.DTHOURS;
         Length now = {drv.DTHOURS, cfg.DT};
-        // A step held at DTMIN has nothing shorter to take.
-        while (now.hours != dtmin.hours) {
-            // Half a step below DTMIN: the step takes DTMIN only where that
-            // shortens it and keeps every series on the run's dates (a DTMIN
-            // that does not divide a record interval, or a step of DTMIN off
-            // its grid, would read the records ahead of or behind the run);
-            // otherwise it stays as it is.  Halving is exact in single
-            // precision as in hours.
-            const Length half = {now.hours / 2, 0.5f * now.dt};
-            if (half.hours < dtmin.hours) {
-                if (dtmin.hours < now.hours && divides_every_series(dtmin.hours) && begins_on_its_grid(dtmin.hours)) {
-                    now = dtmin;
-                    set_dt(now.hours, now.dt);
-                    stabil();
-                }
-                break;
-            }
-            now = half;
+        while (const std::optional<Length> next = shorter(now)) {
+            now = *next;
             set_dt(now.hours, now.dt);
             stabil();
-            if (drv.STAB <= step.STABMIN) break;
+            if (now.hours == drv.LENGTHS.DTMIN || drv.STAB <= step.STABMIN) break;
         }
         console_then_print([&](textio::Sink& out) {
             textio::ListWriter w(out);
@@ -227,7 +242,7 @@ void stability_and_adaptive_step() {
         if (divides_every_series(longer.hours)) set_dt(longer.hours, longer.dt);
         // Nor does a longer step pass the end date; a step that already ends
         // on it is not lengthened.
-        fit_step_to_end(step_start());
+        const bool cut = fit_step_to_end(step_start());
         const bool lengthened = drv.DTHOURS > before.hours;
         if (lengthened) stabil();
         if (lengthened && drv.STAB <= step.STABMIN) {
@@ -241,7 +256,10 @@ void stability_and_adaptive_step() {
                   << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars
                   << std::string(63, ' ');
             });
+            if (cut) drv.CUT = 1;
             rescale_after_dt_change(old_tlpd);
+            // A step lengthened to end the run is the last step.
+            if (at_last_step()) last_step_block();
         } else {
             set_dt(before.hours, before.dt);
         }

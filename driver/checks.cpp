@@ -289,48 +289,74 @@ void bypass_checks() {
     drv.IBPCALL = 0;
 }
 
-// The longest step that can end the run.  Every step begins on a whole
-// count of steps of its own length from the start, so a step of a length
-// ends the run only as the last piece of that length in it: the whole
-// length where it divides the run, otherwise the hours left past its last
-// whole step, where the step is cut to end on the end date; never more than
-// the run.  Without the adaptive step every step is DT.  With it the steps
-// are DT, DTMIN and DTMAX halved and doubled, none longer than the longer
-// of DT and DTMAX nor shorter than the shorter of DT and DTMIN; a piece is
-// never longer than its length, so each is tried from its longest length
-// down until the lengths are no longer than the longest piece found.
-Hours longest_last_step() {
-    const auto& step = drv.in.step;
+// How far past the end of the run the last records of steps of `length`
+// are dated: a record carries the date one step of its length after the
+// step that writes it.  Every step begins on a whole count of steps of its
+// own length from the start, so the last records of a length are those of
+// its last whole step before the end, dated one step on (the length less
+// the piece left to the end, past the end), and, where it does not divide
+// the run, those of the step cut from it to end on the end date, dated one
+// cut step on (that piece past the end).  A length that divides the run
+// dates them one step past the end; one as long as the run or longer is cut
+// to the run, and dates them a run past it.
+Hours past_the_end(const Hours& length) {
     const Hours& run = TIMEBASE.run;
-    const auto last_piece = [&](const Hours& length) { return run - length * (steps_reaching(run, length) - 1); };
-    if (step.DTADAPT != 1) return last_piece(TIMEBASE.step);
-    const Hours dtmax = read_length(step.DTMAX);
-    const Hours dtmin = read_length(static_cast<r32>(step.DTMIN));
-    const Hours longest = std::max(TIMEBASE.step, dtmax);
-    const Hours shortest = std::min(TIMEBASE.step, dtmin);
-    Hours piece;
-    for (Hours length : {TIMEBASE.step, dtmin, dtmax}) {
-        if (!length.positive()) continue;
-        while (length > longest) length = length / 2;
-        while (length * 2 <= longest) length = length * 2;
-        for (; length >= shortest && length > piece; length = length / 2) piece = std::max(piece, last_piece(length));
-    }
-    return piece;
+    if (!(length < run)) return run;
+    const Hours piece = run - length * steps_in(run, length);
+    if (!piece.positive()) return length;
+    return std::max(length - piece, piece);
+}
+
+// The longest of a length doubled, up to `longest`: no longer than needed,
+// since every length from the run's up dates its records alike.
+Hours doubled_up_to(Hours length, const Hours& longest) {
+    while (length < TIMEBASE.run && length * 2 <= longest) length = length * 2;
+    return length;
 }
 
 // A record's date has eight columns: a run whose records would be dated past
-// the last date they hold is refused before it writes any.  The last record
-// carries the date one step after the end of the run (its end date, or its
-// count of configured steps), of the longest step that can end the run.
+// the last date they hold is refused before it writes any.  Without the
+// adaptive step every step is DT.  With it the steps are DT, DTMIN and DTMAX
+// halved and doubled: DT doubled up to DTMAX, DTMIN doubled up to DTMAX,
+// and halvings of these.  Of a length and its halvings the length dates its
+// last records farthest (its halves divide what it divides, and leave no
+// longer piece), so the longest length of each kind decides.  The refusal
+// names the keywords whose lengths decide it: DT, DTMAX where a step
+// longer than DT, or DTMAX's, does, DTMIN where DTMIN's does.
 void records_within_last_date() {
-    const auto& in = drv.in;
-    if (date_at(TIMEBASE.run + longest_last_step()).date <= calendar::kLastRecordDate) return;
-    const bool longer = in.step.DTADAPT == 1 && read_length(in.step.DTMAX) > TIMEBASE.step;
+    const auto& step = drv.in.step;
+    const Hours& run = TIMEBASE.run;
+    const auto past_last_date = [&](const Hours& length) {
+        return date_at(run + past_the_end(length)).date > calendar::kLastRecordDate;
+    };
+    const Hours& dt = TIMEBASE.step;
+    const bool by_dt = past_last_date(dt);
+    bool by_dtmin = false;
+    bool by_dtmax = false;
+    if (step.DTADAPT == 1) {
+        // A length that two kinds give is the first kind's doing.
+        const Hours dtmax = read_length(step.DTMAX);
+        const Hours longest_dt = doubled_up_to(dt, std::max(dt, dtmax));
+        by_dtmax = (dtmax != dt && past_last_date(dtmax)) || (longest_dt != dt && past_last_date(longest_dt));
+        const Hours dtmin = read_length(static_cast<r32>(step.DTMIN));
+        if (dtmin.positive()) {
+            const Hours longest_dtmin = doubled_up_to(dtmin, dtmax);
+            by_dtmin = longest_dtmin != dt && longest_dtmin != longest_dt && longest_dtmin != dtmax &&
+                       past_last_date(longest_dtmin);
+        }
+    }
+    if (!by_dt && !by_dtmin && !by_dtmax) return;
+    std::string keys = "\"SIMDATS\", \"SIMDATE\"";
+    std::string last_key = "\"DT\"";
+    for (const auto& [decides, key] : {std::pair{by_dtmin, "\"DTMIN\""}, std::pair{by_dtmax, "\"DTMAX\""}}) {
+        if (!decides) continue;
+        keys += ", " + last_key;
+        last_key = key;
+    }
     const std::string last = std::to_string(calendar::kLastRecordDate);
     setup_fatal({" ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER " + last + ":",
                  " A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.",
-                 longer ? " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."
-                        : " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE."},
+                 " PLEASE CORRECT " + keys + " OR " + last_key + " IN YOUR .cfg FILE."},
                 "ERROR. Records dated after " + last + ".");
 }
 

@@ -119,8 +119,14 @@ void final_reports() {
     empty(prt);
     // The statistics are printed at the last step; a run whose adaptive step
     // changed the meaning of the planned count ends there too.
+    // A last step that the adaptive step made the last after its waves were
+    // summed (a doubling that ends the run) is in the sums already.
     const i64 nts = !stopped && at_last_step() ? drv.NS : in.NTS;
-    WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);
+    if (!stopped && at_last_step() && drv.STATSUMMED == 1) {
+        print_wave_statistics(nts);
+    } else {
+        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);
+    }
     empty(prt);
     textio::Record title;
     const r32 f3 = cfg.FYD * cfg.FYD * cfg.FYD;

@@ -82,6 +82,11 @@ bool breaking_at_walls();
 // Windows between structure tips, summed into the combined wave, then the
 // smoothing next to structures.
 void windows_and_combined_wave();
+// The print file's block of the last step's combined wave ("LAST TIME STEP.
+// DIFFRACTED WAVES ALONGSHORE"), once a component of it has its combined
+// wave; with the adaptive step, once that step has settled the step's
+// length (drv.LASTBLOCK): for the step that stands.
+void last_step_block();
 
 // Transport: breaking-depth dispersion and groin states, stability and the
 // adaptive time step, the transport call, the transport-volume sums.
@@ -154,8 +159,9 @@ void budget_report_closing();
 // the quantities derived from DT (rescale_step_quantities); then the elapsed
 // hours, which end where a step of the new length from the step's start
 // ends; the step count, taken again in steps of the new length from the
-// hours before the step (a step that begins on their grid is counted so,
-// the run's last step cut short to end on the end date keeps its count);
+// hours before the step (a step that begins on their grid is counted so;
+// the run's cut last step, and every piece of it, is no whole step and keeps
+// the count it was given as the step after the one before);
 // from then on the schedules go by hours; the step's dates (redate_step);
 // and last the fills and the constant-rate bypassing of its head, taken back
 // and placed again for the hours it now covers.
@@ -175,6 +181,22 @@ void set_dt(const Hours& hours, r32 dt);
 void start_clock();
 // The step in hand is one step of the present length on.
 void next_step_on_clock();
+// The step in hand is the run's last, cut short (DT became the hours left)
+// to end on the end date: it begins where the clock stands, is counted from
+// there, and is no whole step (drv.CUT).
+void cut_step_on_clock();
+// Whether the step in hand takes the next record of a series whose records
+// come every `interval` hours, `steps` steps of the step's length apart: the
+// record in force at the step's start.  A whole step takes it at a whole
+// number of intervals of its count; the run's cut last step, and the
+// pieces of it that a halving makes, when a record's hour lies after the
+// start of the step before and not after their own start.  A series with
+// no interval takes a record every step.
+bool takes_record_by_hours(const Hours& interval);
+inline bool takes_record(i64 steps, const Hours& interval) {
+    if (drv.CUT == 0 || drv.NS == 1) return (drv.NS - 1) % steps == 0;
+    return takes_record_by_hours(interval);
+}
 // The step in hand begins `start` hours into the run, with the length of DT
 // (the adaptive step changed it, or cut the last step to the end date): on
 // the grid of that length when `start` is a whole number of such steps

@@ -12,8 +12,10 @@
 // tolerance: a year of 0.2-hour steps ends on its last step, a third of an
 // hour 72 times ends on midnight, and the calendar reads the same clock.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "driver/loop.hpp"
 #include "input/calendar.hpp"
@@ -26,26 +28,46 @@ void set_hours() { drv.NOW = drv.CLOCKORIGIN + drv.CLOCKLENGTH * drv.CLOCKSTEPS;
 
 // The last answer to a question the step asks of the clock several times
 // (each wave component, each stage), or that the next step asks again (the
-// date one step on is the next step's date): asked with the same lengths,
-// it is not worked out again.
-template <class Value>
+// date one step on is the next step's date): asked again of the same parts,
+// it is not worked out again.  Each question has a key of its own, named
+// for what it holds; the parts asked are compared with it in place.
+template <class Key, class Value>
 struct LastAnswer {
     bool held = false;
-    Hours hours, by;
-    i32 start = 0;
+    Key key{};
     Value value{};
 
-    template <class Work>
-    Value operator()(const Hours& at, const Hours& length, i32 from, Work work) {
-        if (!held || at != hours || length != by || from != start) {
+    template <class Work, class... Parts>
+    Value operator()(Work work, const Parts&... asked) {
+        if (!held || key.parts() != std::tie(asked...)) {
             value = work();
             held = true;
-            hours = at;
-            by = length;
-            start = from;
+            key = Key{asked...};
         }
         return value;
     }
+};
+
+// The latest start of a whole step of a length in a run.
+struct LatestStartOf {
+    Hours step, run;
+    auto parts() const { return std::tie(step, run); }
+};
+// The save times that hours of the run reach.
+struct SaveTimesAt {
+    Hours hours, every;
+    auto parts() const { return std::tie(hours, every); }
+};
+// The configured step in which hours of the run end.
+struct ConfiguredStepAt {
+    Hours hours, step;
+    auto parts() const { return std::tie(hours, step); }
+};
+// The date at hours of a run that starts on a date.
+struct DateAt {
+    Hours hours;
+    i32 start = 0;
+    auto parts() const { return std::tie(hours, start); }
 };
 
 }  // namespace
@@ -75,6 +97,7 @@ void start_clock() {
 }
 
 void next_step_on_clock() {
+    drv.PREVSTART = drv.STEPSTART;
     drv.STEPSTART = drv.NOW;
     drv.CLOCKSTEPS += 1;
     set_hours();
@@ -99,7 +122,25 @@ bool step_on_clock_from(const Hours& start) {
     return on_grid;
 }
 
-Hours step_start() { return drv.STEPSTART; }
+void cut_step_on_clock() {
+    drv.PREVSTART = drv.STEPSTART;
+    drv.CUT = 1;
+    step_on_clock_from(drv.NOW);
+}
+
+Hours step_start() {
+    // Kept for speed: it is where the clock's steps put the step's start.
+    assert(drv.CLOCKSTEPS < 1 || drv.STEPSTART == drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS - 1));
+    return drv.STEPSTART;
+}
+
+bool takes_record_by_hours(const Hours& interval) {
+    // A series read every step has no interval to go by.
+    if (!interval.positive()) return true;
+    // A record whose hour came after the start of the step before and not
+    // after this one's is in force at its start.
+    return steps_in(drv.STEPSTART, interval) > steps_in(drv.PREVSTART, interval);
+}
 
 Hours next_step_end() { return drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS + 1); }
 
@@ -114,8 +155,8 @@ bool at_last_step() {
 
 bool fit_step_to_end(const Hours& start) {
     // The latest start of a whole step of DT: asked before every step.
-    static LastAnswer<Hours> latest;
-    if (start <= latest(drv.DTHOURS, TIMEBASE.run, 0, [] { return TIMEBASE.run - drv.DTHOURS; })) return false;
+    static LastAnswer<LatestStartOf, Hours> latest;
+    if (start <= latest([] { return TIMEBASE.run - drv.DTHOURS; }, drv.DTHOURS, TIMEBASE.run)) return false;
     const Hours left = TIMEBASE.run - start;
     if (!left.positive()) return false;
     // Single precision rounded up, so that the physics' step reaches the end
@@ -130,8 +171,8 @@ bool fit_step_to_end(const Hours& start) {
 bool claims_save_time() {
     // The save times are every SAVEHOURS from the start; the step that
     // reaches or passes one writes its records.
-    static LastAnswer<std::int64_t> saves;
-    const std::int64_t reached = saves(drv.NOW, drv.SAVEHOURS, 0, [] { return steps_in(drv.NOW, drv.SAVEHOURS); });
+    static LastAnswer<SaveTimesAt, std::int64_t> saves;
+    const std::int64_t reached = saves([] { return steps_in(drv.NOW, drv.SAVEHOURS); }, drv.NOW, drv.SAVEHOURS);
     if (reached > drv.SAVES) {
         drv.SAVES = reached;
         drv.SAVING = 1;
@@ -140,8 +181,8 @@ bool claims_save_time() {
 }
 
 i64 configured_step_at(const Hours& hours) {
-    static LastAnswer<i64> reaching;
-    return std::max<i64>(reaching(hours, TIMEBASE.step, 0, [&] { return steps_reaching(hours, TIMEBASE.step); }), 0);
+    static LastAnswer<ConfiguredStepAt, i64> reaching;
+    return std::max<i64>(reaching([&] { return steps_reaching(hours, TIMEBASE.step); }, hours, TIMEBASE.step), 0);
 }
 
 namespace {
@@ -177,8 +218,8 @@ ClockDate date_on_calendar(const Hours& hours) {
 }  // namespace
 
 ClockDate date_at(const Hours& hours) {
-    static LastAnswer<ClockDate> last;
-    return last(hours, Hours{}, drv.in.SIMDTS, [&] { return date_on_calendar(hours); });
+    static LastAnswer<DateAt, ClockDate> last;
+    return last([&] { return date_on_calendar(hours); }, hours, drv.in.SIMDTS);
 }
 
 }  // namespace shorvex

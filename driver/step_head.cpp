@@ -221,12 +221,12 @@ bool reads_tidal_currents() { return a2cfg.ITIDSW != 0 && a2tid.NTIDSTEP > 0; }
 
 void water_level_and_tides() {
     auto& dwl = a2dwl;
-    if (reads_water_levels() && (drv.NS - 1) % dwl.NWLSTEP == 0) {
+    if (reads_water_levels() && takes_record(dwl.NWLSTEP, drv.LENGTHS.DTWL)) {
         dwl.IWL = dwl.IWL + 1;
         if (dwl.IWL > dwl.NWL + 1) dwl.IWL = 2;
     }
     auto& tid = a2tid;
-    if (reads_tidal_currents() && (drv.NS - 1) % tid.NTIDSTEP == 0) {
+    if (reads_tidal_currents() && takes_record(tid.NTIDSTEP, drv.LENGTHS.DTTID)) {
         if (tid.ITID > tid.TMPTIDE.extent2()) tidal_series_ended();
         for (int i = 1; i <= a2spd.NX + 1; ++i) tid.VTIDE(i) = tidal_current(i, tid.ITID) * a2cfg.KTIDE;
         tid.ITID = tid.ITID + 1;
@@ -260,7 +260,7 @@ void cycling_notice() {
 
 void component_waves() {
     const int N = a2spd.NX;
-    if ((drv.NS - 1) % drv.NWAVESTEP == 0) {
+    if (takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE)) {
         const bool cycled = WAVIN(drv.HRF, drv.TRF, drv.DRF, drv.ZRF, drv.T, drv.HZ, drv.ZZDEG, drv.IWARNW, a2spd.NX,
                                   a2spd.XCOORD, drv.ZRFPRTOUT, drv.ZZDEGROTBACK, a2spd.YREGANG, drv.DATUT);
         drv.IWVPTR = drv.IWVPTR + 1;

@@ -41,12 +41,13 @@ void run_time_loop() {
         drv.IWAVE = 1;
         drv.WAVES_PRESENT = 0;
         drv.SAVING = 0;
+        drv.STATSUMMED = 0;
         // A last step that would pass the end date is shortened to end on it;
-        // it keeps the number the planned step would have had.
+        // it is counted as the step after the one before.
         const r32 old_tlpd = drv.in.TLPD;
         if (drv.in.step.DTADAPT == 1 && fit_step_to_end(drv.NOW)) {
             rescale_step_quantities(old_tlpd);
-            step_on_clock_from(drv.NOW);
+            cut_step_on_clock();
         } else {
             next_step_on_clock();
         }

@@ -46,7 +46,8 @@ int breakwater_window(int& cursor) {
 void breakwater_transmission() {
     auto& spd = a2spd;
     const r32 PI = a2dim.PI;
-    const bool evaluate = (drv.NS - 1) % drv.NWAVESTEP == 0 || (drv.NS - 1) % a2dwl.NWLSTEP == 0 || a2osw.NWAVES == 2;
+    const bool evaluate = takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE) ||
+                          takes_record(a2dwl.NWLSTEP, drv.LENGTHS.DTWL) || a2osw.NWAVES == 2;
     ++drv.NTRANSEVAL;
     int cursor = 1;
     for (int k = 1; k <= spd.NDB; ++k) {
@@ -135,10 +136,14 @@ bool breaking_at_walls() {
         }
     }
     if (drv.WAVES_PRESENT == 0) return false;
-    // The statistics are summed before the last step and printed after it; a
-    // step count that the adaptive step rescaled must not print them early.
-    if (!at_last_step() && drv.NS != drv.in.NTS) {
-        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.in.NTS, drv.KAP1N);
+    // The statistics are summed at every step before the last, and the last
+    // step sums and prints them after the run; so that no step before it
+    // prints them (with the adaptive step, the step count may reach the
+    // planned count before the run's last step, which is then cut short),
+    // the count at which they would print is one past the step's.
+    if (!at_last_step()) {
+        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.NS + 1, drv.KAP1N);
+        drv.STATSUMMED = 1;
     }
     return true;
 }
@@ -270,7 +275,10 @@ void smooth_next_to_structures() {
     }
 }
 
-void last_step_block() {
+// Inlined into the combination of the waves, its one caller in the step:
+// the loops over walls there (the smoothing next to structures) compile to
+// fewer instructions with it than with a call.
+[[gnu::always_inline]] inline void write_last_step_block() {
     textio::Sink& prt = print_file();
     const int N = a2spd.NX;
     textio::list(prt);
@@ -291,6 +299,8 @@ void last_step_block() {
 }
 
 }  // namespace
+
+void last_step_block() { write_last_step_block(); }
 
 namespace {
 
@@ -479,7 +489,15 @@ void windows_and_combined_wave() {
         summed = IOEW;
         if (IOEW == NOEW) {
             smooth_next_to_structures();
-            if (at_last_step()) last_step_block();
+            // With the adaptive step the block waits for it: a last step that
+            // it halves is no longer the last.
+            if (at_last_step()) {
+                if (drv.in.step.DTADAPT == 1) {
+                    drv.LASTBLOCK = 1;
+                } else {
+                    write_last_step_block();
+                }
+            }
         }
     }
     // A window abandoned after a failed diffraction leaves the sums open:

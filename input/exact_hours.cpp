@@ -77,15 +77,19 @@ long double approximate(i128 num, i128 den) {
     return static_cast<long double>(num) / static_cast<long double>(den);
 }
 
-// A length whose exact form would pass the range of the integers.  No run
-// comes near it (its lengths are decimals of a few digits and shares of the
-// run and of DT, halved and doubled, whose sums stay far inside 128 bits),
-// so it stops the run rather than go on with a rounded value that could
-// call two different times the same.
+// A length whose exact form would pass the range of the integers.  The
+// lengths of a run are decimals and shares of the run and of DT, halved and
+// doubled, whose sums and quotients stay far inside 128 bits but for lengths
+// of many digits: a step held at a DTMIN of 1.2345679e-23 (30 decimals) in
+// a run of about 9,700 years or more, or, in a run to a step count, a DTSAVE
+// of 1.2345679e30 hours over a DT of 6.0000001e-10.  It stops the run rather
+// than go on with a rounded value that could call two different times the
+// same, naming the keywords whose lengths the run holds.
 [[noreturn]] void beyond_exact(long double hours) {
     textio::Sink& out = print_file_and_console();
     textio::list(out) << " ERROR. A LENGTH OF TIME OF THE RUN, ABOUT " << static_cast<r64>(hours) << " HOURS,";
-    textio::list(out) << " CANNOT BE HELD EXACTLY. PLEASE CORRECT THE TIME STEPS OF YOUR .cfg FILE.";
+    textio::list(out) << " CANNOT BE HELD EXACTLY. PLEASE GIVE \"DT\", \"DTSAVE\", \"DTMIN\" AND \"DTMAX\" IN";
+    textio::list(out) << " FEWER DIGITS, OR SHORTEN THE RUN (\"SIMDATS\", \"SIMDATE\"), IN YOUR .cfg FILE.";
     ERRGEN("ERROR. A length of time cannot be held exactly.");
 }
 
@@ -227,8 +231,6 @@ std::strong_ordering Hours::compare_wide(const Hours& a, const Hours& b) {
     return compare_fractions(a.num_, a.den_, b.num_, b.den_);
 }
 
-namespace {
-
 // span / step as num / den, den > 0, or false where the step is no length.
 bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
     if (!step.positive()) return false;
@@ -246,6 +248,8 @@ bool quotient(const Hours& span, const Hours& step, i128& num, i128& den) {
     beyond_exact(approximate(span.num(), span.den()));
 }
 
+namespace {
+
 std::int64_t clamp_count(long double v) {
     constexpr long double top = 9.0e18L;
     if (!(v < top)) return static_cast<std::int64_t>(top);
@@ -253,8 +257,8 @@ std::int64_t clamp_count(long double v) {
     return static_cast<std::int64_t>(v);
 }
 
-// The count of a step that is no length: as many as a count holds.
-std::int64_t no_steps(const Hours& span, const Hours& step) {
+// The count of steps of no length in a span: as many as a count holds.
+std::int64_t count_of_steps_of_no_length(const Hours& span, const Hours& step) {
     return clamp_count(approximate(span.num(), span.den()) / approximate(step.num(), step.den()));
 }
 
@@ -277,13 +281,13 @@ std::int64_t floor_div(i128 num, i128 den) {
 std::int64_t steps_in(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (quotient(span, step, num, den)) return floor_div(num, den);
-    return no_steps(span, step);
+    return count_of_steps_of_no_length(span, step);
 }
 
 std::int64_t steps_reaching(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (quotient(span, step, num, den)) return -floor_div(-num, den);
-    return no_steps(span, step);
+    return count_of_steps_of_no_length(span, step);
 }
 
 std::int64_t whole_days(const Hours& hours, r64& fraction) {

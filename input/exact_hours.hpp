@@ -62,15 +62,18 @@ public:
         if (a.narrow() && b.narrow()) return a.num_ * b.den_ <=> b.num_ * a.den_;
         return compare_wide(a, b);
     }
+    // span / step as num / den (den > 0), of which the counts of steps are
+    // taken; false where the step is no length.
+    friend bool quotient(const Hours& span, const Hours& step, i128& num, i128& den);
 
+private:
     // Whether numerator and denominator fit 64 bits, as every length of a
-    // run does but those of the longest runs of the finest steps.
+    // run does but those of the longest runs of the finest steps: their
+    // products then fit 128 bits, and are taken without a check.
     bool narrow() const {
         constexpr i128 top = (static_cast<i128>(1) << 63) - 1;
         return num_ <= top && num_ >= -top && den_ <= top;
     }
-
-private:
     static std::strong_ordering compare_wide(const Hours& a, const Hours& b);
 
     i128 num_ = 0;

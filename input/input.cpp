@@ -39,24 +39,31 @@ void warn_in_print_file(std::initializer_list<std::string_view> lines) {
 namespace {
 
 // The steps of a run from the start date to the end date: at least one, and
-// few enough to be counted.  Without the adaptive step the step must also
-// divide the run, or the last step would end before the end date; a step that
-// is not exact in binary (0.1 h) divides it when the step count lies within
-// single precision of a whole number.
-i32 dated_step_count(const InputArgs& a, r32 run_steps) {
-    if (a.NDAYS > 0 && !(run_steps < 2147483648.0f)) {
+// few enough to be counted and numbered in the step columns of the reports.
+// Without the adaptive step the step must also divide the run, or the last
+// step would end before the end date; a step that is not exact in binary
+// (0.1 h) divides it when the step count lies within single precision of a
+// whole number.
+i64 dated_step_count(const InputArgs& a, r32 run_steps) {
+    const auto too_many = [] {
         fatal({" ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUNT.",
                " PLEASE CORRECT YOUR .cfg FILE."});
-    }
-    const i32 steps = a.NDAYS > 0 ? static_cast<i32>(std::lround(run_steps)) : 0;
+    };
+    constexpr i64 kCountable = i64{1} << 31;
+    if (a.NDAYS > 0 && !(run_steps < static_cast<r32>(kCountable))) too_many();
+    const i64 steps = a.NDAYS > 0 ? std::lround(run_steps) : 0;
     if (steps < 1) {
         fatal({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
                " PLEASE CORRECT YOUR .cfg FILE."});
     }
     // A step that divides the run is the exact share of it: the count is
     // the run's hours in such steps, not a count rounded in single precision.
+    // The exact count of configured steps that the run's hours reach (the
+    // step numbers the reports print) is the one that must be countable.
     const Hours run = Hours::whole(std::int64_t{a.NDAYS} * 24);
-    if (divides_run(a2cfg.DT, run)) return static_cast<i32>(steps_in(run, configured_step(a2cfg.DT, run)));
+    const Hours step = configured_step(a2cfg.DT, run);
+    if (steps_reaching(run, step) >= kCountable) too_many();
+    if (divides_run(a2cfg.DT, run)) return steps_in(run, step);
     if (a.step.DTADAPT != 1) {
         fatal({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",
                " THE RUN WOULD NOT END ON ITS END DATE. PLEASE CORRECT YOUR .cfg FILE."});

@@ -45,8 +45,12 @@ void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, co
     }
     for (int I = 1; I <= N + 1; ++I) s.SIN2A(I) = std::sin(s.TWO_A(I));
     for (int I = 1; I <= N + 1; ++I) HZSUM_RATE(I) += HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I);
-    if (NS != NTS) return;
+    if (NS == NTS) print_wave_statistics(NTS);
+}
 
+void print_wave_statistics(i64 NTS) {
+    const int N = a2dim.NCELL;
+    const r32 FLEN = a2cfg.FLEN;
     textio::Sink& prt = print_file();
     textio::list(prt);
     textio::list(prt);

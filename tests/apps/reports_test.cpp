@@ -30,6 +30,18 @@ void five_cells(const std::string& extra) {
               extra);
 }
 
+// A run of `program` on five_cells(extra) in the current folder, and the
+// names the folder held before it.
+struct FiveCellsRun {
+    std::vector<std::string> inputs;
+    testing::ChildResult run;
+};
+FiveCellsRun run_five_cells(const std::string& program, const std::string& extra) {
+    five_cells(extra);
+    std::vector<std::string> inputs = testing::names_in_current_folder();
+    return {inputs, apps_testing::run(program, {}, "five.cfg")};
+}
+
 // The last value of each line of the print file that starts with `label`
 // (after its blanks), in order.
 std::vector<double> values_after(const std::string& print, const std::string& label) {
@@ -234,6 +246,7 @@ TEST(Reports, RecordsAreDatedUpTo99991231) {
         const char* what;
         std::string lines;
         bool runs;
+        std::string keys = "\"SIMDATS\", \"SIMDATE\" OR \"DT\"";  // that a refusal names
     };
     const Row rows[] = {
         {"steps of a day to 99991230", "SIMDATS: 99991225\nSIMDATE: 99991230\nDT: 24\nDTSAVE: 24\n", true},
@@ -244,14 +257,22 @@ TEST(Reports, RecordsAreDatedUpTo99991231) {
         {"105 steps to 99991231", "SIMDATS: 105\nSIMDATE: 105\nDT: 826980\nDTSAVE: 826980\n", true},
         {"105 steps an hour longer", "SIMDATS: 105\nSIMDATE: 105\nDT: 826981\nDTSAVE: 826981\n", false},
         {"3 steps of 1e30 hours", "SIMDATS: 3\nSIMDATE: 3\nDT: 1e30\nDTSAVE: 1e30\n", false},
+        // With the adaptive step: the last step cut to 20 hours is dated
+        // 99991231; the last whole step of 50 hours (of DT or DTMAX) before
+        // a cut one is dated 50 hours after it, past 99991231.
+        {"adaptive steps of 25 hours, the last cut to 20",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\n", true},
+        {"adaptive steps of 50 hours, the last cut to 20",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 50\nDTSAVE: 50\nDTADAPT: 1\n", false},
+        {"adaptive steps of 25 hours that may be raised to 50",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\nDTMAX: 50\n", false,
+         "\"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\""},
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const Row& r : rows) {
             SCOPED_TRACE(program + ", " + r.what);
             testing::ScratchDir dir;
-            five_cells(r.lines);
-            const auto inputs = testing::names_in_current_folder();
-            const auto run = apps_testing::run(program, {}, "five.cfg");
+            const auto [inputs, run] = run_five_cells(program, r.lines);
             if (!r.runs) {
                 std::string stop = "ERROR: ERROR. Records dated after 99991231.";
                 stop.resize(80, ' ');
@@ -259,8 +280,7 @@ TEST(Reports, RecordsAreDatedUpTo99991231) {
                 EXPECT_TRUE(run.out.ends_with(
                     "  ERROR. THE LAST RECORDS OF THE RUN WOULD BE DATED AFTER 99991231:\n"
                     "  A RECORD CARRIES THE DATE ONE TIME STEP AFTER THE STEP THAT WRITES IT.\n"
-                    "  PLEASE CORRECT \"SIMDATS\", \"SIMDATE\" OR \"DT\" IN YOUR .cfg FILE.\n" +
-                    stop + "\n"))
+                    "  PLEASE CORRECT " + r.keys + " IN YOUR .cfg FILE.\n" + stop + "\n"))
                     << run.out;
                 EXPECT_EQ(testing::names_in_current_folder(), inputs);
                 continue;
@@ -278,6 +298,45 @@ TEST(Reports, RecordsAreDatedUpTo99991231) {
             ASSERT_NE(last, std::string::npos);
             EXPECT_EQ(print.substr(print.find('\n', last) - 17, 17), " DATE IS 99991231");
             EXPECT_EQ(print.find("DATE IS ********"), std::string::npos);
+        }
+    }
+}
+
+// A length of time that the run cannot hold exactly stops it with status 1,
+// in both programs, naming what to change on the console and in the print
+// file: in the step that reaches it (a run of 9,999 years whose first step,
+// unstable, falls to a DTMIN of 30 decimals: the run's hours in its steps
+// pass 128 bits; the records written up to then stay), or at set-up, before
+// any file is written (a run of four steps whose DTSAVE of 1.2345679e30
+// hours is no multiple of DT that can be held).
+TEST(Reports, ALengthTheRunCannotHoldStopsItNamingTheKeywords) {
+    const std::string said =
+        "  CANNOT BE HELD EXACTLY. PLEASE GIVE \"DT\", \"DTSAVE\", \"DTMIN\" AND \"DTMAX\" IN\n"
+        "  FEWER DIGITS, OR SHORTEN THE RUN (\"SIMDATS\", \"SIMDATE\"), IN YOUR .cfg FILE.\n";
+    struct Row {
+        const char* what;
+        std::string lines;
+        bool begun;  // whether the run had begun (and written its files)
+    };
+    const Row rows[] = {
+        {"in the run", "SIMDATS: 10101\nSIMDATE: 99991230\nDT: 24\nDTADAPT: 1\nDTMIN: 1.2345679e-23\nSTABMIN: 1e-40\n",
+         true},
+        {"at set-up", "SIMDATS: 4\nSIMDATE: 4\nDT: 6.0000001e-10\nDTSAVE: 1.2345679e30\n", false},
+    };
+    for (const std::string& program : {kV1, kFull}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(program + ", " + r.what);
+            testing::ScratchDir dir;
+            const auto [inputs, run] = run_five_cells(program, r.lines);
+            EXPECT_EQ(run.exit_code, 1) << run.out;
+            EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("run completed"), std::string::npos);
+            if (r.begun) {
+                EXPECT_NE(read("five.prt").find(said), std::string::npos);
+                EXPECT_FALSE(records_of("five.slo").empty());
+            } else {
+                EXPECT_EQ(testing::names_in_current_folder(), inputs);
+            }
         }
     }
 }

@@ -222,7 +222,9 @@ TEST(RunContract, MissingInputsAreNamedAndNeverCreated) {
 // set-up (status 1) with a line naming the keyword, and no step is run: a
 // block length at the end of the integer range (the smoothing arithmetic
 // overflowed), a step too small to count (no step ran, every record dated the
-// start date), a step that does not divide the run (it ended days early), a
+// start date; or, where the count is 2^31 steps that single precision counts
+// as fewer, the run "completed" after one step), a step that does not divide
+// the run (it ended days early), a
 // permeability outside 0..1, random directions beyond single precision
 // (infinite directions in Wave_inputs.dat), a Weibull tail without its
 // scale or shape (it stopped in the time loop or drew a degenerate tail), and
@@ -239,6 +241,8 @@ TEST(RunContract, InputsThatCrashedOrEndedEarlyAreRefusedAtSetUp) {
         {"WAVREGANG: 2\nWAVEID: 2147483647 9.144 2920 beach.wav\nWAVEID: 2147483647 9.144 2920 beach.wav\n", "",
          "  ERROR. THE CELL 2147483647 OF WAVEID LINE 2 LIES OUTSIDE THE CALCULATION GRID."},
         {"DT: 1e-45\n", "", "ERROR:  ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUN"},
+        {"SIMDATE: 20100509\nDT: 1.43051159e-06\nDTSAVE: 3072\n", "",
+         "ERROR:  ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUN"},
         {"DT: 100\nDTSAVE: 100\n", "",
          "ERROR:  ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\"."},
         {"IXDG: 50\nYDG: 110\nDDG: 2.5\nPDG: 117\n", "",

@@ -21,17 +21,20 @@ using testing::error_line;
 using testing::line;
 using testing::Phase;
 
-// A dated wave file of `count` records `hours` apart from 1 January 2000.
-std::string dated_waves(int count, int hours) {
+// A dated series of `count` records of `values`, `hours` apart from
+// 1 January 2000.
+std::string dated_records(int count, int hours, const char* values) {
     std::string out;
     for (int k = 0; k < count; ++k) {
         const int h = k * hours;
         char record[64];
-        std::snprintf(record, sizeof record, "200001%02d %02d00 1.0 8.0 0.0\n", 1 + h / 24, h % 24);
+        std::snprintf(record, sizeof record, "200001%02d %02d00 %s\n", 1 + h / 24, h % 24, values);
         out += record;
     }
     return out;
 }
+
+std::string dated_waves(int count, int hours) { return dated_records(count, hours, "1.0 8.0 0.0"); }
 
 std::string dated_station(int count) { return "WAVEID: 1 10.0 " + std::to_string(count) + " beach.dat\n"; }
 
@@ -106,11 +109,30 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
          "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 24\n",
          {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
          "ERROR. Records dated after 99991231."},
-        // The longest step that can end the run is DT's, which divides it,
-        // though DTMAX's is cut to 20 hours.
+        // DT's steps divide the run and end it; DTMAX's last whole step, of
+        // 50 hours, ends at 700 hours and is dated 30 hours past the end.
         {"records after adaptive steps of 30 hours that end the run",
          "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 30\nDTSAVE: 30\nDTADAPT: 1\nDTMAX: 50\n",
          {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
+         "ERROR. Records dated after 99991231."},
+        // The records of the last whole step before a cut one, dated a whole
+        // step on: 14 steps of 50 hours end at 700 hours, their last records
+        // are dated at 750; the cut step's (20 hours) would be at 740.
+        {"records of the last whole step of 50 hours before a cut one",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 50\nDTSAVE: 50\nDTADAPT: 1\n",
+         {past_9999, record_date, please_dates}, "ERROR. Records dated after 99991231."},
+        {"records of the last whole step of 30 hours in the calendar's last year",
+         "SIMDATS: 99990101\nSIMDATE: 99991231\nDT: 30\nDTSAVE: 30\nDTADAPT: 1\n",
+         {past_9999, record_date, please_dates}, "ERROR. Records dated after 99991231."},
+        {"records of steps raised to a DTMAX of 96 hours",
+         "SIMDATS: 99991201\nSIMDATE: 99991230\nDT: 48\nDTSAVE: 48\nDTADAPT: 1\nDTMAX: 96\n",
+         {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
+         "ERROR. Records dated after 99991231."},
+        // Lengths below DT count too: DTMIN doubled twice is 24.85 hours,
+        // whose cut step of 24.2 hours dates its records on 10000101.
+        {"records of a DTMIN doubled below DT",
+         "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\nDTMIN: 6.2125\n",
+         {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMIN\" IN YOUR .cfg FILE."},
          "ERROR. Records dated after 99991231."},
     };
     for (const Row& r : rows) {
@@ -133,21 +155,24 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
 }
 
 // Checks that pass: lengths compared as the exact lengths they stand for
-// (DTSAVE 0.59999994 is DT 0.6; DT 1.0000001 is the hour of hourly waves), a
-// DT that is the simplest share of a long run, and records dated by the
-// longest step that can end the run: a step never passes the end date, and
-// a cut one counts at its cut.
+// (DTSAVE 0.59999994 is DT 0.6; DT 1.0000001 is the hour of hourly waves
+// and of hourly water levels), a DT that is the simplest share of a long
+// run, and records dated up to 99991231 by every length the steps can take:
+// a step never passes the end date, and a cut one dates its records one cut
+// step on.
 TEST(SetupChecks, ChecksThatPass) {
     struct Row {
         const char* what;
         std::string config;
-        int wave_hours = 0;  // interval of a dated wave file, 0 for constant waves
+        int wave_hours = 0;   // interval of a dated wave file, 0 for constant waves
+        int level_hours = 0;  // interval of the water levels of a breakwater, 0 for none
     };
     const Row rows[] = {
         {"DTSAVE 0.59999994 under DT 0.6", "DT: 0.6\nDTSAVE: 0.59999994\n"},
         {"DTSAVE 0.3333333 under DT 0.3333333333 over two days",
          "SIMDATE: 20000103\nDT: 0.3333333333\nDTSAVE: 0.3333333\n"},
         {"DT 1.0000001 with hourly waves", "DT: 1.0000001\nDTSAVE: 24\n", 1},
+        {"DT 1.0000001 with hourly water levels", "DT: 1.0000001\nDTSAVE: 24\n", 0, 1},
         {"DT a seventh over the century from 1900",
          "SIMDATS: 19000101\nSIMDATE: 20000101\nDT: 0.14285714\nDTSAVE: 24\n"},
         {"DT a third from 1810 to 18 February 2000",
@@ -156,6 +181,12 @@ TEST(SetupChecks, ChecksThatPass) {
          "SIMDATS: 20100101\nSIMDATE: 20100201\nDTADAPT: 1\nDTMAX: 1e8\n"},
         {"a last step cut to 20 hours on 99991231",
          "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\n"},
+        {"steps of 48 hours to 99991230, the last cut to 24",
+         "SIMDATS: 99991201\nSIMDATE: 99991230\nDT: 48\nDTSAVE: 48\nDTADAPT: 1\n"},
+        // No length is tried longer than the run: DTMIN doubled up to a DTMAX
+        // of 3e38 (1e30 hours) would pass 2^127.
+        {"a year of daily steps between a DTMIN of 1e-12 and a DTMAX of 3e38",
+         "SIMDATS: 20100101\nSIMDATE: 20110101\nDT: 24\nDTSAVE: 24\nDTADAPT: 1\nDTMIN: 1e-12\nDTMAX: 3e38\n"},
         {"DTMIN 0.6 with DTMAX 0.59999994 under DT 0.6", "DT: 0.6\nDTADAPT: 1\nDTMIN: 0.6\nDTMAX: 0.59999994\n"},
     };
     for (const Row& r : rows) {
@@ -165,6 +196,13 @@ TEST(SetupChecks, ChecksThatPass) {
         if (r.wave_hours > 0) {
             files["beach.dat"] = dated_waves(8, r.wave_hours);
             config = driver_config(20, r.config + dated_station(8), {"WAVEID"});
+        }
+        if (r.level_hours > 0) {
+            // A breakwater whose transmission the water level sets.
+            files["beach.wl"] = dated_records(25, r.level_hours, "0.0");
+            config = driver_config(20, r.config +
+                                           "DBI1: 8\nDBY1: 150\nDBDEP1: 3\nDBI2: 14\nDBY2: 150\nDBDEP2: 3\n"
+                                           "KTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\nWLFILE: 25 beach.wl\n");
         }
         // In a child process: a refused run ends the process it runs in.
         const auto run = testing::run_stopping([&] {

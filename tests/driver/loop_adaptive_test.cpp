@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -47,6 +48,14 @@ void stability_field(r32 group_speed) {
         drv.KAP1N(i) = 0.25f;
         drv.KAP2N(i) = 0.0f;
     }
+}
+
+// The files of a straight coast of 20 cells under `waves`, with the control
+// file that the full model needs.
+testing::Files coast_files(Release release, const std::string& waves) {
+    testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", waves}};
+    if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+    return files;
 }
 
 struct StageResult {
@@ -347,10 +356,11 @@ TEST(AdaptiveStep, AChangedStepIsDatedByTheElapsedHours) {
 }
 
 // The adaptive step works on exact lengths: a halving, a cut to the hours
-// left and a halving of that cut step each take the length they stand for,
-// so the steps that follow end on the hours the run expects (a single
-// precision length read back into hours would be off by a few units of its
-// last place, and the run would end with one more step of almost nothing).
+// left, a halving of that cut step and a doubling each take the length they
+// stand for, so the steps that follow end on the hours the run expects (a
+// single precision length read back into hours would be off by a few units
+// of its last place, and the run would end with one more step of almost
+// nothing).
 TEST(AdaptiveStep, TheStepsLengthsStayExact) {
     {
         SCOPED_TRACE("a third of an hour halved seven times is 1/384 of an hour");
@@ -389,6 +399,24 @@ TEST(AdaptiveStep, TheStepsLengthsStayExact) {
         next_step_on_clock();
         EXPECT_EQ(drv.NOW, Hours::whole(24));
         EXPECT_TRUE(at_last_step());
+    }
+    {
+        // DTMIN 0.0205078125 under DT 0.7 is 0.020507812 hours (more digits
+        // than single precision keeps); doubled it is 0.041015624, where its
+        // single precision doubled, 0.041015625, would be another length.
+        SCOPED_TRACE("a step of DTMIN doubled");
+        testing::Realisation real(
+            driver_config(20, "SIMDATE: 20000108\nDT: 0.7\nDTSAVE: 7\nDTADAPT: 1\nDTMIN: 0.0205078125\n"),
+            testing::beach_files(20));
+        ASSERT_TRUE(real.to(Phase::Tables)) << real.console();
+        ASSERT_EQ(drv.LENGTHS.DTMIN, Hours::ratio(20507812, 1000000000));
+        const r32 old_tlpd = drv.in.TLPD;
+        set_dt(drv.LENGTHS.DTMIN, static_cast<r32>(drv.in.step.DTMIN));
+        rescale_step_quantities(old_tlpd);
+        stability_field(1.0f);  // quiet at twice DTMIN
+        const StageResult out = run_stage(real, 1000000);
+        ASSERT_NE(out.print.find(kIncrease), std::string::npos);
+        EXPECT_EQ(drv.DTHOURS, Hours::ratio(41015624, 1000000000));
     }
 }
 
@@ -903,6 +931,28 @@ std::string series_changing_on_5_january(int count, int hours, const std::string
     return out;
 }
 
+// The transport records of two runs of `config` on a straight coast of 20
+// cells, without a change of a series and with it (`files` gives the files
+// of the series either way), in one release; `each` looks at the print file
+// of each run.
+using SeriesFiles = std::function<testing::Files(bool)>;
+std::array<std::vector<testing::ResultRecord>, 2> transport_without_and_with(
+    Release release, const std::string& config, const SeriesFiles& files,
+    const std::function<void(const std::string&)>& each = {}) {
+    std::array<std::vector<testing::ResultRecord>, 2> transport;
+    for (const bool changed : {false, true}) {
+        testing::ScratchDir dir;
+        testing::Files written = files(changed);
+        written["beach.shi"] = testing::cell_file(20, 100.0);
+        if (release == Release::Full) written["case.cntmcxsh"] = testing::kPlainControl;
+        const auto run = testing::run_case(config, written, release);
+        EXPECT_EQ(run.exit_code, 0) << run.console;
+        if (each) each(read_file("beach.prt"));
+        transport[changed] = result_records("beach.qtr");
+    }
+    return transport;
+}
+
 // A series the run reads changes on 5 January 2000 at 00:00: the direction
 // of dated waves, the water level at a breakwater whose transmission is
 // computed, or the tidal current.  In runs of six days saved daily whose
@@ -939,6 +989,15 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
          "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 0 beach.wav\nWLFILE: 168 beach.wl\n" + breakwater,
          [](bool changed) {
              return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
+         },
+         false},
+        // Six-hourly waves, which a step of 2 hours divides, do not decide
+        // for the hourly levels.
+        {"six-hourly waves and hourly water levels, steps of 1 hour up to 2",
+         "DT: 1\nDTMAX: 2\nWAVEID: 1 10.0 28 beach.wav\nWLFILE: 168 beach.wl\n" + breakwater,
+         [](bool changed) {
+             return testing::Files{{"beach.wav", series_changing_on_5_january(28, 6, "0.5 8 10", "0.5 8 10")},
                                    {"beach.wl", series_changing_on_5_january(168, 1, "0", changed ? "1" : "0")}};
          },
          false},
@@ -981,17 +1040,11 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
-            std::vector<testing::ResultRecord> transport[2];
-            for (const bool changed : {false, true}) {
-                testing::ScratchDir dir;
-                testing::Files files = r.files(changed);
-                files["beach.shi"] = testing::cell_file(20, 100.0);
-                if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
-                const auto run = testing::run_case(driver_config(20, quiet + r.config, {"WAVEID"}), files, release);
-                ASSERT_EQ(run.exit_code, 0) << run.console;
-                EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease) > 0, r.lengthened);
-                transport[changed] = result_records("beach.qtr");
-            }
+            const auto transport =
+                transport_without_and_with(release, driver_config(20, quiet + r.config, {"WAVEID"}), r.files,
+                                           [&](const std::string& print) {
+                                               EXPECT_EQ(testing::occurrences(print, kIncrease) > 0, r.lengthened);
+                                           });
             ASSERT_EQ(transport[0].size(), 7u);
             ASSERT_EQ(transport[1].size(), 7u);
             std::size_t k = 0;
@@ -1132,6 +1185,50 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
                 EXPECT_EQ(slo[1], slo[0]);
                 EXPECT_EQ(qtr[1], qtr[0]);
             }
+        }
+    }
+}
+
+// The run's cut last step keeps its place in the run's count of steps, in
+// both programs, and every step before it is counted: steps of 7.2 hours
+// over a week, quiet, are doubled at 158.4 hours (on the grid of 14.4) and
+// cut to the 9.6 hours left, off the grid of that length; steps of 7.2
+// hours that never change end with a step cut to 2.4 hours.  Under steady
+// waves every step moves sand alike, so the average transport of the
+// undiffracted waves, their sum over the steps divided by the count, is the
+// last step's; a cut step counted as the run's first would divide the sum of
+// 23 steps by one, and a step left out of the sum (the 23rd, whose number is
+// the planned count) would leave 23 steps divided by 24.
+TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
+    struct Row {
+        const char* what;
+        std::string config;
+        std::size_t boxes;  // "NEW DT" boxes: the doubling's
+    };
+    const Row rows[] = {
+        {"doubled and cut off the grid of its length", "DTMAX: 14.4\nNSTABDTMIN: 6.75\n", 1},
+        {"never changed, the last cut", "STABMAX: 0\n", 0},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const auto run = testing::run_case(
+                driver_config(20, "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nDTADAPT: 1\n" + r.config),
+                coast_files(release, testing::constant_waves(0.5, 8.0, 10.0)), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            const std::vector<double> steps = new_steps(print);
+            ASSERT_EQ(steps.size(), r.boxes);
+            if (r.boxes == 1) {
+                EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
+            }
+            const auto average =
+                table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
+            const auto last = table_after(print, "LONGSHORE TRANSPORT FOR LAST TIME STEP", 20, 7);
+            ASSERT_EQ(last.size(), 20u);
+            EXPECT_GT(last[0], 0.0);
+            EXPECT_EQ(average, last);
         }
     }
 }
@@ -1407,8 +1504,7 @@ TEST(AdaptiveStep, EverySaveTimeHasOneRecordWhateverTheStepsLengths) {
         for (const Row& r : rows) {
             SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
             testing::ScratchDir dir;
-            testing::Files files{{"beach.shi", testing::cell_file(20, 100.0)}, {"beach.wav", r.waves}};
-            if (release == Release::Full) files["case.cntmcxsh"] = testing::kPlainControl;
+            const testing::Files files = coast_files(release, r.waves);
             const std::string config = r.config + "DTADAPT: 1\n" + testing::inlet_lines(inlet);
             const bool dated = r.config.find("WAVEID") != std::string::npos;
             const auto run = testing::run_case(
@@ -1478,6 +1574,114 @@ TEST(AdaptiveStep, StepsHeldShortOfASaveTimeWriteItsRecordOnce) {
             const std::vector<int> dates = dates_of(result_records("beach.slo"));
             EXPECT_EQ(dates, r.dates);
             for (const std::string& file : save_time_files(release)) EXPECT_EQ(dates_of(result_records(file)), dates) << file;
+        }
+    }
+}
+
+
+// The run's last step, cut short to end on the end date, takes the record of
+// each series in force at its start, as a whole step does, in both programs.
+// From 1 January 2000 steps of 36 hours (48 under waves 48 hours apart) end
+// at 720 hours, 31 January 00:00, and steps of 5.5 hours at 742.5 hours,
+// the hour of a record of the series, where it changes; the last step is cut
+// to the 24 (1.5) hours left of the month.  Its records, the run's last,
+// differ from those of the same run without the change, and the records
+// before them do not.  A cut step that begins between two records (waves
+// 108 hours apart, 648 and 756 hours) takes no record, and a first step cut
+// to the run takes the first.
+TEST(AdaptiveStep, TheCutLastStepTakesTheRecordInForceAtItsStart) {
+    const std::string never_changed = "SIMDATE: 20000201\nDTADAPT: 1\nSTABMIN: 1000\nSTABMAX: 0\n";
+    const std::string breakwater =
+        "DBI1: 8\nDBY1: 150\nDBDEP1: 3\nDBI2: 14\nDBY2: 150\nDBDEP2: 3\nKTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\n";
+    // Records `hours` apart from the start to past the end, changing at
+    // hour `change` (the last record's hour up to the end by default).
+    const auto changing = [](double hours, const std::string& before, const std::string& after, double change = -1) {
+        if (change < 0) change = std::floor(744 / hours) * hours;
+        return series_changing_at(static_cast<int>(std::ceil(800 / hours)), hours, change, before, after);
+    };
+    const auto waves = [&](double hours, double change = -1) {
+        return [=](bool changed) {
+            return testing::Files{{"beach.wav", changing(hours, "0.2 8 10", changed ? "1.5 8 10" : "0.2 8 10", change)}};
+        };
+    };
+    struct Row {
+        const char* what;
+        std::string config;
+        SeriesFiles files;
+        std::size_t changed;                        // the records at the end that the change changes
+        int last;                                   // the date of the last records
+    };
+    const Row rows[] = {
+        {"waves 72 hours apart", "DT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 11 beach.wav\n", waves(72), 1, 20000202},
+        {"waves 48 hours apart", "DT: 48\nDTSAVE: 48\nWAVEID: 1 10.0 16 beach.wav\n", waves(48), 1, 20000202},
+        {"water levels 5.5 hours apart",
+         "DT: 5.5\nDTSAVE: 5.5\nWAVEID: 1 10.0 0 beach.wav\nWLFILE: 145 beach.wl\n" + breakwater,
+         [&](bool changed) {
+             return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.wl", changing(5.5, "0", changed ? "1" : "0")}};
+         },
+         1, 20000201},
+        {"tidal currents 5.5 hours apart",
+         "DT: 5.5\nDTSAVE: 5.5\nWAVEID: 1 10.0 0 beach.wav\nTIDEFILE: 1 145 beach.tid\n",
+         [&](bool changed) {
+             return testing::Files{{"beach.wav", testing::constant_waves(0.5, 8.0, 10.0)},
+                                   {"beach.tid", changing(5.5, "0", changed ? "0.2" : "0")}};
+         },
+         1, 20000201},
+        {"waves 108 hours apart, a cut step between two records",
+         "DT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 8 beach.wav\n", waves(108, 756), 0, 20000202},
+        {"constant waves, a first step cut to the run", "DT: 1000\nDTSAVE: 1000\nWAVEID: 1 10.0 0 beach.wav\n",
+         [](bool changed) { return testing::Files{{"beach.wav", testing::constant_waves(changed ? 1.5 : 0.2, 8.0, 10.0)}}; },
+         1, 20000303},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            const auto transport = transport_without_and_with(
+                release, driver_config(20, never_changed + r.config, {"WAVEID", "DTSAVE"}), r.files);
+            ASSERT_GE(transport[0].size(), 2u);
+            ASSERT_EQ(transport[1].size(), transport[0].size());
+            std::size_t k = 0;
+            while (k < transport[0].size() && transport[0][k].values == transport[1][k].values) ++k;
+            EXPECT_EQ(k, transport[0].size() - r.changed);
+            EXPECT_EQ(transport[1].back().date, r.last);
+        }
+    }
+}
+
+// The print file's block of the last step's wave ("LAST TIME STEP.
+// DIFFRACTED WAVES ALONGSHORE") is printed once, for the step that stands,
+// in both programs: a last step that the adaptive step halves (a storm in
+// the last three hours of a day of steps of 3 hours) is made again as
+// steps that are not the last but for the one that ends the run, after the
+// last box of the halving; a step doubled to end the run (steps of 1.5
+// hours, quiet for 14 of them, doubled at 21 hours) is the last step and
+// prints it too.
+TEST(AdaptiveStep, TheLastStepsWaveBlockIsPrintedOnceForTheStepThatStands) {
+    const std::string block = " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE";
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string waves;
+        const char* box;  // the box that comes before the block
+    };
+    const Row rows[] = {
+        {"a last step halved", "DT: 3\nWAVEID: 1 10.0 9 beach.wav\n",
+         series_changing_at(9, 3, 21, "0.5 8 10", "4 8 10"), kReduction},
+        {"a step doubled to end the run", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 0.875\nSTABMAX: 10\nK1: 0.01\nK2: 0\nWAVEID: 1 10.0 0 beach.wav\n",
+         testing::constant_waves(0.5, 8.0, 10.0), kIncrease},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const auto run = testing::run_case(driver_config(20, "DTADAPT: 1\n" + r.config, {"WAVEID"}),
+                                               coast_files(release, r.waves), release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            const std::string print = read_file("beach.prt");
+            EXPECT_EQ(testing::occurrences(print, block), 1);
+            ASSERT_GE(testing::occurrences(print, r.box), 1);
+            EXPECT_GT(print.find(block), print.rfind(r.box));
         }
     }
 }

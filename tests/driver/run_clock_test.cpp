@@ -34,7 +34,6 @@ TEST(RunClock, YearsOfDecimalStepsEndOnTheirLastStep) {
             SCOPED_TRACE("DT " + std::to_string(dt) + ", " + std::to_string(years) + " years");
             clock_of(dt, years * 8760);
             const std::int64_t steps = steps_in(TIMEBASE.run, TIMEBASE.step);
-            EXPECT_EQ(TIMEBASE.step * steps, TIMEBASE.run);
             std::int64_t n = 0;
             do {
                 next_step_on_clock();
@@ -42,6 +41,9 @@ TEST(RunClock, YearsOfDecimalStepsEndOnTheirLastStep) {
             } while (!at_last_step() && n < steps + 2);
             EXPECT_EQ(n, steps);
             EXPECT_EQ(drv.NOW, TIMEBASE.run);
+            // The run ends in its last configured step, which no cut made.
+            EXPECT_EQ(configured_step_at(drv.NOW), steps);
+            EXPECT_FALSE(fit_step_to_end(step_start()));
         }
     }
 }
@@ -106,8 +108,9 @@ TEST(RunClock, ANewLengthKeepsTheHoursOfTheRun) {
 }
 
 // Counts of steps past 2^31 are read off the clock whole: 2950 years of a
-// day halved eleven times, the configured step in which hours end, and the
-// steps of a length before the step in hand.
+// day halved eleven times, the configured step in which hours end; a step
+// that begins there, on the grid of its length, at noon of the first day of
+// the year 2951 of a run from the year 1.
 TEST(RunClock, CountsOfStepsPastThirtyTwoBitsAreWhole) {
     const r32 dt = 24.0f / 2048.0f;
     const std::int64_t hours = 2950 * 8766;  // 2,206,694,400 steps of dt
@@ -125,8 +128,11 @@ TEST(RunClock, CountsOfStepsPastThirtyTwoBitsAreWhole) {
     for (const Row& r : rows) EXPECT_EQ(configured_step_at(r.at), r.step) << r.what;
     step_on_clock_from(Hours::whole(hours));
     EXPECT_EQ(drv.CLOCKSTEPS, 2206694401);
-    EXPECT_EQ(steps_in(step_start(), read_length(dt)), 2206694400);
-    EXPECT_EQ(steps_in(step_start(), Hours::whole(24)), hours / 24);
+    EXPECT_TRUE(begins_on_its_grid(read_length(dt)));
+    drv.in.SIMDTS = 10101;
+    const ClockDate started = date_at(step_start());
+    EXPECT_EQ(started.date, 29510101);
+    EXPECT_EQ(started.day_of_month, 1.5);
 }
 
 // The date the clock has reached: a step that ends on midnight has reached

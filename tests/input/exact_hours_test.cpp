@@ -76,6 +76,7 @@ TEST(ExactHours, EveryLengthIsReadByOneRule) {
         {"DT 0.1 from the year 1 to 9999", 0.1f, hours(10101, 99991231), 0.1f, Hours::ratio(1, 10)},
         {"DT 0.14285714 from the year 1 to 9999", 0.14285714f, hours(10101, 99991231), 0.14285714f,
          Hours::ratio(1, 7)},
+        {"DT 0.04166667 over 262,111 days", 0.04166667f, 24 * 262111, 0.04166667f, Hours::ratio(1, 24)},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -113,6 +114,8 @@ TEST(ExactHours, MultiplesAreDecidedOnExactLengths) {
 // be rounded.
 TEST(ExactHours, EveryValueIsOrderedExactly) {
     const i128 big = static_cast<i128>(1000000000000000LL) * 1000000000000000LL;
+    const i128 two63 = static_cast<i128>(1) << 63;
+    const i128 two64 = static_cast<i128>(1) << 64;
     struct Row {
         Hours a, b;
         std::strong_ordering order;
@@ -124,6 +127,12 @@ TEST(ExactHours, EveryValueIsOrderedExactly) {
         {Hours::ratio(big * 100 + 3, big - 1), Hours::ratio(big * 100 + 3, big - 1), std::strong_ordering::equal},
         {Hours::ratio(big * 100, big + 1), Hours::ratio(big * 99, big - 7), std::strong_ordering::greater},
         {Hours::ratio(-1, big), Hours::ratio(1, big + 1), std::strong_ordering::less},
+        // 1 + 1/1e30 against 1 + 1/(1e30 + 1/3): the first's continued
+        // fraction ends where the second's goes on, and it is the longer.
+        {Hours::ratio(big + 1, big), Hours::ratio(3 * big + 4, 3 * big + 1), std::strong_ordering::greater},
+        // Between 2^63 and 2^64, where cross products pass 128 bits: about 2
+        // against about a half.
+        {Hours::ratio(two64 - 1, two63 + 5), Hours::ratio(two63 + 3, two64 - 1), std::strong_ordering::greater},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.a <=> r.b, r.order) << r.a.value() << " against " << r.b.value();

@@ -69,7 +69,7 @@ protected:
         set_release(Release::Full);
         auto& cfg = a2cfg;
         cfg.FLEN = 1.0f;
-        cfg.DT = 0.5f;
+        step(0.5f);
         cfg.U_PRT = 2;
         cfg.U_WL = 3;
         cfg.U_TID = 0;
@@ -101,6 +101,15 @@ protected:
     void TearDown() override {
         set_release(Release::Full);
         textio::close_all();
+    }
+
+    // The run's step `dt` over a day, and the time base that input
+    // preparation sets with it, against which the intervals are read: never
+    // the one a test before left.
+    static void step(r32 dt) {
+        a2cfg.DT = dt;
+        const Hours day = Hours::whole(24);
+        set_time_base(day, configured_step(dt, day));
     }
 
     // NX cells of 100 m from X0 = 250; XCOORD(N+1) stays 0 as the driver leaves it.
@@ -168,8 +177,7 @@ TEST_F(ForcingSeries, WaterLevelIntervalInHoursAndSteps) {
     for (const Case& c : cases) {
         textio::close_all();
         SetUp();
-        a2cfg.DT = c.dt;
-        set_time_base(Hours::whole(24), configured_step(c.dt, Hours::whole(24)));
+        step(c.dt);
         levels(c.text, 2);
         EXPECT_TRUE(read_levels()) << c.what;
         EXPECT_EQ(a2dwl.DTWL, c.interval) << c.what;
@@ -209,7 +217,7 @@ TEST_F(ForcingSeries, WaterLevelIntervalChecksStopTheRun) {
     for (const Case& c : cases) {
         textio::close_all();
         SetUp();
-        a2cfg.DT = c.dt;
+        step(c.dt);
         levels(c.text, c.count);
         const testing::ChildResult r = run_in_child([&] { read_levels(); });
         EXPECT_EQ(r.exit_code, 1) << c.what;
@@ -326,7 +334,7 @@ TEST_F(ForcingSeries, TidalIntervalChecksStopTheRun) {
     for (const Case& c : cases) {
         textio::close_all();
         SetUp();
-        a2cfg.DT = c.dt;
+        step(c.dt);
         tide_station(1, 5, c.text);
         if (!c.last.empty()) tide_station(2, 15, c.last);
         a2tid.NTID = 2;
@@ -409,15 +417,23 @@ TEST_F(ForcingSeries, UnusableTidalStationsStopBeforeReading) {
 }
 
 // At least one step, and as many as the interval holds however many that
-// is: 72 hours of a step halved down to 1e-9 hours, or 31 times from a day.
+// is.  Each row's step is the run's configured step, as exactly as the run
+// holds it (a day halved 31 times, or 2^-30 hours, has no short decimal):
+// 72 hours hold 7.2e10 steps of 1e-9 hours, 3 x 2^31 of a day halved 31
+// times and 18 x 2^32 of 2^-30 hours.
 TEST_F(ForcingSeries, IntervalStepsAreAtLeastOneAndEveryStepTheIntervalHolds) {
     struct Case {
         r32 interval, dt;
         i64 steps;
+        Hours exact = {};  // the step's exact length, where it is not its decimal
     };
+    const Hours day = Hours::whole(24);
     for (const Case& c : {Case{1.0f, 0.5f, 2}, Case{1.0f, 1.0f, 1}, Case{6.0f, 0.5f, 12}, Case{0.75f, 0.5f, 2},
                           Case{0.0f, 0.5f, 1}, Case{1e-6f, 0.5f, 1}, Case{-23.0f, 0.5f, 1},
-                          Case{72.0f, 1e-9f, 72000000000}, Case{72.0f, 24.0f / 2147483648.0f, 6442450944}}) {
+                          Case{72.0f, 1e-9f, 72000000000},
+                          Case{72.0f, 24.0f / 2147483648.0f, 6442450944, day / 2147483648},
+                          Case{72.0f, 1.0f / 1073741824.0f, 77309411328, Hours::ratio(1, 1073741824)}}) {
+        set_time_base(Hours::whole(72), c.exact.positive() ? c.exact : Hours::decimal(c.dt));
         EXPECT_EQ(interval_steps(c.interval, c.dt), c.steps) << c.interval << " / " << c.dt;
     }
 }

@@ -212,6 +212,10 @@ TEST(InputFatal, RunControlChecks) {
         {"DT: 0.7\n", not_dividing},
         {"DT: 1e-45\n", too_small},
         {"DT: 0.000001\n", too_small},  // 8.8E+09 steps
+        // 2^31 steps exactly, which single precision counts as fewer: 3072
+        // hours in steps of 24 / 2^34 hours, and 432 in steps of 27 / 2^27.
+        {"SIMDATE: 20000508\nDT: 1.43051159e-06\n", too_small},
+        {"SIMDATE: 20000119\nDT: 0.00000020116569\n", too_small},
         {"DT: 20000\n", no_step},
         {"DT: 3.4e38\n", no_step},
         // A date that is no day of the calendar, in which every fourth year
