@@ -118,11 +118,12 @@ void final_reports() {
     list(prt) << "  HZ =" << drv.HZ / cfg.WAVHFAC << " T =" << drv.T << "    ZZ =" << drv.ZZ * 180.0f / a2dim.PI;
     empty(prt);
     // The statistics are printed at the last step; a run whose adaptive step
-    // changed the meaning of the planned count ends there too.
-    // A last step that the adaptive step made the last after its waves were
-    // summed (a doubling that ends the run) is in the sums already.
-    const i64 nts = !stopped && at_last_step() ? drv.NS : in.NTS;
-    if (!stopped && at_last_step() && drv.STATSUMMED == 1) {
+    // changed the meaning of the planned count ends there too.  A step that
+    // the adaptive step made the last after its waves were summed (a
+    // doubling that ends the run) is in the sums already.
+    const bool ended = !stopped && at_last_step();
+    const i64 nts = ended ? drv.NS : in.NTS;
+    if (ended && drv.STATSUMMED == 1) {
         print_wave_statistics(nts);
     } else {
         WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);

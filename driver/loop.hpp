@@ -185,14 +185,15 @@ void next_step_on_clock();
 // to end on the end date: it begins where the clock stands, is counted from
 // there, and is no whole step (drv.CUT).
 void cut_step_on_clock();
+// The cut step's half of takes_record: whether a record's hour lies after
+// the start of the step before and not after the step's own start (a
+// series with no interval takes a record every step).
+bool takes_record_by_hours(const Hours& interval);
 // Whether the step in hand takes the next record of a series whose records
 // come every `interval` hours, `steps` steps of the step's length apart: the
 // record in force at the step's start.  A whole step takes it at a whole
 // number of intervals of its count; the run's cut last step, and the
-// pieces of it that a halving makes, when a record's hour lies after the
-// start of the step before and not after their own start.  A series with
-// no interval takes a record every step.
-bool takes_record_by_hours(const Hours& interval);
+// pieces of it that a halving makes, by the hours.
 inline bool takes_record(i64 steps, const Hours& interval) {
     if (drv.CUT == 0 || drv.NS == 1) return (drv.NS - 1) % steps == 0;
     return takes_record_by_hours(interval);

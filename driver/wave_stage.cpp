@@ -136,13 +136,12 @@ bool breaking_at_walls() {
         }
     }
     if (drv.WAVES_PRESENT == 0) return false;
-    // The statistics are summed at every step before the last, and the last
-    // step sums and prints them after the run; so that no step before it
-    // prints them (with the adaptive step, the step count may reach the
-    // planned count before the run's last step, which is then cut short),
-    // the count at which they would print is one past the step's.
+    // The statistics are summed at every step before the last, and printed
+    // after the run with the last step's (with the adaptive step the step
+    // count may reach the planned count before the run's last step, which is
+    // then cut short: no count prints them here).
     if (!at_last_step()) {
-        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, drv.NS + 1, drv.KAP1N);
+        sum_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N);
         drv.STATSUMMED = 1;
     }
     return true;

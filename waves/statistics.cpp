@@ -30,6 +30,12 @@ void reset_wave_statistics() {
 
 void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N) {
+    sum_wave_statistics(HBR, ZBR, ZSC, CGBR, KAP1N);
+    if (NS == NTS) print_wave_statistics(NTS);
+}
+
+void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                         const WallArray& KAP1N) {
     const int N = a2dim.NCELL;
     const r32 FLEN = a2cfg.FLEN;
     // In passes around the library's sine, so that the sums vectorise.
@@ -45,7 +51,6 @@ void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, co
     }
     for (int I = 1; I <= N + 1; ++I) s.SIN2A(I) = std::sin(s.TWO_A(I));
     for (int I = 1; I <= N + 1; ++I) HZSUM_RATE(I) += HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I);
-    if (NS == NTS) print_wave_statistics(NTS);
 }
 
 void print_wave_statistics(i64 NTS) {

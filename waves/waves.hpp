@@ -142,8 +142,10 @@ void SHVVIS(i32 a, i32 b);
 // realisation; at NS = NTS prints the averages to the print file.
 void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N);
-// Prints the averages of the sums over NTS steps, adding no step: for a run
-// whose last step is in the sums already.
+// Its two halves: the sums of one step, and the averages of the sums over
+// NTS steps printed.
+void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                         const WallArray& KAP1N);
 void print_wave_statistics(i64 NTS);
 
 // Brings the sums of WAVSTA back to zero; part of the per-realisation reset.
