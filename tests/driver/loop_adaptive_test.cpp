@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1051,6 +1052,61 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
             while (k < 7 && transport[0][k].values == transport[1][k].values) ++k;
             EXPECT_EQ(k < 7 ? transport[1][k].date : 0, 20000106);
         }
+    }
+}
+
+// Random waves drawn every WAVE_INTERVAL_MC hours (the full model's random
+// waves with a constant wave file) come at that interval whatever the
+// adaptive step does over a quiet day: a step that would not divide it is
+// neither taken by doubling nor by halving to DTMIN, so eight waves come in
+// 24 hours of steps of 1 hour (DTMAX 2 or 6), of 3 hours (DTMAX 4.5, or
+// every step unstable over a DTMIN of 2) and of 1.5 hours doubled to 3.
+// Waves every 5 hours under steps of 2.5 doubled to 5 come at 0, 5, 10, 15
+// and 20 hours: the last step, cut to the 4 hours left, begins on the hour
+// of a wave and draws it.  Random fills draw the waves every step, whatever
+// its length: steps of 1 hour doubled to 2 in the first step (quiet enough
+// already) draw 12 waves.
+TEST(AdaptiveStep, RandomWavesComeEveryWaveIntervalWhateverTheSteps) {
+    const std::string quiet = "DTADAPT: 1\nSTABMAX: 10\nNSTABDTMIN: 0.02\nK1: 0.1\nWAVEID: 1 10.0 0 beach.wav\n";
+    const std::string random_waves =
+        "NRUNS_MONTECARLO 1\nMEAN_WAVEHEIGHT 1.0\nMIN_WAVEHEIGHT 0.3\nMAX_WAVEHEIGHT 3.0\n"
+        "MEAN_ANGLE 15\nSTD_ANGLE 10\nMAX_WAVEANGLE 45\n";
+    const std::string fill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 8\nIBFE: 12\nYADD: 10\n";
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string control;
+        int waves;        // the waves drawn in the day
+        bool lengthened;  // whether a step is lengthened
+    };
+    const Row rows[] = {
+        {"steps of 1 hour up to 2, waves every 3 hours", "DT: 1\nDTMAX: 2\n", "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 1 hour up to 6, waves every 3 hours", "DT: 1\nDTMAX: 6\n", "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 3 hours up to 4.5, waves every 3 hours", "DT: 3\nDTMAX: 4.5\n", "WAVE_INTERVAL_MC 3\n", 8,
+         false},
+        {"steps of 3 hours held over a DTMIN of 2, waves every 3 hours", "DT: 3\nDTMIN: 2\nSTABMIN: 1e-40\n",
+         "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 1.5 hours up to 3, waves every 3 hours", "DT: 1.5\nDTMAX: 3\n", "WAVE_INTERVAL_MC 3\n", 8, true},
+        {"steps of 2.5 hours up to 5, waves every 5 hours, a cut last step",
+         "DT: 2.5\nDTMAX: 5\nDTSAVE: 5\n",
+         "WAVE_INTERVAL_MC 5\n", 5, true},
+        {"random fills, steps of 1 hour up to 2", "DT: 1\nDTMAX: 2\n" + fill,
+         "WAVE_INTERVAL_MC 3\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.1\n", 12, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = coast_files(Release::V1, testing::constant_waves(0.5, 8.0, 10.0));
+        files["case.cntmcxsh"] = random_waves + r.control;
+        const auto run = testing::run_case(driver_config(20, quiet + r.config, {"WAVEID"}), files, Release::Full);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease) > 0, r.lengthened);
+        // One line a wave, dated (with random fills the realisation's
+        // header goes to the fills' log).
+        int waves = 0;
+        std::istringstream log(read_file("Wave_inputs.dat"));
+        for (std::string date, rest; log >> date && std::getline(log, rest);) waves += date.size() == 8;
+        EXPECT_EQ(waves, r.waves);
     }
 }
 
