@@ -49,13 +49,16 @@ void console_then_print(Write write) {
 }
 
 // Whether a step of `dt` hours divides the record interval of every series
-// the steps read: a dated wave file, the water levels and the tidal currents.
+// the steps read: a dated wave file (or the random waves drawn in its place
+// every WAVE_INTERVAL_MC hours), the water levels and the tidal currents.
 // Each takes its next record at the first step of each interval; a step that
 // does not divide an interval would take one record a step, or its records
-// at the wrong steps, and leave the series behind the run's dates.
+// at the wrong steps, and leave the series behind the run's dates (random
+// waves would come at another rate, silently).
 bool divides_every_series(const Hours& dt) {
     const auto& lengths = drv.LENGTHS;
-    if (a2osw.NWAVREC > 0 && !whole_steps(lengths.DTWAVE, dt)) return false;
+    const bool waves_at_interval = a2osw.NWAVREC > 0 || draws_random_waves_at_their_interval();
+    if (waves_at_interval && !whole_steps(lengths.DTWAVE, dt)) return false;
     if (reads_water_levels() && !whole_steps(lengths.DTWL, dt)) return false;
     return !reads_tidal_currents() || whole_steps(lengths.DTTID, dt);
 }

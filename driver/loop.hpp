@@ -61,6 +61,12 @@ void bypass_sources();
 // tidal-current series.
 bool reads_water_levels();
 bool reads_tidal_currents();
+// Whether the waves are random waves drawn every WAVE_INTERVAL_MC hours (the
+// full model's random waves with constant wave files and no random fills),
+// which come at an interval of their own as the records of a dated wave
+// file do.  With random fills they are drawn every step of the configured
+// DT, and with dated wave files at the files' record interval.
+bool draws_random_waves_at_their_interval();
 void water_level_and_tides();
 // The wave field of the component: new records at a wave interval, the
 // stored copy in between.

@@ -12,6 +12,7 @@
 #include "input/calendar.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
+#include "state/extension.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
@@ -218,6 +219,11 @@ void bypass_sources() {
 bool reads_water_levels() { return a2cfg.IKTMET == 1 || (!is_v1() && a2dwl.NWL > 1); }
 
 bool reads_tidal_currents() { return a2cfg.ITIDSW != 0 && a2tid.NTIDSTEP > 0; }
+
+bool draws_random_waves_at_their_interval() {
+    const auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    return a2osw.NWAVREC == 0 && !is_v1() && mc.MONTECARLO && !mc.RUN_MONTECARLO_BEACHFILL;
+}
 
 void water_level_and_tides() {
     auto& dwl = a2dwl;

@@ -46,8 +46,10 @@ int breakwater_window(int& cursor) {
 void breakwater_transmission() {
     auto& spd = a2spd;
     const r32 PI = a2dim.PI;
-    const bool evaluate = takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE) ||
-                          takes_record(a2dwl.NWLSTEP, drv.LENGTHS.DTWL) || a2osw.NWAVES == 2;
+    // The step that takes a new water-level record is the one that prints
+    // the range warnings of the record, by the rule that reads the level.
+    const bool new_level = takes_record(a2dwl.NWLSTEP, drv.LENGTHS.DTWL);
+    const bool evaluate = takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE) || new_level || a2osw.NWAVES == 2;
     ++drv.NTRANSEVAL;
     int cursor = 1;
     for (int k = 1; k <= spd.NDB; ++k) {
@@ -59,7 +61,7 @@ void breakwater_transmission() {
         drv.DBKRF(k) = PI / (drv.CGZ * drv.T);
         drv.DBCGRF(k) = drv.CGZ;
         const int m = drv.IXDBCC(k);
-        TRANSMISSION(drv.NS, schedule_clock(), drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k),
+        TRANSMISSION(new_level, schedule_clock(), drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k),
                      spd.D50DB(k), drv.DBAREA(k), spd.BDB(k), spd.PDB(k), spd.SSDB(k), drv.DBKRF(k), drv.HRF(m),
                      drv.ZRF(m), drv.DBCGRF(k), drv.ZOC(m), spd.TRANDB(w));
         // A breakwater window that would pass the whole wave or more would no

@@ -115,16 +115,17 @@ inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return submerged_crest_
 // water-level record in use, and the method KTMETDB gives the coefficient,
 // written into TRANDB, the breakwater's element of the shared window table
 // (a value of exactly 1.0 is stored as 0.99).  Range warnings go to the print
-// file at the first step of every water-level record.  Where the structure
+// file at the first step of every water-level record (NEWWL).  Where the structure
 // stands dry (0.01 m of water or less), no wave reaches it (0.001 m or less)
 // or the data leave the formula undefined, the window keeps its coefficient,
 // or takes the method's lowest value before the first one of the
 // realisation, with a print-file line.  Method 1 with a crest at or above the
 // still water writes its error to the print file and ends the run.  HZ and
-// PDB are not read.  NS is the step count, whose steps take the water-level
-// records; STEP the step number the reports print (the full model's console
-// line of a wave that does not reach the structure).
-void TRANSMISSION(i64 NS, i64 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
+// PDB are not read.  NEWWL says whether the step takes a new water-level
+// record (the caller's clock decides, as it decides when the step reads the
+// level); STEP is the step number the reports print (the full model's
+// console line of a wave that does not reach the structure).
+void TRANSMISSION(bool NEWWL, i64 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
                   r32 PDB, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB);
 
 // Forgets the coefficients computed so far; part of the per-realisation reset.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1054,6 +1055,61 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
     }
 }
 
+// Random waves drawn every WAVE_INTERVAL_MC hours (the full model's random
+// waves with a constant wave file) come at that interval whatever the
+// adaptive step does over a quiet day: a step that would not divide it is
+// neither taken by doubling nor by halving to DTMIN, so eight waves come in
+// 24 hours of steps of 1 hour (DTMAX 2 or 6), of 3 hours (DTMAX 4.5, or
+// every step unstable over a DTMIN of 2) and of 1.5 hours doubled to 3.
+// Waves every 5 hours under steps of 2.5 doubled to 5 come at 0, 5, 10, 15
+// and 20 hours: the last step, cut to the 4 hours left, begins on the hour
+// of a wave and draws it.  Random fills draw the waves every step, whatever
+// its length: steps of 1 hour doubled to 2 in the first step (quiet enough
+// already) draw 12 waves.
+TEST(AdaptiveStep, RandomWavesComeEveryWaveIntervalWhateverTheSteps) {
+    const std::string quiet = "DTADAPT: 1\nSTABMAX: 10\nNSTABDTMIN: 0.02\nK1: 0.1\nWAVEID: 1 10.0 0 beach.wav\n";
+    const std::string random_waves =
+        "NRUNS_MONTECARLO 1\nMEAN_WAVEHEIGHT 1.0\nMIN_WAVEHEIGHT 0.3\nMAX_WAVEHEIGHT 3.0\n"
+        "MEAN_ANGLE 15\nSTD_ANGLE 10\nMAX_WAVEANGLE 45\n";
+    const std::string fill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 8\nIBFE: 12\nYADD: 10\n";
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string control;
+        int waves;        // the waves drawn in the day
+        bool lengthened;  // whether a step is lengthened
+    };
+    const Row rows[] = {
+        {"steps of 1 hour up to 2, waves every 3 hours", "DT: 1\nDTMAX: 2\n", "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 1 hour up to 6, waves every 3 hours", "DT: 1\nDTMAX: 6\n", "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 3 hours up to 4.5, waves every 3 hours", "DT: 3\nDTMAX: 4.5\n", "WAVE_INTERVAL_MC 3\n", 8,
+         false},
+        {"steps of 3 hours held over a DTMIN of 2, waves every 3 hours", "DT: 3\nDTMIN: 2\nSTABMIN: 1e-40\n",
+         "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 1.5 hours up to 3, waves every 3 hours", "DT: 1.5\nDTMAX: 3\n", "WAVE_INTERVAL_MC 3\n", 8, true},
+        {"steps of 2.5 hours up to 5, waves every 5 hours, a cut last step",
+         "DT: 2.5\nDTMAX: 5\nDTSAVE: 5\n",
+         "WAVE_INTERVAL_MC 5\n", 5, true},
+        {"random fills, steps of 1 hour up to 2", "DT: 1\nDTMAX: 2\n" + fill,
+         "WAVE_INTERVAL_MC 3\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.1\n", 12, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = coast_files(Release::V1, testing::constant_waves(0.5, 8.0, 10.0));
+        files["case.cntmcxsh"] = random_waves + r.control;
+        const auto run = testing::run_case(driver_config(20, quiet + r.config, {"WAVEID"}), files, Release::Full);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease) > 0, r.lengthened);
+        // One line a wave, dated (with random fills the realisation's
+        // header goes to the fills' log).
+        int waves = 0;
+        std::istringstream log(read_file("Wave_inputs.dat"));
+        for (std::string date, rest; log >> date && std::getline(log, rest);) waves += date.size() == 8;
+        EXPECT_EQ(waves, r.waves);
+    }
+}
+
 // The series take their records at the hours they come at, however many
 // steps the run has made.  2950 years of 2-hour steps into a run, a step is
 // halved eight times: counted in steps of its new length it is past step
@@ -1630,6 +1686,32 @@ TEST(AdaptiveStep, TheCutLastStepTakesTheRecordInForceAtItsStart) {
          1, 20000201},
         {"waves 108 hours apart, a cut step between two records",
          "DT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 8 beach.wav\n", waves(108, 756), 0, 20000202},
+        // The breakwater's transmission is computed again at the cut step
+        // that takes a record of either series, by the hours as the step
+        // takes it (the step's count of steps of its own length gives no
+        // record there).  At 767.25 hours, under waves every 2.75 hours
+        // that turn to 3.0 m there, the cut step takes a wave record and
+        // no record of water levels every 5.5 hours: it computes the
+        // transmission as it does with the same still water every
+        // 2.75 hours, whose record it takes too, and no record differs.
+        {"waves 2.75 hours apart, still water 5.5 or 2.75 hours apart, a cut step on a wave record",
+         "SIMDATE: 20000202\nDT: 2.75\nDTSAVE: 2.75\nWAVEID: 1 10.0 291 beach.wav\nWLFILE: 291 beach.wl\n" +
+             breakwater,
+         [&](bool changed) {
+             return testing::Files{{"beach.wav", changing(2.75, "0.2 8 10", "3.0 8 10", 767.25)},
+                                   {"beach.wl", series_changing_at(291, changed ? 2.75 : 5.5, 0, "0", "0")}};
+         },
+         0, 20000202},
+        // At 742.5 hours, under waves every 11 hours, the cut step takes a
+        // record of the water levels alone, which changes the transmission
+        // and the last records with it.
+        {"water levels 5.5 hours apart, waves 11 hours apart, a cut step on a level record",
+         "DT: 5.5\nDTSAVE: 5.5\nWAVEID: 1 10.0 73 beach.wav\nWLFILE: 146 beach.wl\n" + breakwater,
+         [&](bool changed) {
+             return testing::Files{{"beach.wav", changing(11, "0.5 8 10", "0.5 8 10")},
+                                   {"beach.wl", changing(5.5, "0", changed ? "1" : "0")}};
+         },
+         1, 20000201},
         {"constant waves, a first step cut to the run", "DT: 1000\nDTSAVE: 1000\nWAVEID: 1 10.0 0 beach.wav\n",
          [](bool changed) { return testing::Files{{"beach.wav", testing::constant_waves(changed ? 1.5 : 0.2, 8.0, 10.0)}}; },
          1, 20000303},
@@ -1645,6 +1727,50 @@ TEST(AdaptiveStep, TheCutLastStepTakesTheRecordInForceAtItsStart) {
             while (k < transport[0].size() && transport[0][k].values == transport[1][k].values) ++k;
             EXPECT_EQ(k, transport[0].size() - r.changed);
             EXPECT_EQ(transport[1].back().date, r.last);
+        }
+    }
+}
+
+// A submerged breakwater whose data lie outside the range of its method at
+// every evaluation prints "INPUT VALUES OUTSIDE VARIABLE RANGE" once for
+// each water-level record the run takes, in both programs: with levels
+// every 5.5 hours under steps of 5.5, 48 in 264 hours of whole steps, and
+// 136 in a month, whose last step, cut to the 1.5 hours left, begins on the
+// record of 742.5 hours and takes it.  Under steps of 2.75 hours for
+// 768 hours the last step, cut to the 0.75 hours left at 767.25 hours, takes
+// none: the 140 records print 140.
+TEST(AdaptiveStep, TheRangeWarningsComeWithEveryWaterLevelRecordTaken) {
+    const std::string breakwater =
+        "DBI1: 8\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 14\nDBY2: 200\nDBDEP2: 3.5\nKTMETDB: 1\nD50DB: 0.1\nHDB: 2\n"
+        "BDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
+    const std::string never_changed = "DTADAPT: 1\nSTABMIN: 1000\nSTABMAX: 0\n";
+    const std::string warning = "WARNING-INPUT VALUES OUTSIDE VARIABLE RANGE";
+    struct Row {
+        const char* what;
+        const char* end;
+        const char* step;
+        double hours;  // the water levels' record interval
+        int warnings;  // the water-level records the run takes
+    };
+    const Row rows[] = {
+        {"levels every 5.5 hours for 264 hours", "20000112", "5.5", 5.5, 48},
+        {"levels every 5.5 hours for a month, the last step cut", "20000201", "5.5", 5.5, 136},
+        {"levels every 5.5 hours, steps of 2.75 for 768 hours, the last step cut", "20000202", "2.75", 5.5, 140},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const int records = static_cast<int>(std::ceil(800 / r.hours));
+            testing::Files files = coast_files(release, testing::constant_waves(1.5, 8.0, 10.0));
+            files["beach.wl"] = series_changing_at(records, r.hours, 0, "0", "0");
+            const std::string config = never_changed + breakwater + "SIMDATE: " + r.end + "\nDT: " + r.step +
+                                       "\nDTSAVE: " + r.step +
+                                       "\nWAVEID: 1 10.0 0 beach.wav\nWLFILE: " + std::to_string(records) +
+                                       " beach.wl\n";
+            const auto run = testing::run_case(driver_config(20, config, {"WAVEID"}), files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_EQ(testing::occurrences(read_file("beach.prt"), warning), r.warnings);
         }
     }
 }
