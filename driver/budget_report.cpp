@@ -107,6 +107,10 @@ const SourceBlock source_blocks[] = {
      "/YR):     "},
     {&DriverState::VOXABPNEG, false, "    BYPASS SINK VOLUME REMOVAL (", "):     ", "    AVG. BYPASS SINK RATE (",
      "/YR):" "       "},
+    // The sand taken back beside buried diffracting groins (full model only):
+    // a budget cell beside none prints no block, as before.
+    {&DriverState::VOXABGNEG, false, "    BURIED GROIN VOLUME REMOVAL (", "):    ", "    AVG. BURIED GROIN RATE (",
+     "/YR):      "},
 };
 
 void budget_cell(int I) {
@@ -121,6 +125,7 @@ void budget_cell(int I) {
         drv.VOXABFNEG(I) += spd.BFVOLNEG(j);
         drv.VOXABPPOS(I) += spd.BPVOLPOS(j);
         drv.VOXABPNEG(I) += spd.BPVOLNEG(j);
+        drv.VOXABGNEG(I) += spd.BGVOLNEG(j);
     }
     list(prt) << " VOXA CELL " << I;
     list(prt) << "    SHORVEX GRID CELL RANGE: ";

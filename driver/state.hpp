@@ -36,7 +36,7 @@ struct DriverState {
     InputArgs in;
 
     // Budget volumes per budget cell.
-    Arr<r64, MAXVOXA> VOXAVOLC, VOXABFPOS, VOXABFNEG, VOXABPPOS, VOXABPNEG;
+    Arr<r64, MAXVOXA> VOXAVOLC, VOXABFPOS, VOXABFNEG, VOXABPPOS, VOXABPNEG, VOXABGNEG;
 
     // Per wall: transport, coefficients, window and groin state.
     WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM;
