@@ -117,17 +117,9 @@ void final_reports() {
     list(prt) << " OFFSHORE WAVE DATA INPUT:";
     list(prt) << "  HZ =" << drv.HZ / cfg.WAVHFAC << " T =" << drv.T << "    ZZ =" << drv.ZZ * 180.0f / a2dim.PI;
     empty(prt);
-    // The statistics are printed at the last step; a run whose adaptive step
-    // changed the meaning of the planned count ends there too.  A step that
-    // the adaptive step made the last after its waves were summed (a
-    // doubling that ends the run) is in the sums already.
-    const bool ended = !stopped && at_last_step();
-    const i64 nts = ended ? drv.NS : in.NTS;
-    if (ended && drv.STATSUMMED == 1) {
-        print_wave_statistics(nts);
-    } else {
-        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);
-    }
+    // The statistics of a run that made its last step; a stopped run has
+    // none, whichever step it stopped in.
+    if (!stopped && at_last_step()) wave_statistics_of_run();
     empty(prt);
     textio::Record title;
     const r32 f3 = cfg.FYD * cfg.FYD * cfg.FYD;

@@ -96,8 +96,12 @@ void start_clock() {
     drv.STEPSTART = drv.NOW;
 }
 
-void next_step_on_clock() {
+void next_step_on_clock(bool cut) {
     drv.PREVSTART = drv.STEPSTART;
+    if (cut) {
+        step_on_clock_from(drv.NOW, true);
+        return;
+    }
     drv.STEPSTART = drv.NOW;
     drv.CLOCKSTEPS += 1;
     set_hours();
@@ -105,7 +109,8 @@ void next_step_on_clock() {
 
 bool begins_on_its_grid(const Hours& start, const Hours& length) { return whole_steps(start, length); }
 
-bool step_on_clock_from(const Hours& start) {
+bool step_on_clock_from(const Hours& start, bool cut) {
+    if (cut) drv.CUT = 1;
     drv.STEPSTART = start;
     drv.CLOCKLENGTH = drv.DTHOURS;
     // Two forms of the same hours: on its grid the clock counts from the
@@ -120,12 +125,6 @@ bool step_on_clock_from(const Hours& start) {
     }
     set_hours();
     return on_grid;
-}
-
-void cut_step_on_clock() {
-    drv.PREVSTART = drv.STEPSTART;
-    drv.CUT = 1;
-    step_on_clock_from(drv.NOW);
 }
 
 Hours step_start() {

@@ -18,9 +18,9 @@ void wave_component() {
         shoreline_angles();
         burial_states_of_component();
         if (breaking_at_walls()) {
-            windows_and_combined_wave();
+            const bool block_waits = windows_and_combined_wave();
             breaking_depth_and_groins();
-            stability_and_adaptive_step();
+            stability_and_adaptive_step(block_waits);
             transport_call();
             // After the adaptive step, so that the step's length is final
             // when its first call claims the save times it reaches.
@@ -41,16 +41,12 @@ void run_time_loop() {
         drv.IWAVE = 1;
         drv.WAVES_PRESENT = 0;
         drv.SAVING = 0;
-        drv.STATSUMMED = 0;
         // A last step that would pass the end date is shortened to end on it;
         // it is counted as the step after the one before.
         const r32 old_tlpd = drv.in.TLPD;
-        if (drv.in.step.DTADAPT == 1 && fit_step_to_end(drv.NOW)) {
-            rescale_step_quantities(old_tlpd);
-            cut_step_on_clock();
-        } else {
-            next_step_on_clock();
-        }
+        const bool cut = drv.in.step.DTADAPT == 1 && fit_step_to_end(drv.NOW);
+        if (cut) rescale_step_quantities(old_tlpd);
+        next_step_on_clock(cut);
         // A step whose length the adaptive step changed was counted again in
         // steps of its new length (rescale_after_dt_change).
         drv.NS = drv.NS + 1;
@@ -63,6 +59,9 @@ void run_time_loop() {
         print_dates_and_anniversaries();
         step_completed();
         if (at_last_step()) break;
+        // The step stands: its waves join the breaking-wave statistics (the
+        // last step's join them in the final reports).
+        wave_statistics_of_step();
     }
 }
 

@@ -290,6 +290,12 @@ std::int64_t steps_reaching(const Hours& span, const Hours& step) {
     return count_of_steps_of_no_length(span, step);
 }
 
+r64 steps_of(const Hours& span, const Hours& step) {
+    i128 num = 0, den = 0;
+    if (!quotient(span, step, num, den)) return 0.0;
+    return static_cast<r64>(approximate(num, den));
+}
+
 std::int64_t whole_days(const Hours& hours, r64& fraction) {
     i128 day = 0;
     if (!mul(hours.den(), 24, day)) {

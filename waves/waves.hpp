@@ -143,11 +143,17 @@ void SHVVIS(i32 a, i32 b);
 // realisation; at NS = NTS prints the averages to the print file.
 void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N);
-// Its two halves: the sums of one step, and the averages of the sums over
-// NTS steps printed.
+// Its halves.  A step's waves are held as they break, and summed once the
+// step's length stands, `weight` times: the step's length in configured
+// steps (1 for every step of a fixed run).  sum_wave_statistics does both at
+// once.  The averages are the sums over `steps`, the configured steps that
+// the summed steps cover.
+void hold_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                          const WallArray& KAP1N);
+void sum_held_wave_statistics(r32 weight);
 void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
-                         const WallArray& KAP1N);
-void print_wave_statistics(i64 NTS);
+                         const WallArray& KAP1N, r32 weight);
+void print_wave_statistics(r32 steps);
 
 // Brings the sums of WAVSTA back to zero; part of the per-realisation reset.
 void reset_wave_statistics();

@@ -37,6 +37,30 @@ TEST(RunContract, CompleteRunEndsWithStatusZero) {
     }
 }
 
+// The groin field under waves six times higher, turned `turn` degrees
+// towards the first groin, whose tip stands in 12 m of water, in the
+// current folder.
+void stopping_groin_field(double turn) {
+    copy_example("groin_field");
+    std::string cfg = read("groins.cfg");
+    cfg.replace(cfg.find("DDG: 2.5"), 8, "DDG: 12");
+    write("groins.cfg", cfg);
+    std::istringstream in(read("groins.wav"));
+    std::ostringstream waves;
+    for (std::string date, time; in >> date >> time;) {
+        double height = 0, period = 0, direction = 0;
+        in >> height >> period >> direction;
+        waves << date << ' ' << time << ' ' << height * 6.0 << ' ' << period << ' ' << direction + turn << '\n';
+    }
+    write("groins.wav", waves.str());
+}
+
+// The line that says in which step the model stopped the run.
+std::string stopped_in(int step) {
+    return "  EXECUTION STOPPED DURING TIME STEP" + std::string(12 - std::to_string(step).size(), ' ') +
+           std::to_string(step) + "\n";
+}
+
 // A diffraction coefficient that does not converge stops the model in the
 // middle of its run: the reports are written up to that step, the console
 // says why as the print file does, and the run is not reported complete.
@@ -46,33 +70,47 @@ TEST(RunContract, ARunTheModelStopsEndsWithStatusOne) {
         double turn;  // degrees added to every wave direction
         int step;     // the step the coefficient fails in
     };
-    // The groin field under waves six times higher, turned towards the
-    // first groin, whose tip stands in 12 m of water.
     const Row rows[] = {{kFull, 40.0, 297}, {kV1, 45.0, 2684}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.program);
         testing::ScratchDir dir;
-        copy_example("groin_field");
-        std::string cfg = read("groins.cfg");
-        cfg.replace(cfg.find("DDG: 2.5"), 8, "DDG: 12");
-        write("groins.cfg", cfg);
-        std::istringstream in(read("groins.wav"));
-        std::ostringstream waves;
-        for (std::string date, time; in >> date >> time;) {
-            double height = 0, period = 0, direction = 0;
-            in >> height >> period >> direction;
-            waves << date << ' ' << time << ' ' << height * 6.0 << ' ' << period << ' ' << direction + r.turn << '\n';
-        }
-        write("groins.wav", waves.str());
+        stopping_groin_field(r.turn);
         const auto result = run(r.program, {}, "groins.cfg");
         EXPECT_EQ(result.exit_code, 1) << result.out.substr(result.out.size() > 2000 ? result.out.size() - 2000 : 0);
-        const std::string stopped = "  EXECUTION STOPPED DURING TIME STEP" + std::string(12 - std::to_string(r.step).size(), ' ') +
-                                    std::to_string(r.step) + "\n";
+        const std::string stopped = stopped_in(r.step);
         for (const std::string& said : {result.out, read("groins.prt")}) {
             EXPECT_NE(said.find("  ERROR IN \"KDGODA\".\n  KD CALCULATION DID NOT CONVERGE\n"), std::string::npos);
             EXPECT_NE(said.find(stopped), std::string::npos);
         }
         EXPECT_EQ(result.out.find("run completed"), std::string::npos);
+    }
+}
+
+// A run that the model stops prints no breaking-wave statistics, whichever
+// step it stops in: the groin field above stops under the full model in
+// step 297 of its year, and, with the waves turned 43 degrees and the run
+// ended on 20100129, in step 224, the last step of the run.
+TEST(RunContract, AStoppedRunPrintsNoBreakingWaveStatistics) {
+    struct Row {
+        double turn;
+        const char* end;  // SIMDATE, the example's when empty
+        int step;
+    };
+    const Row rows[] = {{40.0, "", 297}, {43.0, "20100129", 224}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.step);
+        testing::ScratchDir dir;
+        stopping_groin_field(r.turn);
+        if (*r.end != '\0') {
+            std::string cfg = read("groins.cfg");
+            cfg.replace(cfg.find("SIMDATE: 20110101"), 17, std::string("SIMDATE: ") + r.end);
+            write("groins.cfg", cfg);
+        }
+        const auto result = run(kFull, {}, "groins.cfg");
+        EXPECT_EQ(result.exit_code, 1);
+        const std::string print = read("groins.prt");
+        EXPECT_NE(print.find(stopped_in(r.step)), std::string::npos);
+        EXPECT_EQ(print.find("UNDIFFRACTED BREAKING WAVE"), std::string::npos);
     }
 }
 

@@ -1251,10 +1251,10 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
 // cut to the 9.6 hours left, off the grid of that length; steps of 7.2
 // hours that never change end with a step cut to 2.4 hours.  Under steady
 // waves every step moves sand alike, so the average transport of the
-// undiffracted waves, their sum over the steps divided by the count, is the
-// last step's; a cut step counted as the run's first would divide the sum of
-// 23 steps by one, and a step left out of the sum (the 23rd, whose number is
-// the planned count) would leave 23 steps divided by 24.
+// undiffracted waves, their sum over the steps weighted by their hours
+// divided by the run's hours, is the last step's; a step left out of the
+// sum (the 23rd, whose number is the planned count) would leave its hours
+// without their waves.
 TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
     struct Row {
         const char* what;
@@ -1285,6 +1285,115 @@ TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
             ASSERT_EQ(last.size(), 20u);
             EXPECT_GT(last[0], 0.0);
             EXPECT_EQ(average, last);
+        }
+    }
+}
+
+// The print file's breaking-wave averages per wall: heights, angles to the
+// shoreline, transport rates.
+std::vector<std::vector<double>> wave_averages(const std::string& print) {
+    std::vector<std::vector<double>> tables;
+    for (const char* title : {"AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS", "AVERAGE UNDIFFRACTED BREAKING WAVE ANGLE",
+                              "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES"}) {
+        tables.push_back(table_after(print, title, 21, 7));
+    }
+    return tables;
+}
+
+// The breaking-wave averages are averages over the run's hours, in both
+// programs: every step that stands adds its waves once, weighted by the
+// hours it covers, the last step too, however it was halved, doubled or
+// cut.  On a coast of 20 cells that does not move (K1 almost 0, no K2)
+// each wave breaks alike at every step, so that the averages are the
+// breaking waves of the waves that blew, weighted by the hours they blew,
+// and each of those is what a run of fixed steps under that wave alone
+// prints.  Under one constant wave the adaptive run prints the tables of
+// the same run with fixed steps:
+//  - doubled: two days of steps of 5 hours doubled up to 40 hours;
+//  - doubled to the end: a day of steps of 1.5 hours, doubled at 21 hours
+//    to end the run;
+//  - halved at the first step: two days of steps of 24 hours, halved to 12;
+//  - a whole-run step halved at the last: one step of a day, halved to
+//    DTMIN, 6 hours, at once, and held there;
+//  - held at DTMIN: two days of steps of 24 hours halved to DTMIN, 9 hours,
+//    and held there, the last step cut to the 3 hours left;
+//  - a cut last step: a week of steps of 7.2 hours, the last cut to 2.4.
+// Under calm (0.5 m) and storm (3 m) records that alternate every 12 hours
+// for four days, the step halves in each storm and doubles back in the calm
+// after it: half the hours of each.
+TEST(AdaptiveStep, TheBreakingWaveAveragesAreOverTheRunsHours) {
+    struct Blow {
+        double height;  // of a wave of 8 s from 10 degrees
+        double share;   // of the run's hours
+    };
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string waves;  // the file of the adaptive run
+        std::vector<double> steps;  // of the boxes
+        std::vector<Blow> blows;
+    };
+    const std::string constant = "WAVEID: 1 10.0 0 beach.wav\n";
+    const std::vector<Blow> one = {{2.0, 1.0}};
+    std::string alternating;
+    for (int k = 0; k < 16; ++k) {
+        alternating += testing::wave_record(20000101 + k / 4, 6 * (k % 4), k / 2 % 2 == 1 ? 3.0 : 0.5, 8.0, 10.0);
+    }
+    const Row rows[] = {
+        {"doubled", "SIMDATE: 20000103\nDT: 5\nDTSAVE: 40\nDTMAX: 40\nNSTABDTMIN: 0.01\nSTABMIN: 1000\n", "",
+         {10, 20}, one},
+        {"doubled to the end", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 0.875\nSTABMAX: 10\n", "", {3}, one},
+        {"halved at the first step", "SIMDATE: 20000103\nDT: 24\nSTABMIN: 3e-6\nSTABMAX: 0\n", "",
+         {12}, one},
+        {"a whole-run step halved at the last", "DT: 24\nDTMIN: 6\nSTABMIN: 1e-40\nSTABMAX: 0\n", "",
+         {6, 6, 6, 6}, one},
+        {"held at DTMIN", "SIMDATE: 20000103\nDT: 24\nDTMIN: 9\nSTABMIN: 1e-40\nSTABMAX: 0\n", "",
+         {9, 9, 9, 9, 9, 3}, one},
+        {"a cut last step", "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nSTABMAX: 0\n", "", {}, one},
+        {"calm and storm alternating",
+         "SIMDATE: 20000105\nDT: 6\nDTMIN: 3\nNSTABDTMIN: 0.01\nSTABMIN: 2e-6\nSTABMAX: 2e-6\n",
+         alternating, {3, 6, 3, 6, 3, 6, 3}, {{0.5, 0.5}, {3.0, 0.5}}},
+    };
+    const std::string still = "K1: 0.000001\nK2: 0\n";
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            const auto averages = [&](const std::string& config, const std::string& waves, int adapt) {
+                testing::ScratchDir dir;
+                const auto run = testing::run_case(
+                    driver_config(20, still + config + "DTADAPT: " + std::to_string(adapt) + "\n", {"WAVEID"}),
+                    coast_files(release, waves), release);
+                EXPECT_EQ(run.exit_code, 0) << run.console;
+                const std::string print = read_file("beach.prt");
+                if (adapt == 1) {
+                    EXPECT_EQ(new_steps(print), r.steps);
+                }
+                return wave_averages(print);
+            };
+            // The weighted mean of the breaking waves of the fixed runs.
+            std::vector<std::vector<double>> expected(3, std::vector<double>(21, 0.0));
+            for (const Blow& b : r.blows) {
+                const auto fixed = averages(r.config + constant + "DT: 24\nDTSAVE: 24\n",
+                                            testing::constant_waves(b.height, 8.0, 10.0), 0);
+                ASSERT_EQ(fixed[0].size(), 21u);
+                for (int t = 0; t < 3; ++t) {
+                    for (int i = 0; i < 21; ++i) expected[t][i] += b.share * fixed[t][i];
+                }
+            }
+            const auto adaptive =
+                r.waves.empty() ? averages(r.config + constant, testing::constant_waves(r.blows[0].height, 8.0, 10.0), 1)
+                                : averages(r.config + "WAVEID: 1 10.0 16 beach.wav\n", r.waves, 1);
+            ASSERT_EQ(adaptive[0].size(), 21u);
+            EXPECT_GT(adaptive[0][10], 1.0);
+            for (int t = 0; t < 3; ++t) {
+                if (r.blows.size() == 1) {
+                    EXPECT_EQ(adaptive[t], expected[t]) << t;
+                    continue;
+                }
+                for (int i = 0; i < 21; ++i) {
+                    EXPECT_NEAR(adaptive[t][i], expected[t][i], 0.011) << t << ", wall " << i + 1;
+                }
+            }
         }
     }
 }
