@@ -27,14 +27,15 @@ T in_unit(T volume) {
 }
 
 // A volume of the realisation per year of 365 days, in the output unit: over
-// the run's days, or over the hours its steps covered when it stopped early.
+// the run's days, or over the hours of the steps made before the step of the
+// stop when the model stopped it early.
 // A run of no whole day (or one counted in steps, which counts no days) has
 // no average: it prints as 0 rather than an infinity.
 template <class T>
 T per_year(T volume) {
     const r32 f = a2cfg.FYD;
     const bool stopped = a2err.IERR == 1 && drv.in.NDAYS > 0;
-    const r32 days = stopped ? static_cast<r32>(drv.NOW.value() / 24.0) : static_cast<r32>(drv.in.NDAYS);
+    const r32 days = stopped ? static_cast<r32>(hours_of_steps_made().value() / 24.0) : static_cast<r32>(drv.in.NDAYS);
     const r32 years = days / 365.0f * (f * f * f);
     return years == 0.0f ? T(0) : volume / static_cast<T>(years);
 }

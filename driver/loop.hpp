@@ -52,6 +52,11 @@ ScheduleHours run_schedule_hours();
 // the step covers at its new length.
 void fills_at_new_length();
 void bypass_at_new_length();
+// The fills and the constant-rate bypassing that the head of the step in
+// hand placed and booked, taken back (the shoreline, the budget's volumes
+// and the fills' progress are as before the step).
+void take_back_step_fills();
+void take_back_step_bypass();
 // The step number that the step after the one in hand reaches if it is as
 // long; after the run's last step, the number past it.
 i64 next_step_number();
@@ -226,6 +231,10 @@ bool step_on_clock_from(const Hours& start, bool cut = false);
 // long.
 Hours step_start();
 Hours next_step_end();
+// The hours of the steps that stand in the reports: those the run's clock
+// has reached, or, in a run that the model stopped in a step, those before
+// that step.
+Hours hours_of_steps_made();
 // Whether the hours before the step in hand are a whole number of steps of
 // `length`: a step of that length would begin on its grid.
 bool begins_on_its_grid(const Hours& length);

@@ -133,6 +133,8 @@ Hours step_start() {
     return drv.STEPSTART;
 }
 
+Hours hours_of_steps_made() { return a2err.IERR == 1 ? drv.STEPSTART : drv.NOW; }
+
 bool takes_record_by_hours(const Hours& interval) {
     // A series read every step has no interval to go by.
     if (!interval.positive()) return true;

@@ -449,13 +449,15 @@ TEST_F(BudgetReport, CustomaryRunPrintsCubicYards) {
     }
 }
 
-// A realisation that stopped early averages over the hours its steps
-// covered, here the first of its two years: the rate is the volume.
+// A realisation that stopped early averages over the hours of the steps
+// made before the step of the stop, here the first of its two years: the
+// rate is the volume.
 TEST_F(BudgetReport, AStoppedRunAveragesOverTheHoursItsStepsCovered) {
     cell(5, 7);
     a2spd.VOLCCELL(6) = 30.0f;
     a2err.IERR = 1;
-    drv.NOW = Hours::whole(365 * 24);
+    drv.STEPSTART = Hours::whole(365 * 24);
+    drv.NOW = drv.STEPSTART + Hours::whole(3);
     expect_lines(slice(report(), 10, 2),
                  {line("    VOLUME CHANGE (", "M3", "):             ", "     ", 30.0),
                   line("    AVG. VOLUME CHANGE RATE (", "M3", "/YR):", "     ", 30.0)});
