@@ -57,10 +57,7 @@ i64 dated_step_count(const InputArgs& a, r32 run_steps) {
         fatal({" ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUNT.",
                " PLEASE CORRECT YOUR .cfg FILE."});
     }
-    // Within the countable range single precision holds the count to a
-    // fraction of a step: rounded, it is the run's nearest whole count, but
-    // never past the steps the run's hours reach.
-    const i64 steps = a.NDAYS > 0 ? std::min(std::lround(run_steps), reaching) : 0;
+    const i64 steps = a.NDAYS > 0 ? std::lround(run_steps) : 0;
     if (steps < 1) {
         fatal({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
                " PLEASE CORRECT YOUR .cfg FILE."});
