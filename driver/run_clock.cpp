@@ -139,7 +139,15 @@ bool takes_record_by_hours(const Hours& interval) {
     // A series read every step has no interval to go by.
     if (!interval.positive()) return true;
     // A record whose hour came after the start of the step before and not
-    // after this one's is in force at its start.
+    // after this one's is in force at its start.  Where the steps divide
+    // the interval (the dated waves, the water levels and the tidal
+    // currents, which the adaptive step guards; a cut step and its pieces lie
+    // within one step of the length it was cut from), no record's hour falls
+    // within a step: this is the step that begins on a record's hour, and
+    // the start of the step before adds nothing.  It matters only for a
+    // series whose interval the steps need not divide: the constant waves,
+    // whose interval is the configured step that a doubled step passes over,
+    // and the random waves.
     return steps_in(drv.STEPSTART, interval) > steps_in(drv.PREVSTART, interval);
 }
 

@@ -91,6 +91,9 @@ r64 steps_of(const Hours& span, const Hours& step);
 std::int64_t whole_days(const Hours& hours, r64& fraction);
 // Whether `span` is a whole number (0 included) of lengths of `step`.
 bool whole_steps(const Hours& span, const Hours& step);
+// What is left of `span` (not negative) after its whole lengths of `step`
+// (positive), however many they are: span less step times their count.
+Hours left_after_steps(const Hours& span, const Hours& step);
 
 // The run's measure of time, set once its length and step are known.
 struct TimeBase {

@@ -391,6 +391,13 @@ TEST(Reports, ALengthTheRunCannotHoldStopsItNamingTheKeywords) {
         {"in the run", "SIMDATS: 10101\nSIMDATE: 99991230\nDT: 24\nDTADAPT: 1\nDTMIN: 1.2345679e-23\nSTABMIN: 1e-40\n",
          true},
         {"at set-up", "SIMDATS: 4\nSIMDATE: 4\nDT: 6.0000001e-10\nDTSAVE: 1.2345679e30\n", false},
+        // The piece of a run of 1.8e21 hours that DTMIN doubled up to DTMAX
+        // leaves, in steps of 3 x 2^73 / 5^30 (about 30.4) hours: the run
+        // counted in 5^-30 hours passes 128 bits.
+        {"at set-up, the run's last piece",
+         "SIMDATS: 3\nSIMDATE: 3\nDT: 6.0000001e20\nDTADAPT: 1\nDTMIN: 6.0000001e-30\nDTMAX: 6.0000001e1\n"
+         "DTSAVE: 1e-25\nSTABMIN: 1e-40\n",
+         false},
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const Row& r : rows) {
@@ -399,6 +406,11 @@ TEST(Reports, ALengthTheRunCannotHoldStopsItNamingTheKeywords) {
             const auto [inputs, run] = run_five_cells(program, r.lines);
             EXPECT_EQ(run.exit_code, 1) << run.out;
             EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
+            // The length named is a length: more than nothing.
+            const std::string about = "A LENGTH OF TIME OF THE RUN, ABOUT ";
+            const std::size_t at = run.out.find(about);
+            ASSERT_NE(at, std::string::npos) << run.out;
+            EXPECT_GT(std::stod(run.out.substr(at + about.size(), 30)), 0.0) << run.out;
             EXPECT_EQ(run.out.find("run completed"), std::string::npos);
             if (r.begun) {
                 EXPECT_NE(read("five.prt").find(said), std::string::npos);

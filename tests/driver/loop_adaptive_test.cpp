@@ -1150,6 +1150,9 @@ TEST(AdaptiveStep, TheSeriesTakeTheirRecordsAtTheirHoursPastStep2To31) {
         const r32 old_tlpd = drv.in.TLPD;
         set_dt(Hours::ratio(1, 128), 2.0f / 256.0f);
         rescale_after_dt_change(old_tlpd);
+        // The step before began one step of this length earlier, as the
+        // clock has it for a step of this number.
+        drv.PREVSTART = step_start() - drv.DTHOURS;
         EXPECT_EQ(drv.in.NTS, 1095750 * 24 * std::int64_t{128});
         EXPECT_EQ(drv.NS, start * 128 + 1);
         ASSERT_EQ(drv.NWAVESTEP, 72 * 128);
@@ -1249,7 +1252,8 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
 // both programs, and every step before it is counted: steps of 7.2 hours
 // over a week, quiet, are doubled at 158.4 hours (on the grid of 14.4) and
 // cut to the 9.6 hours left, off the grid of that length; steps of 7.2
-// hours that never change end with a step cut to 2.4 hours.  Under steady
+// hours that never change end with a step cut to 2.4 hours; a step cut on
+// the grid of its length is no whole step of it either.  Under steady
 // waves every step moves sand alike, so the average transport of the
 // undiffracted waves, their sum over the steps weighted by their hours
 // divided by the run's hours, is the last step's; a step left out of the
@@ -1260,10 +1264,16 @@ TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
         const char* what;
         std::string config;
         std::size_t boxes;  // "NEW DT" boxes: the doubling's
+        double new_dt = 9.6;  // the length it gives the cut step
     };
     const Row rows[] = {
         {"doubled and cut off the grid of its length", "DTMAX: 14.4\nNSTABDTMIN: 6.75\n", 1},
         {"never changed, the last cut", "STABMAX: 0\n", 0},
+        // Steps of 36 hours to 20000202 (768 hours), doubled at 720 hours
+        // and cut to the 48 hours left: on the grid of 48 hours, and still
+        // the run's 21st step, not its 16th of 48 hours.
+        {"doubled and cut on the grid of its length",
+         "SIMDATE: 20000202\nDT: 36\nDTMAX: 72\nNSTABDTMIN: 30\nSTABMAX: 10\n", 1, 48.0},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -1277,7 +1287,7 @@ TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
             const std::vector<double> steps = new_steps(print);
             ASSERT_EQ(steps.size(), r.boxes);
             if (r.boxes == 1) {
-                EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
+                EXPECT_NEAR(steps[0], r.new_dt, 1.0e-6);
             }
             const auto average =
                 table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
@@ -1496,8 +1506,8 @@ std::string series_changing_at(int count, double hours, double change, const std
     for (int k = 0; k < count; ++k) {
         const long minutes = std::lround(k * hours * 60.0);
         char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%08ld %02ld%02ld ", 20000101 + minutes / 1440, minutes % 1440 / 60,
-                      minutes % 60);
+        std::snprintf(stamp, sizeof stamp, "%08d %02ld%02ld ", date_after(20000101, minutes / 60.0),
+                      minutes % 1440 / 60, minutes % 60);
         out += stamp + (minutes < std::lround(change * 60.0) ? before : after) + "\n";
     }
     return out;
@@ -1821,6 +1831,27 @@ TEST(AdaptiveStep, TheCutLastStepTakesTheRecordInForceAtItsStart) {
                                    {"beach.wl", changing(5.5, "0", changed ? "1" : "0")}};
          },
          1, 20000201},
+        // To 20000202 (768 hours) the step of 36 hours from 720 hours takes
+        // the record of 720; the cut step at 756 hours lies before the next,
+        // at 792, and takes none.  (The step from 720 dates its records 36
+        // hours on, on 20000203: the cut step's are dated no earlier.)
+        {"waves 72 hours apart, a cut step after a step that took a record",
+         "SIMDATE: 20000202\nDT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 12 beach.wav\n", waves(72, 792), 0, 20000203},
+        // The cut step at 720 hours takes the 3-m storm of 720 and is halved
+        // once (its stability number is about 5.4 at 24 hours and 2.7 at 12,
+        // that of the calm 0.04 at 36): the second piece, from 732 hours, lies
+        // before the record of 792 hours and takes none.
+        {"waves 72 hours apart, a cut step halved by the record it took",
+         "DT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 12 beach.wav\nSTABMIN: 4\n",
+         [](bool changed) {
+             std::string records;
+             for (int k = 0; k < 12; ++k) {
+                 const double height = k < 10 ? 0.2 : (k == 11 && changed ? 1.5 : 3.0);
+                 records += testing::wave_record(date_after(20000101, 72.0 * k), 0, height, 8.0, 10.0);
+             }
+             return testing::Files{{"beach.wav", records}};
+         },
+         0, 20000201},
         {"constant waves, a first step cut to the run", "DT: 1000\nDTSAVE: 1000\nWAVEID: 1 10.0 0 beach.wav\n",
          [](bool changed) { return testing::Files{{"beach.wav", testing::constant_waves(changed ? 1.5 : 0.2, 8.0, 10.0)}}; },
          1, 20000303},
@@ -1889,20 +1920,27 @@ TEST(AdaptiveStep, TheRangeWarningsComeWithEveryWaterLevelRecordTaken) {
 // in both programs: a last step that the adaptive step halves (a storm in
 // the last three hours of a day of steps of 3 hours) is made again as
 // steps that are not the last but for the one that ends the run, after the
-// last box of the halving; a step doubled to end the run (steps of 1.5
-// hours, quiet for 14 of them, doubled at 21 hours) is the last step and
-// prints it too.
+// last box of the halving; a last step that the storm makes unstable but
+// that is held at DTMIN (DT = DTMIN = 3) stands, and prints it before the
+// box of the reduction it could not make; a step doubled to end the run
+// (steps of 1.5 hours, quiet for 14 of them, doubled at 21 hours) is the
+// last step and prints it too.
 TEST(AdaptiveStep, TheLastStepsWaveBlockIsPrintedOnceForTheStepThatStands) {
     const std::string block = " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE";
     struct Row {
         const char* what;
         std::string config;
         std::string waves;
-        const char* box;  // the box that comes before the block
+        const char* box;  // the box that comes before the block (none: after it)
     };
     const Row rows[] = {
         {"a last step halved", "DT: 3\nWAVEID: 1 10.0 9 beach.wav\n",
          series_changing_at(9, 3, 21, "0.5 8 10", "4 8 10"), kReduction},
+        // The storm makes the last step unstable, but it is held at DTMIN:
+        // it stands, and the box of the reduction it could not make follows
+        // the block.
+        {"a last step unstable and held at DTMIN", "DT: 3\nDTMIN: 3\nWAVEID: 1 10.0 9 beach.wav\n",
+         series_changing_at(9, 3, 21, "0.5 8 10", "4 8 10"), nullptr},
         {"a step doubled to end the run", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 0.875\nSTABMAX: 10\nK1: 0.01\nK2: 0\nWAVEID: 1 10.0 0 beach.wav\n",
          testing::constant_waves(0.5, 8.0, 10.0), kIncrease},
     };
@@ -1915,8 +1953,13 @@ TEST(AdaptiveStep, TheLastStepsWaveBlockIsPrintedOnceForTheStepThatStands) {
             ASSERT_EQ(run.exit_code, 0) << run.console;
             const std::string print = read_file("beach.prt");
             EXPECT_EQ(testing::occurrences(print, block), 1);
-            ASSERT_GE(testing::occurrences(print, r.box), 1);
-            EXPECT_GT(print.find(block), print.rfind(r.box));
+            const char* box = r.box ? r.box : kReduction;
+            ASSERT_GE(testing::occurrences(print, box), 1);
+            if (r.box) {
+                EXPECT_GT(print.find(block), print.rfind(box));
+            } else {
+                EXPECT_LT(print.find(block), print.rfind(box));
+            }
         }
     }
 }
