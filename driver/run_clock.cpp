@@ -141,13 +141,14 @@ bool takes_record_by_hours(const Hours& interval) {
     // A record whose hour came after the start of the step before and not
     // after this one's is in force at its start.  Where the steps divide
     // the interval (the dated waves, the water levels and the tidal
-    // currents, which the adaptive step guards; a cut step and its pieces lie
-    // within one step of the length it was cut from), no record's hour falls
-    // within a step: this is the step that begins on a record's hour, and
-    // the start of the step before adds nothing.  It matters only for a
-    // series whose interval the steps need not divide: the constant waves,
-    // whose interval is the configured step that a doubled step passes over,
-    // and the random waves.
+    // currents, and the random waves drawn every WAVE_INTERVAL_MC hours,
+    // which the adaptive step guards; a cut step and its pieces lie within
+    // one step of the length it was cut from), no record's hour falls within
+    // a step: this is the step that begins on a record's hour, and the start
+    // of the step before adds nothing.  It matters only for waves whose
+    // interval the steps need not divide: the constant waves, and the random
+    // waves of random fills, whose interval is the configured step that a
+    // doubled step passes over.
     return steps_in(drv.STEPSTART, interval) > steps_in(drv.PREVSTART, interval);
 }
 

@@ -80,9 +80,10 @@ long double approximate(i128 num, i128 den) {
 // A length whose exact form would pass the range of the integers.  The
 // lengths of a run are decimals and shares of the run and of DT, halved and
 // doubled, whose sums and quotients stay far inside 128 bits but for lengths
-// of many digits: a step held at a DTMIN of 1.2345679e-23 (30 decimals) in
-// a run of about 9,700 years or more, or, in a run to a step count, a DTSAVE
-// of 1.2345679e30 hours over a DT of 6.0000001e-10.  It stops the run rather
+// of many digits far apart, however long the run: a step held at a DTMIN of
+// 1.2345679e-23 (30 decimals) in a run of thousands of years, or at a DTMIN
+// of 9.8765432e-9 in two days with a DTSAVE of 9.8765432e25, or, in a run to
+// a step count, a DTSAVE of 1.2345679e30 hours over a DT of 6.0000001e-10.  It stops the run rather
 // than go on with a rounded value that could call two different times the
 // same, naming the keywords whose lengths the run holds.  The length it
 // names is as long whichever way a difference was taken.
