@@ -49,13 +49,16 @@ void console_then_print(Write write) {
 }
 
 // Whether a step of `dt` hours divides the record interval of every series
-// the steps read: a dated wave file, the water levels and the tidal currents.
+// the steps read: a dated wave file (or the random waves drawn in its place
+// every WAVE_INTERVAL_MC hours), the water levels and the tidal currents.
 // Each takes its next record at the first step of each interval; a step that
 // does not divide an interval would take one record a step, or its records
-// at the wrong steps, and leave the series behind the run's dates.
+// at the wrong steps, and leave the series behind the run's dates (random
+// waves would come at another rate, silently).
 bool divides_every_series(const Hours& dt) {
     const auto& lengths = drv.LENGTHS;
-    if (a2osw.NWAVREC > 0 && !whole_steps(lengths.DTWAVE, dt)) return false;
+    const bool waves_at_interval = a2osw.NWAVREC > 0 || draws_random_waves_at_their_interval();
+    if (waves_at_interval && !whole_steps(lengths.DTWAVE, dt)) return false;
     if (reads_water_levels() && !whole_steps(lengths.DTWL, dt)) return false;
     return !reads_tidal_currents() || whole_steps(lengths.DTTID, dt);
 }
@@ -137,7 +140,7 @@ void rescale_step_quantities(r32 old_tlpd) {
     if (drv.NWAVESTEP != 1) store_component();
 }
 
-void rescale_after_dt_change(r32 old_tlpd) {
+void rescale_after_dt_change(r32 old_tlpd, bool cut) {
     const Hours start = step_start();
     rescale_step_quantities(old_tlpd);
     // The step being made is one of the new length, on the run's clock as
@@ -149,7 +152,7 @@ void rescale_after_dt_change(r32 old_tlpd) {
     // later step take the series' records at their intervals.  The run's cut
     // last step, and every piece of it, is no whole step: it keeps its count
     // however it begins, and takes the series' records by the hours.
-    const bool on_grid = step_on_clock_from(start);
+    const bool on_grid = step_on_clock_from(start, cut);
     if (on_grid && drv.CUT == 0) drv.NS = drv.CLOCKSTEPS;
     // From now on the steps need not reach the dates of the configured
     // step: the schedules go by the hours each step covers.
@@ -159,17 +162,14 @@ void rescale_after_dt_change(r32 old_tlpd) {
     bypass_at_new_length();
 }
 
-void stability_and_adaptive_step() {
+void stability_and_adaptive_step(bool block_waits) {
     auto& cfg = a2cfg;
     auto& step = drv.in.step;
     stabil();
     // The last step's wave block, held until now: printed where it always
     // stands, before what this stage prints, unless the step is halved and
     // made again as a step that is not the last.
-    if (drv.LASTBLOCK == 1) {
-        drv.LASTBLOCK = 0;
-        if (!halves_step()) last_step_block();
-    }
+    if (block_waits && !halves_step()) last_step_block();
     if (drv.STAB > 0.5f) {
         textio::list(textio::console()) << "WARNING!  Solution is unstable.";
         textio::list(textio::console()) << "Check printable output file for details.";
@@ -256,8 +256,7 @@ void stability_and_adaptive_step() {
                   << "          .................NEW STABILITY PARAMETER = " << drv.STAB << kStars
                   << std::string(63, ' ');
             });
-            if (cut) drv.CUT = 1;
-            rescale_after_dt_change(old_tlpd);
+            rescale_after_dt_change(old_tlpd, cut);
             // A step lengthened to end the run is the last step.
             if (at_last_step()) last_step_block();
         } else {

@@ -27,14 +27,15 @@ T in_unit(T volume) {
 }
 
 // A volume of the realisation per year of 365 days, in the output unit: over
-// the run's days, or over the hours its steps covered when it stopped early.
+// the run's days, or over the hours of the steps made before the step of the
+// stop when the model stopped it early.
 // A run of no whole day (or one counted in steps, which counts no days) has
 // no average: it prints as 0 rather than an infinity.
 template <class T>
 T per_year(T volume) {
     const r32 f = a2cfg.FYD;
     const bool stopped = a2err.IERR == 1 && drv.in.NDAYS > 0;
-    const r32 days = stopped ? static_cast<r32>(drv.NOW.value() / 24.0) : static_cast<r32>(drv.in.NDAYS);
+    const r32 days = stopped ? static_cast<r32>(hours_of_steps_made().value() / 24.0) : static_cast<r32>(drv.in.NDAYS);
     const r32 years = days / 365.0f * (f * f * f);
     return years == 0.0f ? T(0) : volume / static_cast<T>(years);
 }
@@ -107,6 +108,10 @@ const SourceBlock source_blocks[] = {
      "/YR):     "},
     {&DriverState::VOXABPNEG, false, "    BYPASS SINK VOLUME REMOVAL (", "):     ", "    AVG. BYPASS SINK RATE (",
      "/YR):" "       "},
+    // The sand taken back beside buried diffracting groins (full model only):
+    // a budget cell beside none prints no block, as before.
+    {&DriverState::VOXABGNEG, false, "    BURIED GROIN VOLUME REMOVAL (", "):    ", "    AVG. BURIED GROIN RATE (",
+     "/YR):      "},
 };
 
 void budget_cell(int I) {
@@ -121,6 +126,7 @@ void budget_cell(int I) {
         drv.VOXABFNEG(I) += spd.BFVOLNEG(j);
         drv.VOXABPPOS(I) += spd.BPVOLPOS(j);
         drv.VOXABPNEG(I) += spd.BPVOLNEG(j);
+        drv.VOXABGNEG(I) += spd.BGVOLNEG(j);
     }
     list(prt) << " VOXA CELL " << I;
     list(prt) << "    SHORVEX GRID CELL RANGE: ";

@@ -302,7 +302,7 @@ void bypass_checks() {
 Hours past_the_end(const Hours& length) {
     const Hours& run = TIMEBASE.run;
     if (!(length < run)) return run;
-    const Hours piece = run - length * steps_in(run, length);
+    const Hours piece = left_after_steps(run, length);
     if (!piece.positive()) return length;
     return std::max(length - piece, piece);
 }
@@ -319,8 +319,11 @@ Hours doubled_up_to(Hours length, const Hours& longest) {
 // adaptive step every step is DT.  With it the steps are DT, DTMIN and DTMAX
 // halved and doubled: DT doubled up to DTMAX, DTMIN doubled up to DTMAX,
 // and halvings of these.  Of a length and its halvings the length dates its
-// last records farthest (its halves divide what it divides, and leave no
-// longer piece), so the longest length of each kind decides.  The refusal
+// last records farthest: its halves divide what it divides; a half leaves a
+// piece p' no longer than the piece p the length leaves (p' is p, or p less
+// the half), and no longer remainder of its last whole step past the end
+// either (L/2 - p' <= L - p, with L the length).  So the longest length of
+// each kind decides.  The refusal
 // names the keywords whose lengths decide it: DT, DTMAX where a step
 // longer than DT, or DTMAX's, does, DTMIN where DTMIN's does.
 void records_within_last_date() {

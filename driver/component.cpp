@@ -135,12 +135,11 @@ void place_beach_fills() {
 
 }  // namespace
 
-void fills_at_new_length() {
+void take_back_step_fills() {
     if (drv.in.IBF != 1) return;
     auto& spd = a2spd;
     const auto& cfg = a2cfg;
     const int fills = std::min<int>(spd.NBF, MAXSTRUCT);
-    // Take back what the step head placed at the step's old length.
     for (int k = 1; k <= fills; ++k) {
         if (PLACED.acting(k) == 0) continue;
         take_back_fill(spd.Y, k, spd.IBFS, spd.IBFE, PLACED.advance(k), PLACED.deviation(k), spd.BFVOLPOS,
@@ -148,7 +147,14 @@ void fills_at_new_length() {
         drop_held_fill_line(k);
         drv.FILLPLACED(k) -= PLACED.advance(k);
         drv.FILLDONE(k) = PLACED.done_before(k);
+        PLACED.acting(k) = 0;
     }
+}
+
+void fills_at_new_length() {
+    if (drv.in.IBF != 1) return;
+    // Take back what the step head placed at the step's old length.
+    take_back_step_fills();
     place_beach_fills();
 }
 

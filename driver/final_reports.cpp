@@ -65,17 +65,19 @@ void final_reports() {
     if (stopped) list(print_file_and_console()) << " EXECUTION STOPPED DURING TIME STEP" << schedule_clock();
 
     // Mean annual rates (a year of 365.25 days) over the hours the steps
-    // covered: the whole run, or the steps done when the run stopped early.
+    // covered: the whole run, or, when the run stopped early, the steps made
+    // before the step of the stop, which stands in no report.
     // Where those hours are the count of steps of the step's length (every
     // fixed run) the rate comes from the count and the steps a day, in single
     // precision; where the adaptive step changed the length or cut the last
     // step short the count misstates them, and the rate comes from the hours.
-    const i64 count = stopped ? std::max<i64>(drv.NS, 1) : std::max<i64>(in.NTS, 1);
-    const bool counted = !drv.NOW.positive() ||
-                         (whole_steps(drv.NOW, drv.CLOCKLENGTH) && steps_in(drv.NOW, drv.CLOCKLENGTH) == count);
+    const i64 count = stopped ? std::max<i64>(drv.NS - 1, 1) : std::max<i64>(in.NTS, 1);
+    const Hours covered = hours_of_steps_made();
+    const bool counted = !covered.positive() ||
+                         (whole_steps(covered, drv.CLOCKLENGTH) && steps_in(covered, drv.CLOCKLENGTH) == count);
     const r32 steps = static_cast<r32>(count);
     const r32 per_year = 365.25f * in.TLPD;
-    const r64 hours = drv.NOW.value();
+    const r64 hours = covered.value();
     const auto mean = [&](r64 volume) { return counted ? volume / steps * per_year : volume * 8766.0 / hours; };
     for (int i = 1; i <= N + 1; ++i) {
         drv.QNMEAN(i) = mean(drv.VNTOTCUM(i));
@@ -117,17 +119,9 @@ void final_reports() {
     list(prt) << " OFFSHORE WAVE DATA INPUT:";
     list(prt) << "  HZ =" << drv.HZ / cfg.WAVHFAC << " T =" << drv.T << "    ZZ =" << drv.ZZ * 180.0f / a2dim.PI;
     empty(prt);
-    // The statistics are printed at the last step; a run whose adaptive step
-    // changed the meaning of the planned count ends there too.  A step that
-    // the adaptive step made the last after its waves were summed (a
-    // doubling that ends the run) is in the sums already.
-    const bool ended = !stopped && at_last_step();
-    const i64 nts = ended ? drv.NS : in.NTS;
-    if (ended && drv.STATSUMMED == 1) {
-        print_wave_statistics(nts);
-    } else {
-        WAVSTA(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.NS, nts, drv.KAP1N);
-    }
+    // The statistics of a run that made its last step; a stopped run has
+    // none, whichever step it stopped in.
+    if (!stopped && at_last_step()) wave_statistics_of_run();
     empty(prt);
     textio::Record title;
     const r32 f3 = cfg.FYD * cfg.FYD * cfg.FYD;

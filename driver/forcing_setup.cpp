@@ -5,6 +5,7 @@
 
 #include "config/errgen.hpp"
 #include "config/print_file.hpp"
+#include "driver/loop.hpp"
 #include "driver/setup.hpp"
 #include "input/calendar.hpp"
 #include "input/forcing.hpp"
@@ -112,9 +113,8 @@ r32 dated_wave_interval() {
 
 void wave_interval() {
     if (a2osw.NWAVREC == 0) {
-        const auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
-        if (!is_v1() && mc.MONTECARLO && !mc.RUN_MONTECARLO_BEACHFILL) {
-            drv.DTWAVE = mc.WAVE_INTERVAL_MC;
+        if (draws_random_waves_at_their_interval()) {
+            drv.DTWAVE = PARAMETERS_FOR_MAKING_RANDOM_WAVES.WAVE_INTERVAL_MC;
             textio::list(textio::console()) << " Offshore wave data interval for Monte Carlo=" << drv.DTWAVE
                                             << " (hr)";
         } else {

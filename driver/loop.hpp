@@ -52,6 +52,11 @@ ScheduleHours run_schedule_hours();
 // the step covers at its new length.
 void fills_at_new_length();
 void bypass_at_new_length();
+// The fills and the constant-rate bypassing that the head of the step in
+// hand placed and booked, taken back (the shoreline, the budget's volumes
+// and the fills' progress are as before the step).
+void take_back_step_fills();
+void take_back_step_bypass();
 // The step number that the step after the one in hand reaches if it is as
 // long; after the run's last step, the number past it.
 i64 next_step_number();
@@ -61,6 +66,12 @@ void bypass_sources();
 // tidal-current series.
 bool reads_water_levels();
 bool reads_tidal_currents();
+// Whether the waves are random waves drawn every WAVE_INTERVAL_MC hours (the
+// full model's random waves with constant wave files and no random fills),
+// which come at an interval of their own as the records of a dated wave
+// file do.  With random fills they are drawn every step of the configured
+// DT, and with dated wave files at the files' record interval.
+bool draws_random_waves_at_their_interval();
 void water_level_and_tides();
 // The wave field of the component: new records at a wave interval, the
 // stored copy in between.
@@ -79,19 +90,30 @@ bool wave_constants_and_profile();
 void shoreline_angles();
 void burial_states_of_component();
 bool breaking_at_walls();
+// The breaking-wave statistics: every step but the run's last adds the
+// waves it broke once its length stands (after every stage of the step),
+// weighted by the configured steps it covers; the final reports of a run
+// that made its last step add that step's and print the averages over the
+// run's hours.
+void wave_statistics_of_step();
+void wave_statistics_of_run();
 // Windows between structure tips, summed into the combined wave, then the
-// smoothing next to structures.
-void windows_and_combined_wave();
+// smoothing next to structures.  Returns whether the run's last step has
+// its combined wave and, with the adaptive step, its block waits for the
+// adaptive step (last_step_block).
+bool windows_and_combined_wave();
 // The print file's block of the last step's combined wave ("LAST TIME STEP.
 // DIFFRACTED WAVES ALONGSHORE"), once a component of it has its combined
 // wave; with the adaptive step, once that step has settled the step's
-// length (drv.LASTBLOCK): for the step that stands.
+// length: for the step that stands.
 void last_step_block();
 
 // Transport: breaking-depth dispersion and groin states, stability and the
 // adaptive time step, the transport call, the transport-volume sums.
 void breaking_depth_and_groins();
-void stability_and_adaptive_step();
+// `block_waits`: the last step's block waits for this stage, which prints
+// it unless it halves the step.
+void stability_and_adaptive_step(bool block_waits = false);
 void transport_call();
 // After the components of a step: with sea-level rise in the transport step,
 // the rise of a step whose components ran no transport step (calm, or
@@ -164,8 +186,9 @@ void budget_report_closing();
 // the count it was given as the step after the one before);
 // from then on the schedules go by hours; the step's dates (redate_step);
 // and last the fills and the constant-rate bypassing of its head, taken back
-// and placed again for the hours it now covers.
-void rescale_after_dt_change(r32 old_tlpd);
+// and placed again for the hours it now covers.  `cut`: the new length is
+// the hours left, and the step is the run's cut last step.
+void rescale_after_dt_change(r32 old_tlpd, bool cut = false);
 // The quantities derived from DT alone (steps per day and per interval, the
 // planned step count, the flux factor, the per-step fill advance, dredging
 // volume and end drifts, the quiet-step requirement), after DT changed from
@@ -179,12 +202,11 @@ void set_dt(const Hours& hours, r32 dt);
 // Before the first step: the configured lengths read into exact hours and
 // the clock at the start, in steps of DT.
 void start_clock();
-// The step in hand is one step of the present length on.
-void next_step_on_clock();
-// The step in hand is the run's last, cut short (DT became the hours left)
-// to end on the end date: it begins where the clock stands, is counted from
-// there, and is no whole step (drv.CUT).
-void cut_step_on_clock();
+// The step in hand is one step of the present length on; or, `cut`, the
+// run's last, cut short (DT became the hours left) to end on the end date:
+// it begins where the clock stands, is counted from there, and is no whole
+// step (drv.CUT).
+void next_step_on_clock(bool cut = false);
 // The cut step's half of takes_record: whether a record's hour lies after
 // the start of the step before and not after the step's own start (a
 // series with no interval takes a record every step).
@@ -202,12 +224,17 @@ inline bool takes_record(i64 steps, const Hours& interval) {
 // (the adaptive step changed it, or cut the last step to the end date): on
 // the grid of that length when `start` is a whole number of such steps
 // (the function returns true, and the clock's count of steps is the step's
-// number in steps of that length), otherwise counted from `start`.
-bool step_on_clock_from(const Hours& start);
+// number in steps of that length), otherwise counted from `start`.  `cut`:
+// the step is the run's cut last step, which the clock marks (drv.CUT).
+bool step_on_clock_from(const Hours& start, bool cut = false);
 // Where the step in hand began, and where the next one ends if it is as
 // long.
 Hours step_start();
 Hours next_step_end();
+// The hours of the steps that stand in the reports: those the run's clock
+// has reached, or, in a run that the model stopped in a step, those before
+// that step.
+Hours hours_of_steps_made();
 // Whether the hours before the step in hand are a whole number of steps of
 // `length`: a step of that length would begin on its grid.
 bool begins_on_its_grid(const Hours& length);

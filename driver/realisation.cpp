@@ -49,7 +49,7 @@ void reset_realisation() {
     auto& spd = a2spd;
     spd.ITRAP.fill(0);
     // Every accumulator of a realisation starts from zero, as in the first.
-    for (auto* sums : {&spd.BFVOLPOS, &spd.BFVOLNEG, &spd.BPVOLPOS, &spd.BPVOLNEG}) sums->fill(0.0);
+    for (auto* sums : {&spd.BFVOLPOS, &spd.BFVOLNEG, &spd.BPVOLPOS, &spd.BPVOLNEG, &spd.BGVOLNEG}) sums->fill(0.0);
     for (auto* sums : {&spd.VDREDSUMNEG, &spd.VDREDSUMPOS, &spd.VINSUM, &spd.VUTSUM, &spd.VIELSUM, &spd.VIERSUM,
                        &spd.VICLSUM, &spd.VICRSUM, &spd.VUTRSUM, &spd.VUTLSUM}) {
         sums->fill(0.0);

@@ -96,8 +96,12 @@ void start_clock() {
     drv.STEPSTART = drv.NOW;
 }
 
-void next_step_on_clock() {
+void next_step_on_clock(bool cut) {
     drv.PREVSTART = drv.STEPSTART;
+    if (cut) {
+        step_on_clock_from(drv.NOW, true);
+        return;
+    }
     drv.STEPSTART = drv.NOW;
     drv.CLOCKSTEPS += 1;
     set_hours();
@@ -105,7 +109,8 @@ void next_step_on_clock() {
 
 bool begins_on_its_grid(const Hours& start, const Hours& length) { return whole_steps(start, length); }
 
-bool step_on_clock_from(const Hours& start) {
+bool step_on_clock_from(const Hours& start, bool cut) {
+    if (cut) drv.CUT = 1;
     drv.STEPSTART = start;
     drv.CLOCKLENGTH = drv.DTHOURS;
     // Two forms of the same hours: on its grid the clock counts from the
@@ -122,23 +127,28 @@ bool step_on_clock_from(const Hours& start) {
     return on_grid;
 }
 
-void cut_step_on_clock() {
-    drv.PREVSTART = drv.STEPSTART;
-    drv.CUT = 1;
-    step_on_clock_from(drv.NOW);
-}
-
 Hours step_start() {
     // Kept for speed: it is where the clock's steps put the step's start.
     assert(drv.CLOCKSTEPS < 1 || drv.STEPSTART == drv.CLOCKORIGIN + drv.CLOCKLENGTH * (drv.CLOCKSTEPS - 1));
     return drv.STEPSTART;
 }
 
+Hours hours_of_steps_made() { return a2err.IERR == 1 ? drv.STEPSTART : drv.NOW; }
+
 bool takes_record_by_hours(const Hours& interval) {
     // A series read every step has no interval to go by.
     if (!interval.positive()) return true;
     // A record whose hour came after the start of the step before and not
-    // after this one's is in force at its start.
+    // after this one's is in force at its start.  Where the steps divide
+    // the interval (the dated waves, the water levels and the tidal
+    // currents, and the random waves drawn every WAVE_INTERVAL_MC hours,
+    // which the adaptive step guards; a cut step and its pieces lie within
+    // one step of the length it was cut from), no record's hour falls within
+    // a step: this is the step that begins on a record's hour, and the start
+    // of the step before adds nothing.  It matters only for waves whose
+    // interval the steps need not divide: the constant waves, and the random
+    // waves of random fills, whose interval is the configured step that a
+    // doubled step passes over.
     return steps_in(drv.STEPSTART, interval) > steps_in(drv.PREVSTART, interval);
 }
 

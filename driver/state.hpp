@@ -36,7 +36,7 @@ struct DriverState {
     InputArgs in;
 
     // Budget volumes per budget cell.
-    Arr<r64, MAXVOXA> VOXAVOLC, VOXABFPOS, VOXABFNEG, VOXABPPOS, VOXABPNEG;
+    Arr<r64, MAXVOXA> VOXAVOLC, VOXABFPOS, VOXABFNEG, VOXABPPOS, VOXABPNEG, VOXABGNEG;
 
     // Per wall: transport, coefficients, window and groin state.
     WallArray KAP1N, KAP2N, QSUM, CGB, QLSUM, QRSUM, QGSUM;
@@ -113,14 +113,15 @@ struct DriverState {
     // Every question of when (the end of the run, the save times, the step
     // numbers, the dates, the schedules' windows of hours) is answered on it.
     // STEPSTART is where the step in hand began (kept, not worked out again
-    // at every question), PREVSTART where the step before it began.
+    // at every question), PREVSTART where the step before it began (both
+    // set as a step begins on the clock).
     Hours NOW, CLOCKORIGIN, CLOCKLENGTH, STEPSTART, PREVSTART;
     std::int64_t CLOCKSTEPS = 0;
     // 1 from the run's last step cut short to end on the end date on (the
     // steps after it are the pieces of a halved cut step).  Such a step is
     // no whole step of its length: it keeps the count it was given as the
     // step after the one before, and the series take their records by the
-    // hours (takes_record).
+    // hours (takes_record).  Set by the clock alone (step_on_clock_from).
     i32 CUT = 0;
     // The exact length of the step that DT holds, which the clock takes up
     // when the step is made at it: the configured step, or what the adaptive
@@ -183,12 +184,6 @@ struct DriverState {
     // of their windows that each step covers.  A halving or doubling that
     // leaves the length as it was changes nothing.
     i32 BYHOURS = 0;
-    // 1 once the step in hand has its undiffracted waves in the sums of the
-    // breaking-wave statistics.
-    i32 STATSUMMED = 0;
-    // 1 while the last step's wave block waits for the adaptive step: it is
-    // printed for the step that stands, not for an attempt that is halved.
-    i32 LASTBLOCK = 0;
 
     // Run-time record layouts of the result files.
     std::string FORMATSTRING, FORMATSTRINGQ, FORMATSTRINGBFS;

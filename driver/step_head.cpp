@@ -12,6 +12,7 @@
 #include "input/calendar.hpp"
 #include "input/forcing.hpp"
 #include "shoreline/shoreline.hpp"
+#include "state/extension.hpp"
 #include "textio/listout.hpp"
 
 namespace shorvex {
@@ -150,14 +151,20 @@ void bypass_by_hours() {
 
 }  // namespace
 
-void bypass_at_new_length() {
+void take_back_step_bypass() {
     if (drv.IBYPSW != 1 || drv.IBYPKIND == 1) return;
     auto& spd = a2spd;
-    // Take back the booking of the head, then place the sources again.
     for (int k = 1; k <= std::min<int>(spd.NBP, MAXSTRUCT); ++k) BYPASS_HOURS(k) = -BYPASS_HOURS(k);
     bypass_for_hours(drv.QQ, spd.IBPS, spd.IBPE, spd.QBP, spd.NBP, a2osw.NWAVES, spd.BPVOLPOS, spd.BPVOLNEG, spd.DX,
                      BYPASS_HOURS, 1.0, false);
+    for (int k = 1; k <= std::min<int>(spd.NBP, MAXSTRUCT); ++k) BYPASS_HOURS(k) = 0.0;
     for (int i = 1; i <= spd.NX + 1; ++i) drv.QQ(i) = 0.0;
+}
+
+void bypass_at_new_length() {
+    if (drv.IBYPSW != 1 || drv.IBYPKIND == 1) return;
+    // Take back the booking of the head, then place the sources again.
+    take_back_step_bypass();
     bypass_by_hours();
 }
 
@@ -218,6 +225,11 @@ void bypass_sources() {
 bool reads_water_levels() { return a2cfg.IKTMET == 1 || (!is_v1() && a2dwl.NWL > 1); }
 
 bool reads_tidal_currents() { return a2cfg.ITIDSW != 0 && a2tid.NTIDSTEP > 0; }
+
+bool draws_random_waves_at_their_interval() {
+    const auto& mc = PARAMETERS_FOR_MAKING_RANDOM_WAVES;
+    return a2osw.NWAVREC == 0 && !is_v1() && mc.MONTECARLO && !mc.RUN_MONTECARLO_BEACHFILL;
+}
 
 void water_level_and_tides() {
     auto& dwl = a2dwl;

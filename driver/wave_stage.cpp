@@ -46,8 +46,10 @@ int breakwater_window(int& cursor) {
 void breakwater_transmission() {
     auto& spd = a2spd;
     const r32 PI = a2dim.PI;
-    const bool evaluate = takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE) ||
-                          takes_record(a2dwl.NWLSTEP, drv.LENGTHS.DTWL) || a2osw.NWAVES == 2;
+    // The step that takes a new water-level record is the one that prints
+    // the range warnings of the record, by the rule that reads the level.
+    const bool new_level = takes_record(a2dwl.NWLSTEP, drv.LENGTHS.DTWL);
+    const bool evaluate = takes_record(drv.NWAVESTEP, drv.LENGTHS.DTWAVE) || new_level || a2osw.NWAVES == 2;
     ++drv.NTRANSEVAL;
     int cursor = 1;
     for (int k = 1; k <= spd.NDB; ++k) {
@@ -59,7 +61,7 @@ void breakwater_transmission() {
         drv.DBKRF(k) = PI / (drv.CGZ * drv.T);
         drv.DBCGRF(k) = drv.CGZ;
         const int m = drv.IXDBCC(k);
-        TRANSMISSION(drv.NS, schedule_clock(), drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k),
+        TRANSMISSION(new_level, schedule_clock(), drv.AVGDDB(k), drv.HZ, drv.T, spd.KTMETDB(k), spd.HDB(k),
                      spd.D50DB(k), drv.DBAREA(k), spd.BDB(k), spd.PDB(k), spd.SSDB(k), drv.DBKRF(k), drv.HRF(m),
                      drv.ZRF(m), drv.DBCGRF(k), drv.ZOC(m), spd.TRANDB(w));
         // A breakwater window that would pass the whole wave or more would no
@@ -136,15 +138,41 @@ bool breaking_at_walls() {
         }
     }
     if (drv.WAVES_PRESENT == 0) return false;
-    // The statistics are summed at every step before the last, and printed
-    // after the run with the last step's (with the adaptive step the step
-    // count may reach the planned count before the run's last step, which is
-    // then cut short: no count prints them here).
-    if (!at_last_step()) {
-        sum_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N);
-        drv.STATSUMMED = 1;
-    }
+    // Held as they break (the groins' walk clamps the shoreline angles
+    // after this), and summed once the adaptive step has settled the step's
+    // length (wave_statistics_of_step).
+    hold_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N);
     return true;
+}
+
+namespace {
+
+// The hours of the step in hand in configured steps: 1 for every step of a
+// fixed run, and for a step of the adaptive step that kept its length.
+// Asked at every step, worked out again only when the lengths change.
+r32 step_weight() {
+    static Hours length, configured;
+    static r32 weight = 1.0f;
+    if (!(drv.CLOCKLENGTH == length && TIMEBASE.step == configured)) {
+        length = drv.CLOCKLENGTH;
+        configured = TIMEBASE.step;
+        weight = length == configured ? 1.0f : static_cast<r32>(steps_of(length, configured));
+    }
+    return weight;
+}
+
+}  // namespace
+
+void wave_statistics_of_step() {
+    if (drv.WAVES_PRESENT == 1) sum_held_wave_statistics(step_weight());
+}
+
+void wave_statistics_of_run() {
+    // The last step's waves are those the run ends with, as WAVSTA's last
+    // call sums them; the averages are over the hours of the whole run,
+    // calm steps included.
+    sum_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N, step_weight());
+    print_wave_statistics(static_cast<r32>(steps_of(drv.NOW, TIMEBASE.step)));
 }
 
 namespace {
@@ -443,7 +471,7 @@ bool window_side(int IEW, int ID, r32 KT) {
 
 }  // namespace
 
-void windows_and_combined_wave() {
+bool windows_and_combined_wave() {
     const int N = a2spd.NX;
     auto& in = drv.in;
     auto& spd = a2spd;
@@ -456,6 +484,7 @@ void windows_and_combined_wave() {
     const i32 NOEW = drv.NOACTIVE == 1 ? std::min<i32>(drv.NOEW, 1) : drv.NOEW;
     i32 IOEW = 0;
     i32 summed = 0;  // the open window the sums last took in
+    bool block_waits = false;
     for (int L = 1; L <= in.NEW; ++L) {
         const int IEW = drv.IWIND(L);
         const r32 KT = spd.TRANDB(IEW);
@@ -492,7 +521,7 @@ void windows_and_combined_wave() {
             // it halves is no longer the last.
             if (at_last_step()) {
                 if (drv.in.step.DTADAPT == 1) {
-                    drv.LASTBLOCK = 1;
+                    block_waits = true;
                 } else {
                     write_last_step_block();
                 }
@@ -507,6 +536,7 @@ void windows_and_combined_wave() {
             HZSUM(drv.HB, drv.HBTOT, drv.ZB, drv.ZBTOT, NOEW, NOEW, 1, 0, N, drv.ZSC);
         }
     }
+    return block_waits;
 }
 
 }  // namespace shorvex

@@ -80,14 +80,17 @@ long double approximate(i128 num, i128 den) {
 // A length whose exact form would pass the range of the integers.  The
 // lengths of a run are decimals and shares of the run and of DT, halved and
 // doubled, whose sums and quotients stay far inside 128 bits but for lengths
-// of many digits: a step held at a DTMIN of 1.2345679e-23 (30 decimals) in
-// a run of about 9,700 years or more, or, in a run to a step count, a DTSAVE
-// of 1.2345679e30 hours over a DT of 6.0000001e-10.  It stops the run rather
+// of many digits far apart, however long the run: a step held at a DTMIN of
+// 1.2345679e-23 (30 decimals) in a run of thousands of years, or at a DTMIN
+// of 9.8765432e-9 in two days with a DTSAVE of 9.8765432e25, or, in a run to
+// a step count, a DTSAVE of 1.2345679e30 hours over a DT of 6.0000001e-10.  It stops the run rather
 // than go on with a rounded value that could call two different times the
-// same, naming the keywords whose lengths the run holds.
+// same, naming the keywords whose lengths the run holds.  The length it
+// names is as long whichever way a difference was taken.
 [[noreturn]] void beyond_exact(long double hours) {
     textio::Sink& out = print_file_and_console();
-    textio::list(out) << " ERROR. A LENGTH OF TIME OF THE RUN, ABOUT " << static_cast<r64>(hours) << " HOURS,";
+    textio::list(out) << " ERROR. A LENGTH OF TIME OF THE RUN, ABOUT " << static_cast<r64>(std::fabs(hours))
+                      << " HOURS,";
     textio::list(out) << " CANNOT BE HELD EXACTLY. PLEASE GIVE \"DT\", \"DTSAVE\", \"DTMIN\" AND \"DTMAX\" IN";
     textio::list(out) << " FEWER DIGITS, OR SHORTEN THE RUN (\"SIMDATS\", \"SIMDATE\"), IN YOUR .cfg FILE.";
     ERRGEN("ERROR. A length of time cannot be held exactly.");
@@ -290,6 +293,12 @@ std::int64_t steps_reaching(const Hours& span, const Hours& step) {
     return count_of_steps_of_no_length(span, step);
 }
 
+r64 steps_of(const Hours& span, const Hours& step) {
+    i128 num = 0, den = 0;
+    if (!quotient(span, step, num, den)) return 0.0;
+    return static_cast<r64>(approximate(num, den));
+}
+
 std::int64_t whole_days(const Hours& hours, r64& fraction) {
     i128 day = 0;
     if (!mul(hours.den(), 24, day)) {
@@ -305,6 +314,21 @@ bool whole_steps(const Hours& span, const Hours& step) {
     i128 num = 0, den = 0;
     if (!quotient(span, step, num, den)) return false;
     return num - quot(num, den) * den == 0;
+}
+
+Hours left_after_steps(const Hours& span, const Hours& step) {
+    // On the common denominator the remainder is that of the numerators:
+    // no count of steps is formed, which past 2^63 would not fit.
+    if (!step.positive()) return span;
+    const i128 g = gcd(span.den(), step.den());
+    const i128 span_den = quot(span.den(), g);
+    i128 a = 0, c = 0, den = 0;
+    if (mul(span.num(), quot(step.den(), g), a) && mul(step.num(), span_den, c) && mul(span_den, step.den(), den)) {
+        i128 rest = 0;
+        floor_quotient(a, c, rest);
+        return Hours::ratio(rest, den);
+    }
+    beyond_exact(approximate(span.num(), span.den()));
 }
 
 namespace {

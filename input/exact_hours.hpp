@@ -83,11 +83,17 @@ private:
 // The whole lengths of `step` (positive) in `span`, rounded down, and up.
 std::int64_t steps_in(const Hours& span, const Hours& step);
 std::int64_t steps_reaching(const Hours& span, const Hours& step);
+// The lengths of `step` (positive) in `span` with their fraction, to the
+// nearest double: exact where they are whole.
+r64 steps_of(const Hours& span, const Hours& step);
 // The whole days in `hours` (rounded down) and, in `fraction`, the part of
 // the next day that they pass.
 std::int64_t whole_days(const Hours& hours, r64& fraction);
 // Whether `span` is a whole number (0 included) of lengths of `step`.
 bool whole_steps(const Hours& span, const Hours& step);
+// What is left of `span` (not negative) after its whole lengths of `step`
+// (positive), however many they are: span less step times their count.
+Hours left_after_steps(const Hours& span, const Hours& step);
 
 // The run's measure of time, set once its length and step are known.
 struct TimeBase {

@@ -45,12 +45,18 @@ namespace {
 // (0.1 h) divides it when the step count lies within single precision of a
 // whole number.
 i64 dated_step_count(const InputArgs& a, r32 run_steps) {
-    const auto too_many = [] {
+    // The exact count of configured steps that the run's hours reach (the
+    // step numbers the reports print) is the one that must be countable.
+    // It alone decides: single precision holds no count near 2^31, and would
+    // round a count a few hundred below it up to it.
+    constexpr i64 kCountable = i64{1} << 31;
+    const Hours run = Hours::whole(std::int64_t{a.NDAYS} * 24);
+    const Hours step = configured_step(a2cfg.DT, run);
+    const i64 reaching = a.NDAYS > 0 ? steps_reaching(run, step) : 0;
+    if (reaching >= kCountable) {
         fatal({" ERROR. \"DT\" IS TOO SMALL: THE RUN WOULD HAVE TOO MANY TIME STEPS TO COUNT.",
                " PLEASE CORRECT YOUR .cfg FILE."});
-    };
-    constexpr i64 kCountable = i64{1} << 31;
-    if (a.NDAYS > 0 && !(run_steps < static_cast<r32>(kCountable))) too_many();
+    }
     const i64 steps = a.NDAYS > 0 ? std::lround(run_steps) : 0;
     if (steps < 1) {
         fatal({" ERROR. THE RUN FROM \"SIMDATS\" TO \"SIMDATE\" HOLDS NO TIME STEP \"DT\".",
@@ -58,11 +64,6 @@ i64 dated_step_count(const InputArgs& a, r32 run_steps) {
     }
     // A step that divides the run is the exact share of it: the count is
     // the run's hours in such steps, not a count rounded in single precision.
-    // The exact count of configured steps that the run's hours reach (the
-    // step numbers the reports print) is the one that must be countable.
-    const Hours run = Hours::whole(std::int64_t{a.NDAYS} * 24);
-    const Hours step = configured_step(a2cfg.DT, run);
-    if (steps_reaching(run, step) >= kCountable) too_many();
     if (divides_run(a2cfg.DT, run)) return steps_in(run, step);
     if (a.step.DTADAPT != 1) {
         fatal({" ERROR. \"DT\" DOES NOT DIVIDE THE RUN FROM \"SIMDATS\" TO \"SIMDATE\".",

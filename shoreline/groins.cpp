@@ -135,9 +135,19 @@ void cells_beside(int IX, F&& f) {
     if (IX >= 2) f(IX - 1);
 }
 
-// Cells beside wall IX end no farther seaward than YT.
+// Cells beside wall IX end no farther seaward than YT.  The sand a cell so
+// loses is booked as a removal of that cell (BGVOLNEG), so that the budget
+// accounts for it: the retreat times the cell's width and profile height, as
+// the model holds them in single precision, taken in double.
 void hold_back(CellArrayD& Y, int IX, r32 YT) {
-    cells_beside(IX, [&](int J) { Y(J) = std::min(static_cast<r64>(YT), Y(J)); });
+    cells_beside(IX, [&](int J) {
+        const r64 held = std::min(static_cast<r64>(YT), Y(J));
+        if (held < Y(J)) {
+            const r64 height = static_cast<r64>(a2cfg.DCLOS(J) + a2cfg.ABH(J));
+            a2spd.BGVOLNEG(J) += static_cast<r64>(a2spd.DX(J)) * (held - Y(J)) * height;
+        }
+        Y(J) = held;
+    });
 }
 
 }  // namespace

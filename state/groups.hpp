@@ -308,6 +308,7 @@ using DynR32_4001_100000 = DynArr2<r32, MAXWALL, MAXTIDREC>;
     M(R64_4001, BFVOLNEG, Kept)                 \
     M(R64_4001, BPVOLPOS, Kept)                 \
     M(R64_4001, BPVOLNEG, Kept)                 \
+    M(R64_4001, BGVOLNEG, Kept)                 \
     /* structure state */                       \
     M(i32, IDBON, Kept)                         \
     M(I32_252, IXDB, Zero)                      \

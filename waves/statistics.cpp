@@ -1,5 +1,5 @@
-// Averages of the undiffracted breaking wave over a realisation, printed at
-// its last step.  Diagnostic only.
+// Averages of the undiffracted breaking wave over the hours of a
+// realisation, printed at its last step.  Diagnostic only.
 #include <cmath>
 
 #include "config/print_file.hpp"
@@ -13,8 +13,11 @@ namespace shorvex {
 namespace {
 
 // Per wall: breaking height (user's unit), angle to the shoreline and the
-// transport rate those waves would drive.
+// transport rate those waves would drive, summed over the steps, each
+// weighted by the configured steps it covers.
 WallArray HSUM, ZBSSUM, HZSUM_RATE;
+// The same three of one step's waves, held until the step's length stands.
+WallArray HSTEP, ZBSSTEP, HZSTEP_RATE;
 
 void table(textio::Sink& out, const WallArray& v, int n, r32 factor) {
     textio::write_table(out, n, 10, [&](int i) { return textio::field_f(7, 2, v(i) * factor); });
@@ -26,16 +29,19 @@ void reset_wave_statistics() {
     HSUM.fill(0.0f);
     ZBSSUM.fill(0.0f);
     HZSUM_RATE.fill(0.0f);
+    HSTEP.fill(0.0f);
+    ZBSSTEP.fill(0.0f);
+    HZSTEP_RATE.fill(0.0f);
 }
 
 void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N) {
-    sum_wave_statistics(HBR, ZBR, ZSC, CGBR, KAP1N);
-    if (NS == NTS) print_wave_statistics(NTS);
+    sum_wave_statistics(HBR, ZBR, ZSC, CGBR, KAP1N, 1.0f);
+    if (NS == NTS) print_wave_statistics(static_cast<r32>(NTS));
 }
 
-void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
-                         const WallArray& KAP1N) {
+void hold_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                          const WallArray& KAP1N) {
     const int N = a2dim.NCELL;
     const r32 FLEN = a2cfg.FLEN;
     // In passes around the library's sine, so that the sums vectorise.
@@ -45,15 +51,30 @@ void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallA
         const r32 flagged = ZSC(I) - 999.0f;
         const r32 Z = ZSC(I) >= 900.0f ? flagged : ZSC(I);
         const r32 A = ZBR(I) - Z;
-        HSUM(I) += HBR(I) / FLEN;
-        ZBSSUM(I) += A;
+        HSTEP(I) = HBR(I) / FLEN;
+        ZBSSTEP(I) = A;
         s.TWO_A(I) = 2.0f * A;
     }
     for (int I = 1; I <= N + 1; ++I) s.SIN2A(I) = std::sin(s.TWO_A(I));
-    for (int I = 1; I <= N + 1; ++I) HZSUM_RATE(I) += HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I);
+    for (int I = 1; I <= N + 1; ++I) HZSTEP_RATE(I) = HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I);
 }
 
-void print_wave_statistics(i64 NTS) {
+void sum_held_wave_statistics(r32 weight) {
+    // A weight of 1 (every step of a fixed run) leaves each term as it is.
+    for (int I = 1; I <= a2dim.NCELL + 1; ++I) {
+        HSUM(I) += HSTEP(I) * weight;
+        ZBSSUM(I) += ZBSSTEP(I) * weight;
+        HZSUM_RATE(I) += HZSTEP_RATE(I) * weight;
+    }
+}
+
+void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                         const WallArray& KAP1N, r32 weight) {
+    hold_wave_statistics(HBR, ZBR, ZSC, CGBR, KAP1N);
+    sum_held_wave_statistics(weight);
+}
+
+void print_wave_statistics(r32 steps) {
     const int N = a2dim.NCELL;
     const r32 FLEN = a2cfg.FLEN;
     textio::Sink& prt = print_file();
@@ -62,7 +83,6 @@ void print_wave_statistics(i64 NTS) {
     textio::list(prt) << " ********************";
     textio::list(prt) << " OUTPUT OF UNDIFFRACTED BREAKING WAVE STATISITCS";
     textio::list(prt) << " N.B. THESE VALUES ARE NOT SMOOTHED!";
-    const r32 steps = static_cast<r32>(NTS);
     for (int I = 1; I <= N + 1; ++I) {
         HSUM(I) = HSUM(I) / steps;
         ZBSSUM(I) = ZBSSUM(I) * 180.0f / a2dim.PI / steps;

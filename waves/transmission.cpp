@@ -149,7 +149,7 @@ TransmissionTerms transmission_terms(i32 method, r32 H, r32 L, r32 L0, r32 RC, r
     return through_and_over(H, L0, RC, D50DB, DBAREA, HDB);
 }
 
-void TRANSMISSION(i64 NS, i64 STEP, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA,
+void TRANSMISSION(bool NEWWL, i64 STEP, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA,
                   r32 BDB, r32 /*PDB*/, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB) {
     const r32 level = record_water_level();
     const r32 DEPDB = AVGDDB + level;
@@ -187,9 +187,9 @@ void TRANSMISSION(i64 NS, i64 STEP, r32 AVGDDB, r32 /*HZ*/, r32 T, i32 KTMETDB, 
     }
 
     // The range warnings go to the print file at the first step of every
-    // water-level record only.
-    const i64 record_steps = std::max<i64>(1, a2dwl.NWLSTEP);
-    if ((NS - 1) % record_steps == 0) {
+    // water-level record only: the step that takes the record, as the
+    // caller's clock decides it.
+    if (NEWWL) {
         auto& prt = print_file();
         if (t.above_max) textio::list(prt) << " !!WARNING-COMPUTED KT GREATER THAN 1.5, SET TO 1.5";
         if (t.below_min) textio::list(prt) << " !!WARNING-COMPUTED KT LESS THAN 0, SET TO 0";

@@ -115,16 +115,17 @@ inline bool submerged_crest_fails(i32 KTMETDB, r32 RC) { return submerged_crest_
 // water-level record in use, and the method KTMETDB gives the coefficient,
 // written into TRANDB, the breakwater's element of the shared window table
 // (a value of exactly 1.0 is stored as 0.99).  Range warnings go to the print
-// file at the first step of every water-level record.  Where the structure
+// file at the first step of every water-level record (NEWWL).  Where the structure
 // stands dry (0.01 m of water or less), no wave reaches it (0.001 m or less)
 // or the data leave the formula undefined, the window keeps its coefficient,
 // or takes the method's lowest value before the first one of the
 // realisation, with a print-file line.  Method 1 with a crest at or above the
 // still water writes its error to the print file and ends the run.  HZ and
-// PDB are not read.  NS is the step count, whose steps take the water-level
-// records; STEP the step number the reports print (the full model's console
-// line of a wave that does not reach the structure).
-void TRANSMISSION(i64 NS, i64 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
+// PDB are not read.  NEWWL says whether the step takes a new water-level
+// record (the caller's clock decides, as it decides when the step reads the
+// level); STEP is the step number the reports print (the full model's
+// console line of a wave that does not reach the structure).
+void TRANSMISSION(bool NEWWL, i64 STEP, r32 AVGDDB, r32 HZ, r32 T, i32 KTMETDB, r32 HDB, r32 D50DB, r32 DBAREA, r32 BDB,
                   r32 PDB, r32 SSDB, r32 DBKRF, r32 HRF, r32 ZRF, r32 DBCGRF, r32 ZOC, r32& TRANDB);
 
 // Forgets the coefficients computed so far; part of the per-realisation reset.
@@ -142,11 +143,17 @@ void SHVVIS(i32 a, i32 b);
 // realisation; at NS = NTS prints the averages to the print file.
 void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR, i64 NS, i64 NTS,
             const WallArray& KAP1N);
-// Its two halves: the sums of one step, and the averages of the sums over
-// NTS steps printed.
+// Its halves.  A step's waves are held as they break, and summed once the
+// step's length stands, `weight` times: the step's length in configured
+// steps (1 for every step of a fixed run).  sum_wave_statistics does both at
+// once.  The averages are the sums over `steps`, the configured steps that
+// the summed steps cover.
+void hold_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                          const WallArray& KAP1N);
+void sum_held_wave_statistics(r32 weight);
 void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
-                         const WallArray& KAP1N);
-void print_wave_statistics(i64 NTS);
+                         const WallArray& KAP1N, r32 weight);
+void print_wave_statistics(r32 steps);
 
 // Brings the sums of WAVSTA back to zero; part of the per-realisation reset.
 void reset_wave_statistics();

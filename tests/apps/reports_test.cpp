@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,36 +92,103 @@ TEST(Reports, BookedVolumesAreTheSandTheCellsGained) {
     }
 }
 
-// The bundled inlet's budget cell (cells 30 to 70) holds the inlet whole; a
-// second flux arrow on the cell's end walls, walls 30 and 71, gives the sand
-// that entered the cell.  The beach's volume change and the inlet's are that
-// sand, to the rounding of the model's single-precision steps.
-TEST(Reports, TheBudgetOfACellWithAnInletBalances) {
-    for (const std::string& program : {kV1, kFull}) {
-        SCOPED_TRACE(program);
-        testing::ScratchDir dir;
-        copy_example("tidal_inlet");
-        write("inlet.cfg", read("inlet.cfg") + "IVOXAQ1: 30\nIVOXAQ2: 71\n");
-        write("inlet.cntmcxsh", "TURNOFF_MONTECARLO T\n");
-        const auto run = apps_testing::run(program, {}, "inlet.cfg");
-        ASSERT_EQ(run.exit_code, 0) << run.out;
-        const std::string print = read("inlet.prt");
-        const auto beach = values_after(print, "VOLUME CHANGE (M3):");
-        const auto inlet = values_after(print, "INLET VOLUME CHANGE (M3):");
-        // The walls of the two arrows, 48 and 53, then 30 and 71.
-        const auto walls = values_after(print, "TRANSPORT AT GRID CELL-WALL:");
-        const auto right = values_after(print, "VOLUME TO RIGHT (M3):");
-        const auto left = values_after(print, "VOLUME TO LEFT");
-        ASSERT_EQ(beach.size(), 1u);
-        ASSERT_EQ(inlet.size(), 1u);
-        ASSERT_EQ(walls, (std::vector<double>{48, 53, 30, 71}));
-        ASSERT_EQ(right.size(), 4u);
-        ASSERT_EQ(left.size(), 4u);
-        const double entered = (right[2] + left[2]) - (right[3] + left[3]);
-        const double change = beach[0] + inlet[0];
-        const double gross = right[2] - left[2] + right[3] - left[3] + std::fabs(beach[0]) + std::fabs(inlet[0]);
-        ASSERT_GT(gross, 1e5);
-        EXPECT_NEAR(change, entered, 1e-7 * gross) << "beach " << beach[0] << ", inlet " << inlet[0];
+// The first budget cell of a print file's budget report, read as the docs'
+// recipe reads it: the sand that entered it (at its two end walls, which a
+// flux arrow reports, and by the placements and removals of its block) and
+// its volume change, the beach's plus its inlets'; `gross` sums the sizes of
+// these volumes, the scale of their rounding.
+struct Balance {
+    double entered = 0.0, change = 0.0, gross = 0.0;
+    std::vector<double> walls;  // the flux arrows' walls, in order
+};
+Balance balance_of(const std::string& print) {
+    Balance b;
+    const auto value = [](const std::string& line) { return std::stod(line.substr(line.find_last_of(' ') + 1)); };
+    const auto starts = [](const std::string& line, const std::string& head) { return line.rfind(head, 0) == 0; };
+    std::vector<std::string> lines;
+    bool report = false;
+    for (const std::string& l : lines_of(print)) {
+        const std::size_t at = l.find_first_not_of(' ');
+        if (at != std::string::npos && l.find("VOXA OUTPUT") != std::string::npos) report = true;
+        if (report) lines.push_back(at == std::string::npos ? "" : l.substr(at));
+    }
+    int block = 0, first = 0, last = 0, wall = 0;
+    std::map<int, double> net;  // the net volume to the right at each wall of the flux arrows
+    const std::regex cell_head("VOXA CELL +[0-9]+"), arrow_head("VOXA FLUX ARROW +[0-9]+");
+    for (const std::string& l : lines) {
+        if (std::regex_match(l, cell_head)) ++block;
+        if (std::regex_match(l, arrow_head)) block = 2;
+        if (block == 1) {
+            if (starts(l, "STARTING GRID CELL:")) first = static_cast<int>(value(l));
+            if (starts(l, "ENDING   GRID CELL:")) last = static_cast<int>(value(l));
+            if (starts(l, "VOLUME CHANGE (") || starts(l, "INLET VOLUME CHANGE (")) {
+                b.change += value(l);
+                b.gross += std::fabs(value(l));
+            }
+            if (l.find("PLACEMENT (") != std::string::npos || l.find("REMOVAL (") != std::string::npos) {
+                b.entered += value(l);
+                b.gross += std::fabs(value(l));
+            }
+        } else if (block == 2) {
+            if (starts(l, "TRANSPORT AT GRID CELL-WALL:") || starts(l, "TRANSPORT INTO OR OUT OF INLET AT CELL-WALL:")) {
+                wall = static_cast<int>(value(l));
+                if (starts(l, "TRANSPORT AT")) b.walls.push_back(wall);
+            }
+            if (starts(l, "VOLUME TO RIGHT (")) net[wall] = value(l);
+            // At an inlet's edge the volumes into and out of the inlet count.
+            if (starts(l, "VOLUME TO LEFT") || starts(l, "VOL. INTO INLET") || starts(l, "VOL. FROM INLET")) {
+                net[wall] += value(l);
+            }
+        }
+    }
+    EXPECT_TRUE(net.count(first) && net.count(last + 1)) << "no flux arrow on walls " << first << " and " << last + 1;
+    b.entered += net[first] - net[last + 1];
+    b.gross += std::fabs(net[first]) + std::fabs(net[last + 1]);
+    return b;
+}
+
+// Budget cells whose volume change is the sand that entered them, to the
+// rounding of the model's single-precision steps:
+// - the bundled inlet's budget cell (cells 30 to 70) holds the inlet whole;
+//   a second flux arrow on the cell's end walls, walls 30 and 71;
+// - a fill of 100 m on cells 41 to 50 of the groin field fills the
+//   compartment beside the diffracting groin on wall 51 past its tip: the
+//   full model takes the shoreline there back to just landward of the tip,
+//   and the sand so taken is booked in the cell.
+TEST(Reports, TheBudgetOfACellBalances) {
+    struct Row {
+        const char* what;
+        std::vector<std::string> programs;
+        const char* example;
+        const char* name;  // of its configuration and print file
+        std::string lines;
+        std::vector<double> walls;
+    };
+    const Row rows[] = {
+        {"the tidal inlet", {kV1, kFull}, "tidal_inlet", "inlet", "IVOXAQ1: 30\nIVOXAQ2: 71\n", {48, 53, 30, 71}},
+        {"a fill beside a buried groin",
+         {kFull},
+         "groin_field",
+         "groins",
+         "IVOXAV1: 20\nIVOXAV2: 80\nIVOXAQ1: 20\nIVOXAQ2: 81\n"
+         "BFDATS: 20100301\nBFDATE: 20100304\nIBFS: 41\nIBFE: 50\nYADD: 100\n",
+         {20, 81}},
+    };
+    for (const Row& r : rows) {
+        for (const std::string& program : r.programs) {
+            SCOPED_TRACE(program + ", " + r.what);
+            testing::ScratchDir dir;
+            copy_example(r.example);
+            const std::string name = r.name;
+            write(name + ".cfg", read(name + ".cfg") + r.lines);
+            write(name + ".cntmcxsh", "TURNOFF_MONTECARLO T\n");
+            const auto run = apps_testing::run(program, {}, name + ".cfg");
+            ASSERT_EQ(run.exit_code, 0) << run.out;
+            const Balance b = balance_of(read(name + ".prt"));
+            ASSERT_EQ(b.walls, r.walls);
+            ASSERT_GT(b.gross, 1e5);
+            EXPECT_NEAR(b.change, b.entered, 1e-7 * b.gross);
+        }
     }
 }
 
@@ -322,6 +391,13 @@ TEST(Reports, ALengthTheRunCannotHoldStopsItNamingTheKeywords) {
         {"in the run", "SIMDATS: 10101\nSIMDATE: 99991230\nDT: 24\nDTADAPT: 1\nDTMIN: 1.2345679e-23\nSTABMIN: 1e-40\n",
          true},
         {"at set-up", "SIMDATS: 4\nSIMDATE: 4\nDT: 6.0000001e-10\nDTSAVE: 1.2345679e30\n", false},
+        // The piece of a run of 1.8e21 hours that DTMIN doubled up to DTMAX
+        // leaves, in steps of 3 x 2^73 / 5^30 (about 30.4) hours: the run
+        // counted in 5^-30 hours passes 128 bits.
+        {"at set-up, the run's last piece",
+         "SIMDATS: 3\nSIMDATE: 3\nDT: 6.0000001e20\nDTADAPT: 1\nDTMIN: 6.0000001e-30\nDTMAX: 6.0000001e1\n"
+         "DTSAVE: 1e-25\nSTABMIN: 1e-40\n",
+         false},
     };
     for (const std::string& program : {kV1, kFull}) {
         for (const Row& r : rows) {
@@ -330,6 +406,11 @@ TEST(Reports, ALengthTheRunCannotHoldStopsItNamingTheKeywords) {
             const auto [inputs, run] = run_five_cells(program, r.lines);
             EXPECT_EQ(run.exit_code, 1) << run.out;
             EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
+            // The length named is a length: more than nothing.
+            const std::string about = "A LENGTH OF TIME OF THE RUN, ABOUT ";
+            const std::size_t at = run.out.find(about);
+            ASSERT_NE(at, std::string::npos) << run.out;
+            EXPECT_GT(std::stod(run.out.substr(at + about.size(), 30)), 0.0) << run.out;
             EXPECT_EQ(run.out.find("run completed"), std::string::npos);
             if (r.begun) {
                 EXPECT_NE(read("five.prt").find(said), std::string::npos);

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -37,6 +38,36 @@ TEST(RunContract, CompleteRunEndsWithStatusZero) {
     }
 }
 
+// The groin field with its first groin's tip in 12 m of water, under waves
+// six times higher turned `turn` degrees towards it.  With `daily` the run
+// makes steps of a day on every eighth wave record (those of 00:00).
+void groin_field_that_stops(double turn, bool daily = false) {
+    copy_example("groin_field");
+    std::string cfg = read("groins.cfg");
+    cfg.replace(cfg.find("DDG: 2.5"), 8, "DDG: 12");
+    if (daily) {
+        cfg.replace(cfg.find("DT: 3\n"), 6, "DT: 24\n");
+        cfg.replace(cfg.find(" 2920 groins.wav"), 16, " 365 groins.wav");
+    }
+    write("groins.cfg", cfg);
+    std::istringstream in(read("groins.wav"));
+    std::ostringstream waves;
+    int record = 0;
+    for (std::string date, time; in >> date >> time; ++record) {
+        double height = 0, period = 0, direction = 0;
+        in >> height >> period >> direction;
+        if (daily && record % 8 != 0) continue;
+        waves << date << ' ' << time << ' ' << height * 6.0 << ' ' << period << ' ' << direction + turn << '\n';
+    }
+    write("groins.wav", waves.str());
+}
+
+// The line that says in which step the model stopped the run.
+std::string stopped_in(int step) {
+    return "  EXECUTION STOPPED DURING TIME STEP" + std::string(12 - std::to_string(step).size(), ' ') +
+           std::to_string(step) + "\n";
+}
+
 // A diffraction coefficient that does not converge stops the model in the
 // middle of its run: the reports are written up to that step, the console
 // says why as the print file does, and the run is not reported complete.
@@ -46,28 +77,14 @@ TEST(RunContract, ARunTheModelStopsEndsWithStatusOne) {
         double turn;  // degrees added to every wave direction
         int step;     // the step the coefficient fails in
     };
-    // The groin field under waves six times higher, turned towards the
-    // first groin, whose tip stands in 12 m of water.
     const Row rows[] = {{kFull, 40.0, 297}, {kV1, 45.0, 2684}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.program);
         testing::ScratchDir dir;
-        copy_example("groin_field");
-        std::string cfg = read("groins.cfg");
-        cfg.replace(cfg.find("DDG: 2.5"), 8, "DDG: 12");
-        write("groins.cfg", cfg);
-        std::istringstream in(read("groins.wav"));
-        std::ostringstream waves;
-        for (std::string date, time; in >> date >> time;) {
-            double height = 0, period = 0, direction = 0;
-            in >> height >> period >> direction;
-            waves << date << ' ' << time << ' ' << height * 6.0 << ' ' << period << ' ' << direction + r.turn << '\n';
-        }
-        write("groins.wav", waves.str());
+        groin_field_that_stops(r.turn);
         const auto result = run(r.program, {}, "groins.cfg");
         EXPECT_EQ(result.exit_code, 1) << result.out.substr(result.out.size() > 2000 ? result.out.size() - 2000 : 0);
-        const std::string stopped = "  EXECUTION STOPPED DURING TIME STEP" + std::string(12 - std::to_string(r.step).size(), ' ') +
-                                    std::to_string(r.step) + "\n";
+        const std::string stopped = stopped_in(r.step);
         for (const std::string& said : {result.out, read("groins.prt")}) {
             EXPECT_NE(said.find("  ERROR IN \"KDGODA\".\n  KD CALCULATION DID NOT CONVERGE\n"), std::string::npos);
             EXPECT_NE(said.find(stopped), std::string::npos);
@@ -75,6 +92,120 @@ TEST(RunContract, ARunTheModelStopsEndsWithStatusOne) {
         EXPECT_EQ(result.out.find("run completed"), std::string::npos);
     }
 }
+
+// A run that the model stops prints no breaking-wave statistics, whichever
+// step it stops in: the groin field above stops under the full model in
+// step 297 of its year, and, with the waves turned 43 degrees and the run
+// ended on 20100129, in step 224, the last step of the run.
+TEST(RunContract, AStoppedRunPrintsNoBreakingWaveStatistics) {
+    struct Row {
+        double turn;
+        const char* end;  // SIMDATE, the example's when empty
+        int step;
+    };
+    const Row rows[] = {{40.0, "", 297}, {43.0, "20100129", 224}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.step);
+        testing::ScratchDir dir;
+        groin_field_that_stops(r.turn);
+        if (*r.end != '\0') {
+            std::string cfg = read("groins.cfg");
+            cfg.replace(cfg.find("SIMDATE: 20110101"), 17, std::string("SIMDATE: ") + r.end);
+            write("groins.cfg", cfg);
+        }
+        const auto result = run(kFull, {}, "groins.cfg");
+        EXPECT_EQ(result.exit_code, 1);
+        const std::string print = read("groins.prt");
+        EXPECT_NE(print.find(stopped_in(r.step)), std::string::npos);
+        EXPECT_EQ(print.find("UNDIFFRACTED BREAKING WAVE"), std::string::npos);
+    }
+}
+
+// The `count` lines of a print file from the line `title` on (none when it
+// has no such line).
+std::vector<std::string> print_block(const std::string& print, const std::string& title, std::size_t count) {
+    const auto lines = lines_of(print);
+    const auto at = std::find(lines.begin(), lines.end(), title);
+    if (at == lines.end()) return {};
+    return {at, at + std::min<std::ptrdiff_t>(count, lines.end() - at)};
+}
+
+// The sediment-budget report of a print file, from its box to its sign
+// convention.
+std::string budget_report(const std::string& print) {
+    const auto from = print.find("VOXA OUTPUT");
+    const auto to = print.find(" SIGN CONVENTION:", from);
+    if (from == std::string::npos || to == std::string::npos) return {};
+    return print.substr(from, to - from);
+}
+
+// The reports of a run that the model stops hold none of the step of the
+// stop: every volume and rate of its final reports (the mean annual
+// transport of the mean-annual files, the volume change of every cell, the
+// budget cells' volumes and the flux arrows' volumes and rates) and the
+// final shoreline and offshore contour are those of the same run ended after
+// the step before, over that run's hours.  The cells and arrows lie where
+// the diffraction fails (the first groin, on wall 31) and away from it; a
+// fill and a bypass source on cells far from it act from the day the step of
+// the stop begins.
+class AStoppedRun : public ::testing::TestWithParam<Program> {};
+
+TEST_P(AStoppedRun, ReportsTheStepsBeforeTheStepOfTheStop) {
+    struct Case {
+        double turn;
+        bool daily;
+        int step;                // the step the coefficient fails in
+        std::string step_from;   // the day it begins on, the end date of the run ended before it
+        std::string day_after;
+    };
+    const Case c = GetParam() == Program::Full ? Case{40.0, false, 297, "20100207", "20100208"}
+                                               : Case{47.0, true, 56, "20100225", "20100226"};
+    const std::string budget =
+        "IVOXAV1: 30\nIVOXAV2: 75\nIVOXAV1: 60\nIVOXAV2: 95\nIVOXAQ1: 60\nIVOXAQ2: 91\nIVOXAQ1: 20\nIVOXAQ2: 35\n";
+    const std::string sources = "BFDATS: " + c.step_from + "\nBFDATE: " + c.day_after +
+                                "\nIBFS: 90\nIBFE: 95\nYADD: 5\nBPDATS: " + c.step_from + "\nBPDATE: " + c.day_after +
+                                "\nIBPS: 92\nIBPE: 94\nQBP: 100\n";
+    struct Reports {
+        std::map<std::string, Record> means;
+        std::string print;
+    };
+    const auto reports_of = [&](const std::string& end) {
+        testing::ScratchDir dir;
+        groin_field_that_stops(c.turn, c.daily);
+        write("groins.cfg", read("groins.cfg") + budget + sources + end);
+        const auto result = run(path_of(GetParam()), {}, "groins.cfg");
+        EXPECT_EQ(result.exit_code, end.empty() ? 1 : 0) << result.out.substr(result.out.size() > 2000 ? result.out.size() - 2000 : 0);
+        Reports r;
+        for (const char* file : {"groins.mqn", "groins.mqr", "groins.mql"}) {
+            const auto records = records_of(file);
+            EXPECT_FALSE(records.empty()) << file;
+            if (!records.empty()) r.means[file] = records.back();
+        }
+        r.print = read("groins.prt");
+        return r;
+    };
+    const Reports stopped = reports_of("");
+    const Reports before = reports_of("SIMDATE: " + c.step_from + "\n");
+    EXPECT_NE(stopped.print.find(stopped_in(c.step)), std::string::npos);
+    for (const auto& [file, mean] : before.means) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(stopped.means.contains(file));
+        EXPECT_EQ(stopped.means.at(file).values, mean.values);
+    }
+    for (const char* title : {"  CALCULATED VOLUME CHANGE (M3 PER GRID CELL) ",
+                              "  CALCULATED VOLUME CHANGE (M3 PER LINEAR M) ",
+                              "  CALCULATED FINAL SHORELINE POSITION (M)",
+                              "  CALCULATED REPRESENTATIVE OFFSHORE CONTOUR POSITION (M)"}) {
+        SCOPED_TRACE(title);
+        const auto table = print_block(before.print, title, 11);
+        EXPECT_EQ(table.size(), 11u);
+        EXPECT_EQ(print_block(stopped.print, title, 11), table);
+    }
+    ASSERT_NE(budget_report(before.print), "");
+    EXPECT_EQ(budget_report(stopped.print), budget_report(before.print));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunContract, AStoppedRun, ::testing::Values(Program::V1, Program::Full), test_name_of);
 
 // Every realisation of a Monte Carlo run reads every input from its start:
 // the tidal currents too, which a second realisation once found at their end.

@@ -100,13 +100,21 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
           " PLEASE CORRECT YOUR SPATIAL DOMAIN FILE.", ""},
          "ERROR. Bypass start coordinate is greater than end coordinate."},
         // The last record carries the date one step after the end.
-        {"records dated 10000101 after steps of a day to 99991231",
+        {"records dated 100000101 after steps of a day to 99991231",
          "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 24\nDTSAVE: 24\n", {past_9999, record_date, please_dates},
          "ERROR. Records dated after 99991231."},
         {"records of a run of steps of 1e30 hours", "SIMDATS: 3\nSIMDATE: 3\nDT: 1e30\nDTSAVE: 1e30\n",
          {past_9999, record_date, please_dates}, "ERROR. Records dated after 99991231."},
         {"records after adaptive steps that may be doubled to a day",
          "SIMDATS: 99991225\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 24\n",
+         {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
+         "ERROR. Records dated after 99991231."},
+        // DTMAX's own steps of 26 hours end 10 of them at 260 hours and date
+        // their records 22 hours past the end, on 99991231; DT doubled to 24
+        // hours, the longest doubling below DTMAX, dates its on 100000101.
+        {"records after adaptive steps of 12 hours that may be doubled to 24 under a DTMAX of 26",
+         "SIMDATS: 99991220\nSIMDATE: 99991231\nDT: 12\nDTSAVE: 24\nDTADAPT: 1\nDTMAX: 26\nNSTABDTMIN: 1\n"
+         "STABMAX: 10\n",
          {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
          "ERROR. Records dated after 99991231."},
         // DT's steps divide the run and end it; DTMAX's last whole step, of
@@ -129,7 +137,7 @@ TEST(SetupChecks, FailedChecksStopWithTheirLines) {
          {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMAX\" IN YOUR .cfg FILE."},
          "ERROR. Records dated after 99991231."},
         // Lengths below DT count too: DTMIN doubled twice is 24.85 hours,
-        // whose cut step of 24.2 hours dates its records on 10000101.
+        // whose cut step of 24.2 hours dates its records on 100000101.
         {"records of a DTMIN doubled below DT",
          "SIMDATS: 99991201\nSIMDATE: 99991231\nDT: 25\nDTSAVE: 25\nDTADAPT: 1\nDTMIN: 6.2125\n",
          {past_9999, record_date, " PLEASE CORRECT \"SIMDATS\", \"SIMDATE\", \"DT\" OR \"DTMIN\" IN YOUR .cfg FILE."},
@@ -188,6 +196,10 @@ TEST(SetupChecks, ChecksThatPass) {
         {"a year of daily steps between a DTMIN of 1e-12 and a DTMAX of 3e38",
          "SIMDATS: 20100101\nSIMDATE: 20110101\nDT: 24\nDTSAVE: 24\nDTADAPT: 1\nDTMIN: 1e-12\nDTMAX: 3e38\n"},
         {"DTMIN 0.6 with DTMAX 0.59999994 under DT 0.6", "DT: 0.6\nDTADAPT: 1\nDTMIN: 0.6\nDTMAX: 0.59999994\n"},
+        // 7e19 steps of DTMAX, far more than a count holds: the piece of the
+        // run they leave is what they leave exactly, none.
+        {"8000 years from the year 1 between a DTMIN of 1e-13 and a DTMAX of 1e-12",
+         "SIMDATS: 10101\nSIMDATE: 80010101\nDT: 24\nDTSAVE: 8760\nDTADAPT: 1\nDTMIN: 1e-13\nDTMAX: 1e-12\n"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -204,8 +216,12 @@ TEST(SetupChecks, ChecksThatPass) {
                                            "DBI1: 8\nDBY1: 150\nDBDEP1: 3\nDBI2: 14\nDBY2: 150\nDBDEP2: 3\n"
                                            "KTMETDB: 2\nHDB: 3\nBDB: 4\nSSDB: 0.5\nWLFILE: 25 beach.wl\n");
         }
-        // In a child process: a refused run ends the process it runs in.
+        // In a child process: a refused run ends the process it runs in.  Its
+        // scratch folder is made in this one's, which goes when the row ends:
+        // the child ends without undoing what it made.
+        testing::ScratchDir dir;
         const auto run = testing::run_stopping([&] {
+            setenv("TMPDIR", dir.path().c_str(), 1);
             testing::Realisation real(config, files);
             std::exit(real.to(Phase::Checks) ? 0 : 2);
         });

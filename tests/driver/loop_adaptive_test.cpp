@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1054,6 +1055,61 @@ TEST(AdaptiveStep, ASeriesChangeShowsAtTheDateTheSeriesGives) {
     }
 }
 
+// Random waves drawn every WAVE_INTERVAL_MC hours (the full model's random
+// waves with a constant wave file) come at that interval whatever the
+// adaptive step does over a quiet day: a step that would not divide it is
+// neither taken by doubling nor by halving to DTMIN, so eight waves come in
+// 24 hours of steps of 1 hour (DTMAX 2 or 6), of 3 hours (DTMAX 4.5, or
+// every step unstable over a DTMIN of 2) and of 1.5 hours doubled to 3.
+// Waves every 5 hours under steps of 2.5 doubled to 5 come at 0, 5, 10, 15
+// and 20 hours: the last step, cut to the 4 hours left, begins on the hour
+// of a wave and draws it.  Random fills draw the waves every step, whatever
+// its length: steps of 1 hour doubled to 2 in the first step (quiet enough
+// already) draw 12 waves.
+TEST(AdaptiveStep, RandomWavesComeEveryWaveIntervalWhateverTheSteps) {
+    const std::string quiet = "DTADAPT: 1\nSTABMAX: 10\nNSTABDTMIN: 0.02\nK1: 0.1\nWAVEID: 1 10.0 0 beach.wav\n";
+    const std::string random_waves =
+        "NRUNS_MONTECARLO 1\nMEAN_WAVEHEIGHT 1.0\nMIN_WAVEHEIGHT 0.3\nMAX_WAVEHEIGHT 3.0\n"
+        "MEAN_ANGLE 15\nSTD_ANGLE 10\nMAX_WAVEANGLE 45\n";
+    const std::string fill = "BFDATS: 20000101\nBFDATE: 20000102\nIBFS: 8\nIBFE: 12\nYADD: 10\n";
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string control;
+        int waves;        // the waves drawn in the day
+        bool lengthened;  // whether a step is lengthened
+    };
+    const Row rows[] = {
+        {"steps of 1 hour up to 2, waves every 3 hours", "DT: 1\nDTMAX: 2\n", "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 1 hour up to 6, waves every 3 hours", "DT: 1\nDTMAX: 6\n", "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 3 hours up to 4.5, waves every 3 hours", "DT: 3\nDTMAX: 4.5\n", "WAVE_INTERVAL_MC 3\n", 8,
+         false},
+        {"steps of 3 hours held over a DTMIN of 2, waves every 3 hours", "DT: 3\nDTMIN: 2\nSTABMIN: 1e-40\n",
+         "WAVE_INTERVAL_MC 3\n", 8, false},
+        {"steps of 1.5 hours up to 3, waves every 3 hours", "DT: 1.5\nDTMAX: 3\n", "WAVE_INTERVAL_MC 3\n", 8, true},
+        {"steps of 2.5 hours up to 5, waves every 5 hours, a cut last step",
+         "DT: 2.5\nDTMAX: 5\nDTSAVE: 5\n",
+         "WAVE_INTERVAL_MC 5\n", 5, true},
+        {"random fills, steps of 1 hour up to 2", "DT: 1\nDTMAX: 2\n" + fill,
+         "WAVE_INTERVAL_MC 3\nRUN_MONTECARLO_BEACHFILL T\nSTDRATE_BEACHFILL_WIDTH 0.1\n", 12, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        testing::Files files = coast_files(Release::V1, testing::constant_waves(0.5, 8.0, 10.0));
+        files["case.cntmcxsh"] = random_waves + r.control;
+        const auto run = testing::run_case(driver_config(20, quiet + r.config, {"WAVEID"}), files, Release::Full);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        EXPECT_EQ(testing::occurrences(read_file("beach.prt"), kIncrease) > 0, r.lengthened);
+        // One line a wave, dated (with random fills the realisation's
+        // header goes to the fills' log).
+        int waves = 0;
+        std::istringstream log(read_file("Wave_inputs.dat"));
+        for (std::string date, rest; log >> date && std::getline(log, rest);) waves += date.size() == 8;
+        EXPECT_EQ(waves, r.waves);
+    }
+}
+
 // The series take their records at the hours they come at, however many
 // steps the run has made.  2950 years of 2-hour steps into a run, a step is
 // halved eight times: counted in steps of its new length it is past step
@@ -1094,6 +1150,9 @@ TEST(AdaptiveStep, TheSeriesTakeTheirRecordsAtTheirHoursPastStep2To31) {
         const r32 old_tlpd = drv.in.TLPD;
         set_dt(Hours::ratio(1, 128), 2.0f / 256.0f);
         rescale_after_dt_change(old_tlpd);
+        // The step before began one step of this length earlier, as the
+        // clock has it for a step of this number.
+        drv.PREVSTART = step_start() - drv.DTHOURS;
         EXPECT_EQ(drv.in.NTS, 1095750 * 24 * std::int64_t{128});
         EXPECT_EQ(drv.NS, start * 128 + 1);
         ASSERT_EQ(drv.NWAVESTEP, 72 * 128);
@@ -1193,21 +1252,28 @@ TEST(AdaptiveStep, DTMINIsTakenOnlyWhereItShortensAStepOnItsGrid) {
 // both programs, and every step before it is counted: steps of 7.2 hours
 // over a week, quiet, are doubled at 158.4 hours (on the grid of 14.4) and
 // cut to the 9.6 hours left, off the grid of that length; steps of 7.2
-// hours that never change end with a step cut to 2.4 hours.  Under steady
+// hours that never change end with a step cut to 2.4 hours; a step cut on
+// the grid of its length is no whole step of it either.  Under steady
 // waves every step moves sand alike, so the average transport of the
-// undiffracted waves, their sum over the steps divided by the count, is the
-// last step's; a cut step counted as the run's first would divide the sum of
-// 23 steps by one, and a step left out of the sum (the 23rd, whose number is
-// the planned count) would leave 23 steps divided by 24.
+// undiffracted waves, their sum over the steps weighted by their hours
+// divided by the run's hours, is the last step's; a step left out of the
+// sum (the 23rd, whose number is the planned count) would leave its hours
+// without their waves.
 TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
     struct Row {
         const char* what;
         std::string config;
         std::size_t boxes;  // "NEW DT" boxes: the doubling's
+        double new_dt = 9.6;  // the length it gives the cut step
     };
     const Row rows[] = {
         {"doubled and cut off the grid of its length", "DTMAX: 14.4\nNSTABDTMIN: 6.75\n", 1},
         {"never changed, the last cut", "STABMAX: 0\n", 0},
+        // Steps of 36 hours to 20000202 (768 hours), doubled at 720 hours
+        // and cut to the 48 hours left: on the grid of 48 hours, and still
+        // the run's 21st step, not its 16th of 48 hours.
+        {"doubled and cut on the grid of its length",
+         "SIMDATE: 20000202\nDT: 36\nDTMAX: 72\nNSTABDTMIN: 30\nSTABMAX: 10\n", 1, 48.0},
     };
     for (const Release release : {Release::V1, Release::Full}) {
         for (const Row& r : rows) {
@@ -1221,7 +1287,7 @@ TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
             const std::vector<double> steps = new_steps(print);
             ASSERT_EQ(steps.size(), r.boxes);
             if (r.boxes == 1) {
-                EXPECT_NEAR(steps[0], 9.6, 1.0e-6);
+                EXPECT_NEAR(steps[0], r.new_dt, 1.0e-6);
             }
             const auto average =
                 table_after(print, "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES", 20, 7);
@@ -1229,6 +1295,115 @@ TEST(AdaptiveStep, ACutLastStepKeepsItsPlaceInTheCount) {
             ASSERT_EQ(last.size(), 20u);
             EXPECT_GT(last[0], 0.0);
             EXPECT_EQ(average, last);
+        }
+    }
+}
+
+// The print file's breaking-wave averages per wall: heights, angles to the
+// shoreline, transport rates.
+std::vector<std::vector<double>> wave_averages(const std::string& print) {
+    std::vector<std::vector<double>> tables;
+    for (const char* title : {"AVERAGE UNDIFFRACTED BREAKING WAVE HEIGHTS", "AVERAGE UNDIFFRACTED BREAKING WAVE ANGLE",
+                              "AVERAGE LONGSHORE TRANSPORT RATE BASED ON UNDIFFRACTED WAVES"}) {
+        tables.push_back(table_after(print, title, 21, 7));
+    }
+    return tables;
+}
+
+// The breaking-wave averages are averages over the run's hours, in both
+// programs: every step that stands adds its waves once, weighted by the
+// hours it covers, the last step too, however it was halved, doubled or
+// cut.  On a coast of 20 cells that does not move (K1 almost 0, no K2)
+// each wave breaks alike at every step, so that the averages are the
+// breaking waves of the waves that blew, weighted by the hours they blew,
+// and each of those is what a run of fixed steps under that wave alone
+// prints.  Under one constant wave the adaptive run prints the tables of
+// the same run with fixed steps:
+//  - doubled: two days of steps of 5 hours doubled up to 40 hours;
+//  - doubled to the end: a day of steps of 1.5 hours, doubled at 21 hours
+//    to end the run;
+//  - halved at the first step: two days of steps of 24 hours, halved to 12;
+//  - a whole-run step halved at the last: one step of a day, halved to
+//    DTMIN, 6 hours, at once, and held there;
+//  - held at DTMIN: two days of steps of 24 hours halved to DTMIN, 9 hours,
+//    and held there, the last step cut to the 3 hours left;
+//  - a cut last step: a week of steps of 7.2 hours, the last cut to 2.4.
+// Under calm (0.5 m) and storm (3 m) records that alternate every 12 hours
+// for four days, the step halves in each storm and doubles back in the calm
+// after it: half the hours of each.
+TEST(AdaptiveStep, TheBreakingWaveAveragesAreOverTheRunsHours) {
+    struct Blow {
+        double height;  // of a wave of 8 s from 10 degrees
+        double share;   // of the run's hours
+    };
+    struct Row {
+        const char* what;
+        std::string config;
+        std::string waves;  // the file of the adaptive run
+        std::vector<double> steps;  // of the boxes
+        std::vector<Blow> blows;
+    };
+    const std::string constant = "WAVEID: 1 10.0 0 beach.wav\n";
+    const std::vector<Blow> one = {{2.0, 1.0}};
+    std::string alternating;
+    for (int k = 0; k < 16; ++k) {
+        alternating += testing::wave_record(20000101 + k / 4, 6 * (k % 4), k / 2 % 2 == 1 ? 3.0 : 0.5, 8.0, 10.0);
+    }
+    const Row rows[] = {
+        {"doubled", "SIMDATE: 20000103\nDT: 5\nDTSAVE: 40\nDTMAX: 40\nNSTABDTMIN: 0.01\nSTABMIN: 1000\n", "",
+         {10, 20}, one},
+        {"doubled to the end", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 0.875\nSTABMAX: 10\n", "", {3}, one},
+        {"halved at the first step", "SIMDATE: 20000103\nDT: 24\nSTABMIN: 3e-6\nSTABMAX: 0\n", "",
+         {12}, one},
+        {"a whole-run step halved at the last", "DT: 24\nDTMIN: 6\nSTABMIN: 1e-40\nSTABMAX: 0\n", "",
+         {6, 6, 6, 6}, one},
+        {"held at DTMIN", "SIMDATE: 20000103\nDT: 24\nDTMIN: 9\nSTABMIN: 1e-40\nSTABMAX: 0\n", "",
+         {9, 9, 9, 9, 9, 3}, one},
+        {"a cut last step", "SIMDATE: 20000108\nDT: 7.2\nDTSAVE: 36\nSTABMAX: 0\n", "", {}, one},
+        {"calm and storm alternating",
+         "SIMDATE: 20000105\nDT: 6\nDTMIN: 3\nNSTABDTMIN: 0.01\nSTABMIN: 2e-6\nSTABMAX: 2e-6\n",
+         alternating, {3, 6, 3, 6, 3, 6, 3}, {{0.5, 0.5}, {3.0, 0.5}}},
+    };
+    const std::string still = "K1: 0.000001\nK2: 0\n";
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            const auto averages = [&](const std::string& config, const std::string& waves, int adapt) {
+                testing::ScratchDir dir;
+                const auto run = testing::run_case(
+                    driver_config(20, still + config + "DTADAPT: " + std::to_string(adapt) + "\n", {"WAVEID"}),
+                    coast_files(release, waves), release);
+                EXPECT_EQ(run.exit_code, 0) << run.console;
+                const std::string print = read_file("beach.prt");
+                if (adapt == 1) {
+                    EXPECT_EQ(new_steps(print), r.steps);
+                }
+                return wave_averages(print);
+            };
+            // The weighted mean of the breaking waves of the fixed runs.
+            std::vector<std::vector<double>> expected(3, std::vector<double>(21, 0.0));
+            for (const Blow& b : r.blows) {
+                const auto fixed = averages(r.config + constant + "DT: 24\nDTSAVE: 24\n",
+                                            testing::constant_waves(b.height, 8.0, 10.0), 0);
+                ASSERT_EQ(fixed[0].size(), 21u);
+                for (int t = 0; t < 3; ++t) {
+                    for (int i = 0; i < 21; ++i) expected[t][i] += b.share * fixed[t][i];
+                }
+            }
+            const auto adaptive =
+                r.waves.empty() ? averages(r.config + constant, testing::constant_waves(r.blows[0].height, 8.0, 10.0), 1)
+                                : averages(r.config + "WAVEID: 1 10.0 16 beach.wav\n", r.waves, 1);
+            ASSERT_EQ(adaptive[0].size(), 21u);
+            EXPECT_GT(adaptive[0][10], 1.0);
+            for (int t = 0; t < 3; ++t) {
+                if (r.blows.size() == 1) {
+                    EXPECT_EQ(adaptive[t], expected[t]) << t;
+                    continue;
+                }
+                for (int i = 0; i < 21; ++i) {
+                    EXPECT_NEAR(adaptive[t][i], expected[t][i], 0.011) << t << ", wall " << i + 1;
+                }
+            }
         }
     }
 }
@@ -1331,8 +1506,8 @@ std::string series_changing_at(int count, double hours, double change, const std
     for (int k = 0; k < count; ++k) {
         const long minutes = std::lround(k * hours * 60.0);
         char stamp[32];
-        std::snprintf(stamp, sizeof stamp, "%08ld %02ld%02ld ", 20000101 + minutes / 1440, minutes % 1440 / 60,
-                      minutes % 60);
+        std::snprintf(stamp, sizeof stamp, "%08d %02ld%02ld ", date_after(20000101, minutes / 60.0),
+                      minutes % 1440 / 60, minutes % 60);
         out += stamp + (minutes < std::lround(change * 60.0) ? before : after) + "\n";
     }
     return out;
@@ -1630,6 +1805,53 @@ TEST(AdaptiveStep, TheCutLastStepTakesTheRecordInForceAtItsStart) {
          1, 20000201},
         {"waves 108 hours apart, a cut step between two records",
          "DT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 8 beach.wav\n", waves(108, 756), 0, 20000202},
+        // The breakwater's transmission is computed again at the cut step
+        // that takes a record of either series, by the hours as the step
+        // takes it (the step's count of steps of its own length gives no
+        // record there).  At 767.25 hours, under waves every 2.75 hours
+        // that turn to 3.0 m there, the cut step takes a wave record and
+        // no record of water levels every 5.5 hours: it computes the
+        // transmission as it does with the same still water every
+        // 2.75 hours, whose record it takes too, and no record differs.
+        {"waves 2.75 hours apart, still water 5.5 or 2.75 hours apart, a cut step on a wave record",
+         "SIMDATE: 20000202\nDT: 2.75\nDTSAVE: 2.75\nWAVEID: 1 10.0 291 beach.wav\nWLFILE: 291 beach.wl\n" +
+             breakwater,
+         [&](bool changed) {
+             return testing::Files{{"beach.wav", changing(2.75, "0.2 8 10", "3.0 8 10", 767.25)},
+                                   {"beach.wl", series_changing_at(291, changed ? 2.75 : 5.5, 0, "0", "0")}};
+         },
+         0, 20000202},
+        // At 742.5 hours, under waves every 11 hours, the cut step takes a
+        // record of the water levels alone, which changes the transmission
+        // and the last records with it.
+        {"water levels 5.5 hours apart, waves 11 hours apart, a cut step on a level record",
+         "DT: 5.5\nDTSAVE: 5.5\nWAVEID: 1 10.0 73 beach.wav\nWLFILE: 146 beach.wl\n" + breakwater,
+         [&](bool changed) {
+             return testing::Files{{"beach.wav", changing(11, "0.5 8 10", "0.5 8 10")},
+                                   {"beach.wl", changing(5.5, "0", changed ? "1" : "0")}};
+         },
+         1, 20000201},
+        // To 20000202 (768 hours) the step of 36 hours from 720 hours takes
+        // the record of 720; the cut step at 756 hours lies before the next,
+        // at 792, and takes none.  (The step from 720 dates its records 36
+        // hours on, on 20000203: the cut step's are dated no earlier.)
+        {"waves 72 hours apart, a cut step after a step that took a record",
+         "SIMDATE: 20000202\nDT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 12 beach.wav\n", waves(72, 792), 0, 20000203},
+        // The cut step at 720 hours takes the 3-m storm of 720 and is halved
+        // once (its stability number is about 5.4 at 24 hours and 2.7 at 12,
+        // that of the calm 0.04 at 36): the second piece, from 732 hours, lies
+        // before the record of 792 hours and takes none.
+        {"waves 72 hours apart, a cut step halved by the record it took",
+         "DT: 36\nDTSAVE: 36\nWAVEID: 1 10.0 12 beach.wav\nSTABMIN: 4\n",
+         [](bool changed) {
+             std::string records;
+             for (int k = 0; k < 12; ++k) {
+                 const double height = k < 10 ? 0.2 : (k == 11 && changed ? 1.5 : 3.0);
+                 records += testing::wave_record(date_after(20000101, 72.0 * k), 0, height, 8.0, 10.0);
+             }
+             return testing::Files{{"beach.wav", records}};
+         },
+         0, 20000201},
         {"constant waves, a first step cut to the run", "DT: 1000\nDTSAVE: 1000\nWAVEID: 1 10.0 0 beach.wav\n",
          [](bool changed) { return testing::Files{{"beach.wav", testing::constant_waves(changed ? 1.5 : 0.2, 8.0, 10.0)}}; },
          1, 20000303},
@@ -1649,25 +1871,76 @@ TEST(AdaptiveStep, TheCutLastStepTakesTheRecordInForceAtItsStart) {
     }
 }
 
+// A submerged breakwater whose data lie outside the range of its method at
+// every evaluation prints "INPUT VALUES OUTSIDE VARIABLE RANGE" once for
+// each water-level record the run takes, in both programs: with levels
+// every 5.5 hours under steps of 5.5, 48 in 264 hours of whole steps, and
+// 136 in a month, whose last step, cut to the 1.5 hours left, begins on the
+// record of 742.5 hours and takes it.  Under steps of 2.75 hours for
+// 768 hours the last step, cut to the 0.75 hours left at 767.25 hours, takes
+// none: the 140 records print 140.
+TEST(AdaptiveStep, TheRangeWarningsComeWithEveryWaterLevelRecordTaken) {
+    const std::string breakwater =
+        "DBI1: 8\nDBY1: 200\nDBDEP1: 3.5\nDBI2: 14\nDBY2: 200\nDBDEP2: 3.5\nKTMETDB: 1\nD50DB: 0.1\nHDB: 2\n"
+        "BDB: 6\nSSDB: 0.5\nSHSDB: 0.5\n";
+    const std::string never_changed = "DTADAPT: 1\nSTABMIN: 1000\nSTABMAX: 0\n";
+    const std::string warning = "WARNING-INPUT VALUES OUTSIDE VARIABLE RANGE";
+    struct Row {
+        const char* what;
+        const char* end;
+        const char* step;
+        double hours;  // the water levels' record interval
+        int warnings;  // the water-level records the run takes
+    };
+    const Row rows[] = {
+        {"levels every 5.5 hours for 264 hours", "20000112", "5.5", 5.5, 48},
+        {"levels every 5.5 hours for a month, the last step cut", "20000201", "5.5", 5.5, 136},
+        {"levels every 5.5 hours, steps of 2.75 for 768 hours, the last step cut", "20000202", "2.75", 5.5, 140},
+    };
+    for (const Release release : {Release::V1, Release::Full}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (release == Release::V1 ? ", release 1.1" : ", full model"));
+            testing::ScratchDir dir;
+            const int records = static_cast<int>(std::ceil(800 / r.hours));
+            testing::Files files = coast_files(release, testing::constant_waves(1.5, 8.0, 10.0));
+            files["beach.wl"] = series_changing_at(records, r.hours, 0, "0", "0");
+            const std::string config = never_changed + breakwater + "SIMDATE: " + r.end + "\nDT: " + r.step +
+                                       "\nDTSAVE: " + r.step +
+                                       "\nWAVEID: 1 10.0 0 beach.wav\nWLFILE: " + std::to_string(records) +
+                                       " beach.wl\n";
+            const auto run = testing::run_case(driver_config(20, config, {"WAVEID"}), files, release);
+            ASSERT_EQ(run.exit_code, 0) << run.console;
+            EXPECT_EQ(testing::occurrences(read_file("beach.prt"), warning), r.warnings);
+        }
+    }
+}
+
 // The print file's block of the last step's wave ("LAST TIME STEP.
 // DIFFRACTED WAVES ALONGSHORE") is printed once, for the step that stands,
 // in both programs: a last step that the adaptive step halves (a storm in
 // the last three hours of a day of steps of 3 hours) is made again as
 // steps that are not the last but for the one that ends the run, after the
-// last box of the halving; a step doubled to end the run (steps of 1.5
-// hours, quiet for 14 of them, doubled at 21 hours) is the last step and
-// prints it too.
+// last box of the halving; a last step that the storm makes unstable but
+// that is held at DTMIN (DT = DTMIN = 3) stands, and prints it before the
+// box of the reduction it could not make; a step doubled to end the run
+// (steps of 1.5 hours, quiet for 14 of them, doubled at 21 hours) is the
+// last step and prints it too.
 TEST(AdaptiveStep, TheLastStepsWaveBlockIsPrintedOnceForTheStepThatStands) {
     const std::string block = " LAST TIME STEP. DIFFRACTED WAVES ALONGSHORE";
     struct Row {
         const char* what;
         std::string config;
         std::string waves;
-        const char* box;  // the box that comes before the block
+        const char* box;  // the box that comes before the block (none: after it)
     };
     const Row rows[] = {
         {"a last step halved", "DT: 3\nWAVEID: 1 10.0 9 beach.wav\n",
          series_changing_at(9, 3, 21, "0.5 8 10", "4 8 10"), kReduction},
+        // The storm makes the last step unstable, but it is held at DTMIN:
+        // it stands, and the box of the reduction it could not make follows
+        // the block.
+        {"a last step unstable and held at DTMIN", "DT: 3\nDTMIN: 3\nWAVEID: 1 10.0 9 beach.wav\n",
+         series_changing_at(9, 3, 21, "0.5 8 10", "4 8 10"), nullptr},
         {"a step doubled to end the run", "DT: 1.5\nDTMAX: 3\nNSTABDTMIN: 0.875\nSTABMAX: 10\nK1: 0.01\nK2: 0\nWAVEID: 1 10.0 0 beach.wav\n",
          testing::constant_waves(0.5, 8.0, 10.0), kIncrease},
     };
@@ -1680,8 +1953,13 @@ TEST(AdaptiveStep, TheLastStepsWaveBlockIsPrintedOnceForTheStepThatStands) {
             ASSERT_EQ(run.exit_code, 0) << run.console;
             const std::string print = read_file("beach.prt");
             EXPECT_EQ(testing::occurrences(print, block), 1);
-            ASSERT_GE(testing::occurrences(print, r.box), 1);
-            EXPECT_GT(print.find(block), print.rfind(r.box));
+            const char* box = r.box ? r.box : kReduction;
+            ASSERT_GE(testing::occurrences(print, box), 1);
+            if (r.box) {
+                EXPECT_GT(print.find(block), print.rfind(box));
+            } else {
+                EXPECT_LT(print.find(block), print.rfind(box));
+            }
         }
     }
 }

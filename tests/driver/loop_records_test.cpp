@@ -308,37 +308,43 @@ TEST(Records, ASaveTimeIsReachedByTheFirstStepAtOrPastIt) {
     }
 }
 
+// The stop flag raised at the head of a step, as a diffraction that does
+// not converge raises it before the step moves sand: the reports are those
+// of the steps made before it, the same as those of a run planned so.
 TEST(Records, ARunEndedByTheStopFlag) {
     const std::string common = "DTSAVE: 9\n";  // saves at steps 3 and 6
-    // The run of the same 8 steps planned so.
-    testing::ScratchDir reference_dir;
-    ASSERT_EQ(testing::run_case(driver_config(20, common), steady_beach()).exit_code, 0);
-    const auto reference_means = result_records("beach.mqn");
-    const auto reference_records = dates_of(result_records("beach.slo"));
-    ASSERT_EQ(reference_records.size(), 4u);  // with the final record
-
     struct Row {
         const char* what;
         std::string end;
+        i32 made;               // whole steps before the step of the stop
+        std::string reference;  // the run of those steps planned so
     };
-    const Row rows[] = {{"stopped during step 8 of 32", "SIMDATE: 20000105\n"},
-                        {"stopped during its last step, 8", "SIMDATE: 20000102\n"}};
+    const Row rows[] = {{"stopped during step 9 of 32", "SIMDATE: 20000105\n", 8, "SIMDATE: 20000102\n"},
+                        {"stopped during its last step, 8", "SIMDATE: 20000102\n", 7, "SIMDATS: 7\nSIMDATE: 7\n"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
+        testing::ScratchDir dir;
+        ASSERT_EQ(testing::run_case(driver_config(20, common + r.reference), steady_beach()).exit_code, 0);
+        const auto reference_means = result_records("beach.mqn");
+        ASSERT_FALSE(reference_means.empty());
         testing::Realisation real(driver_config(20, common + r.end), steady_beach());
         ASSERT_TRUE(real.to(testing::Phase::Tables)) << real.console();
         {
             testing::ConsoleCapture quiet;
             drv.NTRANSEVAL = 0;
-            const i32 planned = drv.in.NTS;
-            drv.in.NTS = 8;
+            const i64 planned = drv.in.NTS;
+            drv.in.NTS = r.made;
             run_time_loop();
             drv.in.NTS = planned;
+            next_step_on_clock();
+            drv.NS = drv.NS + 1;
+            advance_calendar();
             a2err.IERR = 1;
             final_reports();
             run_statistics();
         }
-        EXPECT_NE(real.print().find(line(" EXECUTION STOPPED DURING TIME STEP" + list_field(8))), std::string::npos);
+        EXPECT_NE(real.print().find(line(" EXECUTION STOPPED DURING TIME STEP" + list_field(r.made + 1))),
+                  std::string::npos);
         textio::close_all();
         for (const char* file : kPerStepFiles) {
             EXPECT_EQ(dates_of(result_records(file)), (std::vector<int>{20000101, 20000101, 20000101})) << file;

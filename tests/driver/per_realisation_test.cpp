@@ -180,6 +180,47 @@ TEST(FillVolumes, BookedAtTheFillsOwnCellsInEveryRealisation) {
               plain_print.substr(plain_print.find(final_title), 300));
 }
 
+// The sand taken back beside a buried diffracting groin, booked per cell.
+void write_groin_volumes() {
+    for (int i = 1; i <= a2spd.NX; ++i) std::printf("groin %d %.17g\n", i, a2spd.BGVOLNEG(i));
+}
+
+std::vector<double> groin_volumes(const std::string& console) {
+    std::vector<double> v;
+    for (const std::string& l : testing::lines_of(console)) {
+        if (l.starts_with("groin ")) v.push_back(testing::numbers(l.substr(6)).at(1));
+    }
+    return v;
+}
+
+// A fill of 10 m on cells 8 to 12 buries the diffracting groin on wall 10,
+// whose tip lies 5 m seaward of the beach: the shoreline beside it is taken
+// back, and the sand so taken is booked in the cells beside the groin.  A
+// second realisation of the same fills (random widths of no spread) books
+// what the first did, not the sum of both.
+TEST(GroinVolumes, BookedAnewInEveryRealisation) {
+    const std::string config = driver_config(20, testing::kFirstDayFill + "IXDG: 10\nYDG: 105\nDDG: 2\nPDG: 0\n");
+    std::vector<std::vector<double>> booked;
+    for (const char* control :
+         {"TURNOFF_MONTECARLO T\n",
+          "TURNOFF_MONTECARLO T\nRUN_MONTECARLO_BEACHFILL T\nNRUNS_MONTECARLO 2\nSTDRATE_BEACHFILL_WIDTH 0\n"}) {
+        SCOPED_TRACE(control);
+        testing::ScratchDir dir;
+        const auto run = testing::run_full_then(config, testing::beach_files(20), control, write_groin_volumes);
+        ASSERT_EQ(run.exit_code, 0) << run.console;
+        booked.push_back(groin_volumes(run.console));
+        ASSERT_EQ(booked.back().size(), 20u);
+    }
+    EXPECT_EQ(booked[1], booked[0]);
+    for (int i = 1; i <= 20; ++i) {
+        if (i == 9 || i == 10) {
+            EXPECT_LT(booked[0][i - 1], -1.0) << "cell " << i;
+        } else {
+            EXPECT_EQ(booked[0][i - 1], 0.0) << "cell " << i;
+        }
+    }
+}
+
 // No height within the window in 100 draws: the run stops with its line and
 // status 1 at the first wave, and what was written so far stays written.  Of
 // the numbers of the stream only 32765 / 32767 gives a height between 3.5

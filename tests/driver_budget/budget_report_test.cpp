@@ -129,7 +129,9 @@ protected:
         // The inlet list is the configuration's, and the realisation clears
         // the fill and bypass volumes itself: both are outside the reset.
         a2spd.NINL = 0;
-        for (auto* v : {&a2spd.BFVOLPOS, &a2spd.BFVOLNEG, &a2spd.BPVOLPOS, &a2spd.BPVOLNEG}) v->fill(0.0);
+        for (auto* v : {&a2spd.BFVOLPOS, &a2spd.BFVOLNEG, &a2spd.BPVOLPOS, &a2spd.BPVOLNEG, &a2spd.BGVOLNEG}) {
+            v->fill(0.0);
+        }
         a2cfg.FYD = 1.0f;
         a2cfg.VOLUN = "M3";
         drv.in.NDAYS = 730;
@@ -306,6 +308,8 @@ TEST_F(BudgetReport, SourceBlockThreshold) {
         {&A2spd::BPVOLPOS, 0.01f, "    BYPASS SOURCE VOLUME PLACEMENT ", true},
         {&A2spd::BPVOLNEG, -0.0025f, "    BYPASS SINK VOLUME REMOVAL ", false},
         {&A2spd::BPVOLNEG, -0.01f, "    BYPASS SINK VOLUME REMOVAL ", true},
+        {&A2spd::BGVOLNEG, -0.0025f, "    BURIED GROIN VOLUME REMOVAL ", false},
+        {&A2spd::BGVOLNEG, -0.01f, "    BURIED GROIN VOLUME REMOVAL ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.head) + std::to_string(c.per_cell));
@@ -445,13 +449,15 @@ TEST_F(BudgetReport, CustomaryRunPrintsCubicYards) {
     }
 }
 
-// A realisation that stopped early averages over the hours its steps
-// covered, here the first of its two years: the rate is the volume.
+// A realisation that stopped early averages over the hours of the steps
+// made before the step of the stop, here the first of its two years: the
+// rate is the volume.
 TEST_F(BudgetReport, AStoppedRunAveragesOverTheHoursItsStepsCovered) {
     cell(5, 7);
     a2spd.VOLCCELL(6) = 30.0f;
     a2err.IERR = 1;
-    drv.NOW = Hours::whole(365 * 24);
+    drv.STEPSTART = Hours::whole(365 * 24);
+    drv.NOW = drv.STEPSTART + Hours::whole(3);
     expect_lines(slice(report(), 10, 2),
                  {line("    VOLUME CHANGE (", "M3", "):             ", "     ", 30.0),
                   line("    AVG. VOLUME CHANGE RATE (", "M3", "/YR):", "     ", 30.0)});

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/calendar.hpp"
+#include "tests/support/child.hpp"
 
 namespace shorvex {
 namespace {
@@ -141,6 +142,21 @@ TEST(ExactHours, EveryValueIsOrderedExactly) {
     }
     EXPECT_EXIT(static_cast<void>(Hours::ratio(1, big) + Hours::ratio(1, big + 1)), ::testing::ExitedWithCode(1),
                 "");
+}
+
+// The stop names the length that could not be held by its size, which a
+// difference has whichever way it is taken: 1e-30 hours less a third of 1e30
+// (on their common denominator, 3e30, the numerator 3 - 1e60 passes 128
+// bits) is about 3.33e29 hours.
+TEST(ExactHours, ALengthThatCannotBeHeldIsNamedByItsSize) {
+    const i128 big = static_cast<i128>(1000000000000000LL) * 1000000000000000LL;
+    const testing::ChildResult r =
+        testing::run_in_child([&] { static_cast<void>(Hours::ratio(1, big) - Hours::ratio(big, 3)); });
+    EXPECT_EQ(r.exit_code, 1);
+    const std::string about = "A LENGTH OF TIME OF THE RUN, ABOUT ";
+    const std::size_t at = r.out.find(about);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NEAR(std::stod(r.out.substr(at + about.size(), 30)), 1.0e30 / 3.0, 1.0e15) << r.out;
 }
 
 }  // namespace

@@ -263,7 +263,12 @@ TEST(InputLimits, StepsThatDivideTheRunPass) {
                           Case{"DT: 7.2\nDTADAPT: 1\nDTMIN: 7.2\n", "1220"},
                           Case{"DT: 0.3\nDTADAPT: 1\nDTMIN: 0.3\nDTMAX: 0.3\n", "29280"},
                           Case{"SIMDATS: 1\nSIMDATE: 1\n", "1"},
-                          Case{"DT: 0.000005\n", "1756800000"}}) {
+                          Case{"DT: 0.000005\n", "1756800000"},
+                          // A year in 2^31 - 16 steps of 15 / 3677198 hours, a
+                          // count that single precision rounds up to 2^31, and
+                          // in 2^31 - 308 steps of 2 / 490293 hours.
+                          Case{"SIMDATS: 20100101\nSIMDATE: 20110101\nDT: 4.079193082e-06\n", "2147483632"},
+                          Case{"SIMDATS: 20100101\nSIMDATE: 20110101\nDT: 4.079193994e-06\n", "2147483340"}}) {
         const auto r = run_input(beach_config(c.extra));
         EXPECT_EQ(r.exit_code, 0) << c.extra << r.console;
         EXPECT_EQ(dump_value(r.dump, "in.NTS"), c.steps) << c.extra;

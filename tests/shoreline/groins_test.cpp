@@ -269,6 +269,8 @@ struct Burial {
         a2dim.NCELL = n;
         a2spd.NX = n;
         a2spd.Y.fill(50.0);
+        // Kept by the reset: the realisation clears it.
+        a2spd.BGVOLNEG.fill(0.0);
     }
     // One diffracting groin (tip yt) on wall ix.
     void diffracting(int ix, r32 yt) {
@@ -417,6 +419,44 @@ TEST(BuriedGroin, DiffractingGroinHoldsItsCellsBackFromTheTip) {
         b.check();
         EXPECT_EQ(b.LDG(8), code) << beyond << " seaward of the held line";
     }
+}
+
+// The sand a cell loses when it is held back is booked as its removal: the
+// retreat times its own width and profile height, once.  A buried
+// non-diffracting groin moves no sand and books none.
+TEST(BuriedGroin, TheSandHeldBackIsBookedInTheCellThatLostIt) {
+    Burial b(20);
+    for (int i = 1; i <= 21; ++i) {
+        a2spd.DX(i) = 40.0f;
+        a2cfg.DCLOS(i) = 7.5f;
+        a2cfg.ABH(i) = 1.5f;
+    }
+    a2spd.DX(8) = 25.0f;
+    a2cfg.DCLOS(8) = 5.5f;
+    const r32 ydg = 55.0f;
+    b.diffracting(8, ydg);
+    b.nondiffracting(14, ydg);
+    a2spd.Y(7) = 55.5;
+    a2spd.Y(8) = 55.25;
+    a2spd.Y(13) = 55.5;
+    const CellArrayD before = a2spd.Y;
+    b.check();
+    ASSERT_EQ(b.LDG(8), 4);
+    ASSERT_EQ(b.LDG(14), -2);
+    b.treat();
+    // 0.5015 m of 40 m x 9 m, and 0.2515 m of 25 m x 7 m.
+    EXPECT_NEAR(a2spd.BGVOLNEG(7), -180.54, 1e-3);
+    EXPECT_NEAR(a2spd.BGVOLNEG(8), -44.0125, 1e-3);
+    // Each cell's booking is the sand it lost, to the last bits.
+    for (int i = 1; i <= 20; ++i) {
+        const double lost = (a2spd.Y(i) - before(i)) * static_cast<double>(a2spd.DX(i)) *
+                            static_cast<double>(a2cfg.DCLOS(i) + a2cfg.ABH(i));
+        EXPECT_NEAR(a2spd.BGVOLNEG(i), lost, 1e-12) << "cell " << i;
+    }
+    // A groin still marked buried whose cells are held already books nothing.
+    b.treat();
+    EXPECT_NEAR(a2spd.BGVOLNEG(7), -180.54, 1e-3);
+    EXPECT_NEAR(a2spd.BGVOLNEG(8), -44.0125, 1e-3);
 }
 
 TEST(BuriedGroin, EndWallsTouchOnlyTheirCellInsideTheGrid) {

@@ -64,15 +64,15 @@ struct Breakwater {
 
     r32 area() const { return BDB * HDB + 0.5f * HDB * HDB / SSDB + 0.5f * HDB * HDB / SHSDB; }
     r32 group_speed() const { return a2dim.G / (2.0f * a2cfg.SIGMA); }
-    void call(i32 NS, r32& TRANDB) const {
+    void call(bool new_level, r32& TRANDB, i64 step = 1) const {
         use_period(T);
         const r32 CGZ = group_speed();
-        TRANSMISSION(NS, NS, depth, H, T, method, HDB, D50DB, area(), BDB, 1.0f, SSDB, a2dim.PI / (CGZ * T), H, 0.0f,
+        TRANSMISSION(new_level, step, depth, H, T, method, HDB, D50DB, area(), BDB, 1.0f, SSDB, a2dim.PI / (CGZ * T), H, 0.0f,
                      CGZ, 0.0f, TRANDB);
     }
-    r32 coefficient(i32 NS = 1) const {
+    r32 coefficient(bool new_level = true) const {
         r32 t = -5.0f;
-        call(NS, t);
+        call(new_level, t);
         return t;
     }
 };
@@ -195,7 +195,7 @@ TEST_F(Transmission, CarriesTheReferenceWaveToTheStructure) {
         const TransmissionTerms t = transmission_terms(method, HIDB, 2.0f * a2dim.PI / TRK, deep_length(b.T),
                                                        b.HDB - b.depth, b.BDB, b.SSDB, b.D50DB, b.area(), b.HDB);
         r32 out = -5.0f;
-        TRANSMISSION(1, 1, b.depth, 0.0f, b.T, method, b.HDB, b.D50DB, b.area(), b.BDB, 0.0f, b.SSDB, K, b.H, ZRF, CGZ,
+        TRANSMISSION(true, 1, b.depth, 0.0f, b.T, method, b.HDB, b.D50DB, b.area(), b.BDB, 0.0f, b.SSDB, K, b.H, ZRF, CGZ,
                      ZOC, out);
         EXPECT_FLOAT_EQ(out, t.KT);
         EXPECT_GT(HIDB, b.H);  // shoaled in 5 m of water
@@ -257,9 +257,10 @@ TEST_F(Transmission, SubmergedCrestMethodStopsAtAnEmergedCrest) {
 TEST_F(Transmission, RangeWarningsAtTheFirstStepOfEveryWaterLevelRecord) {
     // Method 1 over small stones: a narrow crest deep under water exceeds
     // 1.5, a wide one falls below 0, and both leave the range of the data.
-    // The coefficient is limited at every step; the warnings appear at steps
-    // 1, 4 and 7 of records three steps long, and at every step when the
-    // record length in steps is 0.
+    // The coefficient is limited at every step; the warnings appear at the
+    // steps that take a new water-level record (the caller says which):
+    // steps 1, 4 and 7 of records three steps long, whatever the count of
+    // water-level steps says, and every step of a series read every step.
     const std::string range = "  !!WARNING-INPUT VALUES OUTSIDE VARIABLE RANGE";
     struct Case {
         i32 NWLSTEP;
@@ -269,7 +270,8 @@ TEST_F(Transmission, RangeWarningsAtTheFirstStepOfEveryWaterLevelRecord) {
     };
     const Case cases[] = {
         {3, 1.0f, 0.1f, 1.5f, "  !!WARNING-COMPUTED KT GREATER THAN 1.5, SET TO 1.5", {1, 4, 7}},
-        {0, 4.0f, 40.0f, 0.0f, "  !!WARNING-COMPUTED KT LESS THAN 0, SET TO 0", {1, 2, 3, 4, 5, 6, 7}},
+        {1, 1.0f, 0.1f, 1.5f, "  !!WARNING-COMPUTED KT GREATER THAN 1.5, SET TO 1.5", {1, 4, 7}},
+        {1, 4.0f, 40.0f, 0.0f, "  !!WARNING-COMPUTED KT LESS THAN 0, SET TO 0", {1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.warning);
@@ -282,8 +284,9 @@ TEST_F(Transmission, RangeWarningsAtTheFirstStepOfEveryWaterLevelRecord) {
         b.D50DB = 0.05f;
         std::vector<std::string> expected;
         for (i32 NS = 1; NS <= 7; ++NS) {
-            EXPECT_EQ(b.coefficient(NS), c.limited);
-            if (std::find(c.printed.begin(), c.printed.end(), NS) == c.printed.end()) continue;
+            const bool new_level = std::find(c.printed.begin(), c.printed.end(), NS) != c.printed.end();
+            EXPECT_EQ(b.coefficient(new_level), c.limited);
+            if (!new_level) continue;
             expected.push_back(c.warning);
             expected.push_back(range);
         }
@@ -318,21 +321,21 @@ TEST_F(Transmission, KeepsItsCoefficientWhereTheFormulasFail) {
     b.method = 2;
     b.depth = 0.005f;
     window = 0.5f;  // the starting value of input preparation
-    b.call(1, window);
+    b.call(true, window, 1);
     EXPECT_EQ(window, 0.075f);
     b.depth = 5.0f;
-    b.call(2, window);
+    b.call(true, window, 2);
     const r32 computed = window;
     EXPECT_GT(computed, 0.075f);
     b.depth = -1.0f;  // the water level has left the structure dry
-    b.call(3, window);
+    b.call(true, window, 3);
     EXPECT_EQ(window, computed);
 
     b.method = 3;
     b.depth = 0.01f;
     r32& other = a2spd.TRANDB(4);
     other = 0.5f;
-    b.call(4, other);
+    b.call(true, other, 4);
     EXPECT_EQ(other, 0.0f);
 
     // Zero stones and zero area: the submerged crest formula is 0/0.
@@ -340,7 +343,7 @@ TEST_F(Transmission, KeepsItsCoefficientWhereTheFormulasFail) {
     b.D50DB = 0.0f;
     b.BDB = 0.0f;
     b.HDB = 0.0f;
-    b.call(5, window);
+    b.call(true, window, 5);
     EXPECT_EQ(window, computed);
     const auto lines = prt.lines();
     ASSERT_EQ(lines.size(), 4u);
@@ -356,7 +359,7 @@ TEST_F(Transmission, KeepsItsCoefficientWhereTheFormulasFail) {
     reset_transmission();
     b.method = 2;
     b.depth = 0.0f;
-    b.call(1, window);
+    b.call(true, window, 1);
     EXPECT_EQ(window, 0.075f);
 }
 
@@ -373,7 +376,7 @@ TEST_F(Transmission, NoWaveAtTheStructure) {
         const auto child = testing::run_in_child([&] {
             PrintFile prt;
             r32 kt = 0.5f;
-            b.call(12, kt);
+            b.call(true, kt, 12);
             const auto lines = prt.lines();
             if (kt != 0.0f || lines.size() != 1 ||
                 !lines[0].starts_with("  !!WARNING-NO WAVE AT BREAKWATER (HEIGHT <= 0.001 M), KT KEPT:")) {
