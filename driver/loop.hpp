@@ -91,8 +91,8 @@ void shoreline_angles();
 void burial_states_of_component();
 bool breaking_at_walls();
 // The breaking-wave statistics: every step but the run's last adds the
-// waves it broke once its length stands (after every stage of the step),
-// weighted by the configured steps it covers; the final reports of a run
+// waves it broke, weighted by the configured steps it covers (with the
+// adaptive step once its length stands, after every stage of the step); the final reports of a run
 // that made its last step add that step's and print the averages over the
 // run's hours.
 void wave_statistics_of_step();

@@ -18,6 +18,9 @@ namespace shorvex {
 
 namespace {
 
+// Whether the adaptive step may change the steps' lengths.
+bool adapts_step() { return drv.in.step.DTADAPT == 1; }
+
 // Lists a per-cell array on one list-directed record.
 void list_values(textio::Sink& out, std::string_view label, const WallArray& v, int n) {
     textio::ListWriter w(out);
@@ -138,10 +141,16 @@ bool breaking_at_walls() {
         }
     }
     if (drv.WAVES_PRESENT == 0) return false;
-    // Held as they break (the groins' walk clamps the shoreline angles
-    // after this), and summed once the adaptive step has settled the step's
-    // length (wave_statistics_of_step).
-    hold_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N);
+    // Taken as they break (the groins' walk clamps the shoreline angles
+    // after this).  A step of fixed length counts one configured step and is
+    // summed at once, every step but the last (whose waves the final reports
+    // add); with the adaptive step the waves are held and summed once its
+    // length stands (wave_statistics_of_step).
+    if (adapts_step()) {
+        hold_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N);
+    } else if (!at_last_step()) {
+        sum_wave_statistics(drv.HBR, drv.ZBR, drv.ZSC, drv.CGBR, drv.KAP1N, 1.0f);
+    }
     return true;
 }
 
@@ -164,7 +173,7 @@ r32 step_weight() {
 }  // namespace
 
 void wave_statistics_of_step() {
-    if (drv.WAVES_PRESENT == 1) sum_held_wave_statistics(step_weight());
+    if (adapts_step() && drv.WAVES_PRESENT == 1) sum_held_wave_statistics(step_weight());
 }
 
 void wave_statistics_of_run() {

@@ -40,23 +40,41 @@ void WAVSTA(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, co
     if (NS == NTS) print_wave_statistics(static_cast<r32>(NTS));
 }
 
-void hold_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
-                          const WallArray& KAP1N) {
+namespace {
+
+// The three terms of one step's waves at every wall, handed to `take`
+// (wall, height in the user's unit, angle to the shoreline, rate), in passes
+// around the library's sine, so that the sums vectorise.
+template <class Take>
+void wave_terms(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                const WallArray& KAP1N, Take take) {
     const int N = a2dim.NCELL;
     const r32 FLEN = a2cfg.FLEN;
-    // In passes around the library's sine, so that the sums vectorise.
     auto& s = wave_scratch.statistics;
     for (int I = 1; I <= N + 1; ++I) {
         // A shoreline angle of 900 or more carries a flag of 999.
         const r32 flagged = ZSC(I) - 999.0f;
         const r32 Z = ZSC(I) >= 900.0f ? flagged : ZSC(I);
         const r32 A = ZBR(I) - Z;
-        HSTEP(I) = HBR(I) / FLEN;
-        ZBSSTEP(I) = A;
+        take.height_and_angle(I, HBR(I) / FLEN, A);
         s.TWO_A(I) = 2.0f * A;
     }
     for (int I = 1; I <= N + 1; ++I) s.SIN2A(I) = std::sin(s.TWO_A(I));
-    for (int I = 1; I <= N + 1; ++I) HZSTEP_RATE(I) = HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I);
+    for (int I = 1; I <= N + 1; ++I) take.rate(I, HBR(I) * HBR(I) * CGBR(I) * KAP1N(I) * s.SIN2A(I));
+}
+
+}  // namespace
+
+void hold_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
+                          const WallArray& KAP1N) {
+    struct Hold {
+        void height_and_angle(int I, r32 h, r32 a) {
+            HSTEP(I) = h;
+            ZBSSTEP(I) = a;
+        }
+        void rate(int I, r32 q) { HZSTEP_RATE(I) = q; }
+    };
+    wave_terms(HBR, ZBR, ZSC, CGBR, KAP1N, Hold{});
 }
 
 void sum_held_wave_statistics(r32 weight) {
@@ -70,8 +88,21 @@ void sum_held_wave_statistics(r32 weight) {
 
 void sum_wave_statistics(const WallArray& HBR, const WallArray& ZBR, const WallArray& ZSC, const WallArray& CGBR,
                          const WallArray& KAP1N, r32 weight) {
-    hold_wave_statistics(HBR, ZBR, ZSC, CGBR, KAP1N);
-    sum_held_wave_statistics(weight);
+    if (weight != 1.0f) {
+        hold_wave_statistics(HBR, ZBR, ZSC, CGBR, KAP1N);
+        sum_held_wave_statistics(weight);
+        return;
+    }
+    // A step of one configured step (every step of a fixed run) adds its
+    // terms as they are, in one pass with no copy.
+    struct Add {
+        void height_and_angle(int I, r32 h, r32 a) {
+            HSUM(I) += h;
+            ZBSSUM(I) += a;
+        }
+        void rate(int I, r32 q) { HZSUM_RATE(I) += q; }
+    };
+    wave_terms(HBR, ZBR, ZSC, CGBR, KAP1N, Add{});
 }
 
 void print_wave_statistics(r32 steps) {
